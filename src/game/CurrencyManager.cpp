@@ -1,0 +1,25 @@
+#include "game/CurrencyManager.h"
+
+#include "game/Singleton.h"
+#include "platform/Kind.h"
+
+namespace dustup {
+
+DUSTUP_KIND(CurrencyManager) {
+    kind.field("currentCoins", &CurrencyManager::currentCoins)
+        .field("enemiesKilled", &CurrencyManager::enemiesKilled)
+        .operation("EnemiesKilled", &CurrencyManager::EnemiesKilled);
+}
+
+void CurrencyManager::onCreate() { registerIfAbsent(instance, *this); }
+
+void CurrencyManager::AddCoins(int amount) { currentCoins += amount; }
+
+void CurrencyManager::ReduceCoins(int amount) {
+    currentCoins -= amount;
+    if (currentCoins < 0) currentCoins = 0;
+}
+
+void CurrencyManager::EnemiesKilled() { enemiesKilled += 1; }
+
+}  // namespace dustup

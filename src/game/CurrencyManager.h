@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace dustup {
+
+// The coin purse and the kill count of a level.
+class CurrencyManager : public Component {
+public:
+    static inline Ref<CurrencyManager> instance;
+
+    int currentCoins = 0;
+    int enemiesKilled = 0;
+
+    void onCreate() override;
+
+    void AddCoins(int amount);
+    // Never leaves the purse below 0.
+    void ReduceCoins(int amount);
+    void EnemiesKilled();
+};
+
+}  // namespace dustup

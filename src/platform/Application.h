@@ -1,0 +1,34 @@
+#pragma once
+
+namespace dustup {
+
+// Facts about the application and the platform around it.
+class Application {
+public:
+    bool isIOS() const { return isIOS_; }
+    void setIsIOS(bool on) { isIOS_ = on; }
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // The platform's back key: with backKeyLeaves set, pressing it quits.
+    void setBackKeyLeaves(bool on) { backKeyLeaves_ = on; }
+    bool backKeyLeaves() const { return backKeyLeaves_; }
+    void pressBackKey() {
+        if (backKeyLeaves_) quit();
+    }
+
+private:
+    bool isIOS_ = false;
+    bool quitRequested_ = false;
+    bool backKeyLeaves_ = false;
+};
+
+// The screen (or window) in pixels.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+    float aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
+};
+
+}  // namespace dustup

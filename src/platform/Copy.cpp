@@ -1,0 +1,88 @@
+#include "platform/Copy.h"
+
+#include "platform/World.h"
+
+namespace dustup {
+
+namespace {
+
+std::shared_ptr<Component> mapped(const std::shared_ptr<Component>& c, const CopyMap& map) {
+    if (!c) return c;
+    auto it = map.components.find(c.get());
+    return it == map.components.end() ? c : it->second->shared_from_this();
+}
+
+Ref<Object> mapped(const Ref<Object>& o, const CopyMap& map) {
+    if (o.empty()) return o;
+    auto it = map.objects.find(o.get());
+    return it == map.objects.end() ? o : it->second->ref();
+}
+
+template <class T>
+void copyValue(const FieldInfo& f, const Component& from, Component& to) {
+    *static_cast<T*>(f.address(to)) = *static_cast<const T*>(f.at(from));
+}
+
+void buildTree(World& world, const Object& source, Object* parent, CopyMap& map) {
+    Object& copy = world.newObject(source.name, parent);
+    copy.tag = source.tag;
+    copy.setActive(source.activeSelf());
+    copy.transform.setLocalPosition(source.transform.localPosition());
+    copy.transform.setLocalRotation(source.transform.localRotation());
+    copy.transform.setLocalScale(source.transform.localScale());
+    map.objects[&source] = &copy;
+    for (const auto& c : source.components()) {
+        if (!c->kind()) fatal("cannot copy '" + source.path() + "': one of its component kinds is not registered");
+        auto made = c->kind()->make();
+        made->setEnabled(c->enabled());
+        map.components[c.get()] = &copy.addComponent(made, c->kind());
+    }
+    for (const auto& child : source.children()) buildTree(world, *child, &copy, map);
+}
+
+}  // namespace
+
+void copyFields(const Component& from, Component& to, const CopyMap& map) {
+    for (const FieldInfo& f : from.kind()->fields) {
+        switch (f.type) {
+            case FieldType::Bool: copyValue<bool>(f, from, to); break;
+            case FieldType::Int:
+            case FieldType::Enum: copyValue<int>(f, from, to); break;
+            case FieldType::Float: copyValue<float>(f, from, to); break;
+            case FieldType::String: copyValue<std::string>(f, from, to); break;
+            case FieldType::Vec3: copyValue<Vec3>(f, from, to); break;
+            case FieldType::Color: copyValue<Color>(f, from, to); break;
+            case FieldType::Template: copyValue<TemplateRef>(f, from, to); break;
+            case FieldType::Sprite: copyValue<SpriteRef>(f, from, to); break;
+            case FieldType::AudioClip: copyValue<AudioClipRef>(f, from, to); break;
+            case FieldType::Font: copyValue<FontRef>(f, from, to); break;
+            case FieldType::ObjectRef:
+                *static_cast<Ref<Object>*>(f.address(to)) = mapped(*static_cast<const Ref<Object>*>(f.at(from)), map);
+                break;
+            case FieldType::ObjectList: {
+                auto& dst = *static_cast<std::vector<Ref<Object>>*>(f.address(to));
+                dst.clear();
+                for (const auto& o : *static_cast<const std::vector<Ref<Object>>*>(f.at(from))) dst.push_back(mapped(o, map));
+                break;
+            }
+            case FieldType::ComponentRef:
+                f.setComponent(f.address(to), mapped(f.getComponent(f.at(from)), map));
+                break;
+            case FieldType::ComponentList: {
+                void* dst = f.address(to);
+                f.listClear(dst);
+                const void* src = f.at(from);
+                for (std::size_t i = 0, n = f.listSize(src); i < n; ++i) f.appendComponent(dst, mapped(f.listAt(src, i), map));
+                break;
+            }
+        }
+    }
+}
+
+Object& copyTree(World& world, const Object& source, Object* parent, CopyMap& map) {
+    buildTree(world, source, parent, map);
+    for (const auto& [src, dst] : map.components) copyFields(*src, *dst, map);
+    return *map.objects.at(&source);
+}
+
+}  // namespace dustup

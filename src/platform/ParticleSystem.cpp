@@ -1,0 +1,32 @@
+#include "platform/ParticleSystem.h"
+
+#include "platform/Kind.h"
+#include "platform/World.h"
+
+namespace dustup {
+
+DUSTUP_KIND(ParticleSystem) {
+    kind.field("startLifetime", &ParticleSystem::startLifetime)
+        .field("startSpeed", &ParticleSystem::startSpeed)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("emissionRate", &ParticleSystem::emissionRate)
+        .field("duration", &ParticleSystem::duration)
+        .field("looping", &ParticleSystem::looping)
+        .field("playOnCreate", &ParticleSystem::playOnCreate);
+}
+
+void ParticleSystem::play() {
+    playing_ = true;
+    playStartedAt_ = world().time().clock();
+}
+
+void ParticleSystem::stop() { playing_ = false; }
+
+float ParticleSystem::playTime() const { return world().time().clock() - playStartedAt_; }
+
+void ParticleSystem::onEnterScene() {
+    if (playOnCreate) play();
+}
+
+}  // namespace dustup

@@ -1,0 +1,40 @@
+#include "platform/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Kind.h"
+#include "platform/World.h"
+
+namespace dustup {
+
+DUSTUP_KIND(SpriteRenderer) {
+    kind.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("flipX", &SpriteRenderer::flipX)
+        .field("flipY", &SpriteRenderer::flipY)
+        .field("sortingLayer", &SpriteRenderer::sortingLayer)
+        .field("sortingOrder", &SpriteRenderer::sortingOrder);
+}
+
+bool SpriteRenderer::bounds(Vec3& min, Vec3& max) const {
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0) return false;
+    Affine2 m = transform().localToWorld();
+    float hw = 0.5f * static_cast<float>(sprite->width) / sprite->pixelsPerUnit;
+    float hh = 0.5f * static_cast<float>(sprite->height) / sprite->pixelsPerUnit;
+    // Axis-aligned box around the turned and scaled sprite.
+    float ex = std::fabs(m.ax) * hw + std::fabs(m.bx) * hh;
+    float ey = std::fabs(m.ay) * hw + std::fabs(m.by) * hh;
+    min = {m.tx - ex, m.ty - ey, 0};
+    max = {m.tx + ex, m.ty + ey, 0};
+    return true;
+}
+
+void SpriteRenderer::onEnterScene() { world().renderers_.push_back(this); }
+
+void SpriteRenderer::onLeaveScene() {
+    auto& list = world().renderers_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+}  // namespace dustup

@@ -1,0 +1,38 @@
+#pragma once
+// Draws a sprite at its object. Knows whether any camera saw it in the last visibility pass.
+#include <string>
+
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace dustup {
+
+class SpriteRenderer : public Component {
+public:
+    SpriteRef sprite;
+    Color color{};
+    bool flipX = false;
+    bool flipY = false;
+    int sortingLayer = 0;  // drawn in layer order, then by order within the layer
+    int sortingOrder = 0;
+
+    Color getColor() const { return color; }
+    void setColor(Color c) { color = c; }
+    void setAlpha(float a) { color.a = a; }
+
+    // Seen by an enabled camera in the last visibility pass.
+    bool isVisible() const { return visible_; }
+    // World-space bounds of the sprite; false when there is no sprite.
+    bool bounds(Vec3& min, Vec3& max) const;
+
+protected:
+    void onEnterScene() override;
+    void onLeaveScene() override;
+
+private:
+    bool visible_ = false;
+    friend class World;
+};
+
+}  // namespace dustup

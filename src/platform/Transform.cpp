@@ -1,0 +1,96 @@
+#include "platform/Transform.h"
+
+#include "platform/Object.h"
+
+namespace dustup {
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+    return {ax * o.ax + bx * o.ay, ay * o.ax + by * o.ay, ax * o.bx + bx * o.by,
+            ay * o.bx + by * o.by, ax * o.tx + bx * o.ty + tx, ay * o.tx + by * o.ty + ty};
+}
+
+Affine2 Affine2::inverse() const {
+    float det = ax * by - bx * ay;
+    if (det == 0.0f) return {};
+    float inv = 1.0f / det;
+    Affine2 r{by * inv, -ay * inv, -bx * inv, ax * inv, 0, 0};
+    r.tx = -(r.ax * tx + r.bx * ty);
+    r.ty = -(r.ay * tx + r.by * ty);
+    return r;
+}
+
+Affine2 Transform::localMatrix() const {
+    Vec3 xAxis = localRotation_.rotate({1, 0, 0});
+    Vec3 yAxis = localRotation_.rotate({0, 1, 0});
+    return {xAxis.x * localScale_.x, xAxis.y * localScale_.x, yAxis.x * localScale_.y,
+            yAxis.y * localScale_.y, localPosition_.x, localPosition_.y};
+}
+
+Affine2 Transform::parentToWorld() const {
+    Object* parent = object_.parent();
+    return parent ? parent->transform.localToWorld() : Affine2{};
+}
+
+Affine2 Transform::localToWorld() const { return parentToWorld() * localMatrix(); }
+
+Vec3 Transform::position() const {
+    Object* parent = object_.parent();
+    if (!parent) return localPosition_;
+    Vec3 p = parent->transform.localToWorld().apply(localPosition_);
+    return p;
+}
+
+void Transform::setPosition(Vec3 p) {
+    Object* parent = object_.parent();
+    if (!parent) {
+        localPosition_ = p;
+    } else {
+        Vec3 local = parent->transform.localToWorld().inverse().apply(p);
+        localPosition_ = {local.x, local.y, p.z};
+    }
+    changed();
+}
+
+Quat Transform::rotation() const {
+    Object* parent = object_.parent();
+    return parent ? parent->transform.rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quat q) {
+    Object* parent = object_.parent();
+    localRotation_ = parent ? parent->transform.rotation().inverse() * q : q;
+    changed();
+}
+
+Vec3 Transform::lossyScale() const {
+    Object* parent = object_.parent();
+    if (!parent) return localScale_;
+    Vec3 ps = parent->transform.lossyScale();
+    return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    changed();
+}
+
+void Transform::setLocalRotation(Quat q) {
+    localRotation_ = q;
+    changed();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    changed();
+}
+
+void Transform::translateSelf(Vec3 delta) { setPosition(position() + rotation().rotate(delta)); }
+
+void Transform::rotateSelf(float degrees) {
+    localRotation_ = localRotation_ * Quat::aboutZ(degrees);
+    changed();
+}
+
+void Transform::changed() { object_.transformChanged(); }
+
+}  // namespace dustup
