@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/AudioSource.h"
+#include "platform/Component.h"
+
+namespace dustup {
+
+// The twelve shared sound cues of a level. To start a cue is to play its source from the start.
+class AudioManager : public Component {
+public:
+    static inline Ref<AudioManager> instance;
+
+    Ref<AudioSource> playerBulletAudio;
+    Ref<AudioSource> enemyHitAudio;
+    Ref<AudioSource> oilBarrelHitAudio;
+    Ref<AudioSource> explosionAudio;
+    Ref<AudioSource> pickupHealthAudio;
+    Ref<AudioSource> enemyDeathAudio;
+    Ref<AudioSource> playerHurtAudio;
+    Ref<AudioSource> playerDeathAudio;
+    Ref<AudioSource> genieOutAudio;
+    Ref<AudioSource> doorCloseAudio;
+    Ref<AudioSource> levelCompleteMusic;
+    Ref<AudioSource> coinCollectedAudio;
+
+    void onCreate() override;
+
+    void EnemyHitAudio();
+    void OilBarrelHitAudio();
+    void Explosion();
+    void PickupHealth();
+    void EnemyDeath();
+};
+
+}  // namespace dustup

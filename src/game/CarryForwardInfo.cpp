@@ -1,0 +1,16 @@
+#include "game/CarryForwardInfo.h"
+
+#include "game/Singleton.h"
+#include "platform/Kind.h"
+
+namespace dustup {
+
+DUSTUP_KIND(CarryForwardInfo) {
+    kind.field("currentHealth", &CarryForwardInfo::currentHealth)
+        .field("maxHealth", &CarryForwardInfo::maxHealth)
+        .field("currentCoins", &CarryForwardInfo::currentCoins);
+}
+
+void CarryForwardInfo::onCreate() { registerIfAbsent(instance, *this); }
+
+}  // namespace dustup

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace dustup {
+
+// Room for health and coins to travel between levels; nothing in the game fills or reads it.
+class CarryForwardInfo : public Component {
+public:
+    static inline Ref<CarryForwardInfo> instance;
+
+    float currentHealth = 0;
+    float maxHealth = 0;
+    int currentCoins = 0;
+
+    void onCreate() override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,11 @@
+#include "game/SaveGameManager.h"
+
+#include "platform/Kind.h"
+
+namespace dustup {
+
+DUSTUP_KIND(SaveGameManager) {
+    kind.field("live", &SaveGameManager::live).field("score", &SaveGameManager::score);
+}
+
+}  // namespace dustup
