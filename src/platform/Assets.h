@@ -19,7 +19,8 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 
 struct AudioClip {
     std::string path;
-    float length = 0;  // seconds
+    std::string source;  // the sound's parameter text, turned into samples by the audio output
+    float length = 0;    // seconds
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
