@@ -25,12 +25,6 @@ public:
 
 namespace {
 
-std::uint64_t pairKey(const Collider* a, const Collider* b) {
-    auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
-    if (x > y) std::swap(x, y);
-    return (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(y);
-}
-
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
 b2BodyType toBox2d(BodyType t) {
