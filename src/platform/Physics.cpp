@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/Collider.h"
 #include "platform/Kind.h"
@@ -25,11 +26,16 @@ public:
 
 namespace {
 
-std::uint64_t pairKey(const Collider* a, const Collider* b) {
-    auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
-    if (x > y) std::swap(x, y);
-    return (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(y);
-}
+// Two colliders in a fixed order, so that (a, b) and (b, a) name the same pair.
+using ColliderPair = std::pair<const Collider*, const Collider*>;
+ColliderPair pairOf(const Collider* a, const Collider* b) { return a < b ? ColliderPair{a, b} : ColliderPair{b, a}; }
+
+struct PairHash {
+    std::size_t operator()(const ColliderPair& p) const {
+        auto x = reinterpret_cast<std::uintptr_t>(p.first), y = reinterpret_cast<std::uintptr_t>(p.second);
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ y);
+    }
+};
 
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
@@ -62,6 +68,8 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<Event> events;
     std::vector<Touching> touching;
+    // Where each touching pair sits in `touching`: ends are found at once however many touch.
+    std::unordered_map<ColliderPair, std::size_t, PairHash> touchingAt;
     std::vector<Ignored> ignored;
 
     explicit Impl(World& w) : world(w) {
@@ -207,7 +215,9 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         if (!trigger) {
             collision.collider = &other;
             collision.rigidbody = other.attachedRigidbody();
-            collision.relativeVelocity = other.attachedRigidbody() ? other.attachedRigidbody()->velocity() : Vec3{};
+            Vec3 otherVelocity = other.attachedRigidbody() ? other.attachedRigidbody()->velocity() : Vec3{};
+            Vec3 ownVelocity = self.attachedRigidbody() ? self.attachedRigidbody()->velocity() : Vec3{};
+            collision.relativeVelocity = otherVelocity - ownVelocity;
             collision.point = other.transform().position();
         }
         const auto& comps = o.components();
@@ -232,15 +242,20 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             Event e = events[i];
             bool trigger = e.a->isTrigger || e.b->isTrigger;
             if (e.begin) {
+                touchingAt[pairOf(e.a.get(), e.b.get())] = touching.size();
                 touching.push_back({e.a, e.b, true});
                 deliver(*e.a, *e.b, trigger, 0);
                 deliver(*e.b, *e.a, trigger, 0);
             } else {
-                auto it = std::find_if(touching.begin(), touching.end(), [&](const Touching& t) {
-                    return (t.a == e.a && t.b == e.b) || (t.a == e.b && t.b == e.a);
-                });
-                if (it == touching.end()) continue;
-                touching.erase(it);
+                auto it = touchingAt.find(pairOf(e.a.get(), e.b.get()));
+                if (it == touchingAt.end()) continue;
+                std::size_t at = it->second;
+                touchingAt.erase(it);
+                if (at + 1 != touching.size()) {
+                    touching[at] = std::move(touching.back());
+                    touchingAt[pairOf(touching[at].a.get(), touching[at].b.get())] = at;
+                }
+                touching.pop_back();
                 if (trigger) {
                     deliver(*e.a, *e.b, true, 2);
                     deliver(*e.b, *e.a, true, 2);
