@@ -241,6 +241,7 @@ TEST(FrameLoop, TimeScaleZeroStopsStepsClockWaitsAndDelayedDestructionButNotFram
         }
     };
     Object& doomed = h.object("Doomed");
+    Ref<Object> doomedRef = doomed.ref();  // a plain object is freed with its destruction
     h.create(p.object());
     h.create(doomed);
     p.startRoutine(Waits::seconds(&waited));
@@ -257,14 +258,14 @@ TEST(FrameLoop, TimeScaleZeroStopsStepsClockWaitsAndDelayedDestructionButNotFram
     EXPECT_EQ(Probe::traceOf("P.frame").size(), 20u);
     EXPECT_EQ(framesWaited, 22);
     EXPECT_EQ(waited, 0);
-    EXPECT_FALSE(doomed.isDestroyed());
+    EXPECT_TRUE(doomedRef);
 
     h.time().setTimeScale(1);
     h.frames(2);
     EXPECT_EQ(waited, 0);
     h.frames(1);
     EXPECT_EQ(waited, 1);
-    EXPECT_TRUE(doomed.isDestroyed());
+    EXPECT_FALSE(doomedRef);
 }
 
 TEST(FrameLoop, FrameTimeIsCappedAtAThirdOfASecond) {
@@ -295,6 +296,7 @@ TEST(FrameLoop, SceneLoadReplacesAllButKeptObjectsAtTheEndOfTheFrame) {
     h.create(kept.object());
     h.create(gone.object());
     h.world().keepAcrossScenes(kept.object());
+    Ref<Probe> goneRef = gone.self<Probe>();
     int built = -1;
     h.world().setSceneBuilder([&](World& w, int index) {
         built = index;
@@ -308,7 +310,7 @@ TEST(FrameLoop, SceneLoadReplacesAllButKeptObjectsAtTheEndOfTheFrame) {
     EXPECT_EQ(built, 2);
     EXPECT_EQ(h.world().sceneIndex(), 2);
     EXPECT_FALSE(kept.isDestroyed());
-    EXPECT_TRUE(gone.isDestroyed());
+    EXPECT_FALSE(goneRef);
     EXPECT_NE(h.world().find("New"), nullptr);
     EXPECT_EQ(h.world().find("Gone"), nullptr);
 }

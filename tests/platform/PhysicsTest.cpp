@@ -203,6 +203,7 @@ TEST(Physics, HandlersMaySpawnAndDestroyWhileContactsAreReported) {
     spark->root->addComponent<Probe>().label = "Spark";
     Probe& shot = box(h, {"Shot", {0, 0, 0}, Body::Dynamic, true});
     Probe& target = box(h, {"Target", {0.5f, 0, 0}});
+    Ref<Object> targetRef = target.object().ref();
     shot.hook = [&](Probe& self, std::string_view moment) {
         if (moment != "triggerBegin Target") return;
         self.world().spawn(*spark, self.transform().position(), {});
@@ -216,7 +217,7 @@ TEST(Physics, HandlersMaySpawnAndDestroyWhileContactsAreReported) {
     EXPECT_LT(at("Shot.triggerBegin Target"), at("Spark.start"));
     // The target is reported in the frame's second step, then gone.
     EXPECT_EQ(contacts("Shot"), (Trace{"Shot.triggerBegin Target", "Shot.triggerStay Target", "Shot.triggerEnd Target"}));
-    EXPECT_TRUE(target.isDestroyed());
+    EXPECT_FALSE(targetRef);
 }
 
 TEST(Physics, SettingThePositionMovesTheBodyAtOnce) {
