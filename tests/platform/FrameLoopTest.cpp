@@ -314,3 +314,16 @@ TEST(FrameLoop, SceneLoadReplacesAllButKeptObjectsAtTheEndOfTheFrame) {
     EXPECT_NE(h.world().find("New"), nullptr);
     EXPECT_EQ(h.world().find("Gone"), nullptr);
 }
+
+TEST(FrameLoop, DestroyingATreeOfPlainObjectsFreesEveryLevel) {
+    Harness h;
+    Object& top = h.object("Top");
+    Object& middle = h.object("Middle", &top);
+    Object& leaf = h.object("Leaf", &middle);
+    h.create(top);
+    std::weak_ptr<Object> records[] = {top.shared_from_this(), middle.shared_from_this(), leaf.shared_from_this()};
+    h.world().destroy(top);
+    h.frames(1);
+    for (const auto& r : records) EXPECT_TRUE(r.expired());
+    EXPECT_TRUE(h.world().roots().empty());
+}
