@@ -98,7 +98,11 @@ void World::create(Object& root) {
         for (auto& c : o->components_)
             if (!c->created_) fresh.push_back(c.get());
     for (Object* o : live) physics_->objectCreated(*o);
-    for (Component* c : fresh) c->onEnterScene();
+    for (Component* c : fresh)
+        if (!c->entered_) {
+            c->entered_ = true;
+            c->onEnterScene();
+        }
     for (Component* c : fresh) {
         // An earlier onCreate may have switched this one's object off or added it already.
         if (c->created_ || !c->object_->activeInScene_ || c->object_->destroyed_) continue;
@@ -115,6 +119,7 @@ void World::registerComponent(Component& c) {
     Object& o = c.object();
     if (!o.activeInScene_) return;  // created with the object when it is switched on
     if (isPhysicsPart(c)) physics_->objectCreated(o);
+    c.entered_ = true;
     c.onEnterScene();
     c.created_ = true;
     c.order_ = nextOrder();
@@ -440,7 +445,7 @@ void World::destroyNow(Object& root) {
     for (Object* o : doomed) {
         if (o->created_) physics_->objectDestroyed(*o);
         for (auto& c : o->components_) {
-            if (c->created_) c->onLeaveScene();
+            if (c->entered_) c->onLeaveScene();
             c->destroyed_ = true;
         }
         o->destroyed_ = true;

@@ -161,11 +161,16 @@ TEST(FrameLoop, OnCreateThatSwitchesItsObjectOffHoldsBackTheNextComponent) {
     a.hook = [](Probe& self, std::string_view moment) {
         if (moment == "create") self.object().setActive(false);
     };
+    a.object().addComponent<Camera>();
     h.create(a.object());
     EXPECT_EQ(Probe::trace(), Trace{"O.create"});
     a.hook = nullptr;
     a.object().setActive(true);
     EXPECT_EQ(Probe::trace(), (Trace{"O.create", "Second.create"}));
+    EXPECT_EQ(h.world().cameras().size(), 1u);  // joined the scene once
+    h.world().destroy(a.object());
+    h.frames(1);
+    EXPECT_TRUE(h.world().cameras().empty());
 }
 
 TEST(FrameLoop, DestroyTakesEffectAtTheEndOfTheFrameWithDescendants) {
