@@ -269,8 +269,9 @@ void World::runFrame(float realFrameTime) {
     runStarts();
     runFramePass();
 
-    // 5-7. Routines, animation, visibility and drawing.
+    // 5-7. Routines, answers of the ads service, animation, visibility and drawing.
     runRoutines();
+    deliverAdsAnswers(unscaled);
     runVisibility();
     if (drawHook) drawHook();
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
@@ -30,6 +31,7 @@ struct WorldSettings {
     Screen screen;
     std::uint32_t seed = 1;
     bool isIOS = false;
+    AdsIdentifiers ads;
 };
 
 class World {
