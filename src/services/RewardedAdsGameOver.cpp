@@ -1,0 +1,20 @@
+#include "services/RewardedAdsGameOver.h"
+
+#include "game/Singleton.h"
+
+namespace dustup {
+
+DUSTUP_KIND(RewardedAdsGameOver) {
+    describeRewardedAdButton(kind);
+}
+
+RewardedAdsGameOver::RewardedAdsGameOver() : RewardedAdButton("RewardedAdsGameOver", "LevelOneTryAgain", "Rewarded_iOS") {}
+
+void RewardedAdsGameOver::onCreate() {
+    registerIfAbsent(instance, *this);
+    RewardedAdButton::onCreate();
+}
+
+void RewardedAdsGameOver::GrantReward() { LoadLevel(1); }
+
+}  // namespace dustup
