@@ -14,6 +14,10 @@ const LocalAdOutcome& LocalAdsSettings::outcomeFor(const std::string& adUnitId) 
 
 namespace {
 
+// Frame times and delays are floats summed on a double clock; a due time within this much of
+// the clock counts as reached, so a delay of k frames answers after exactly k frames.
+constexpr double kClockSlack = 1e-6;
+
 using json = nlohmann::json;
 
 bool readText(const json& j, const char* key, std::string& out, std::string& error) {
@@ -231,13 +235,13 @@ void LocalAdsService::deliver(float unscaledFrameTime) {
     // wait for a later frame.
     std::vector<Answer> due;
     auto later = std::stable_partition(answers_.begin(), answers_.end(),
-                                       [this](const Answer& a) { return a.due > clock_ + 1e-9; });
+                                       [this](const Answer& a) { return a.due > clock_ + kClockSlack; });
     std::move(later, answers_.end(), std::back_inserter(due));
     answers_.erase(later, answers_.end());
     std::sort(due.begin(), due.end(),
               [](const Answer& a, const Answer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (Answer& a : due) a.run();
-    if (showing_ && showing_->started && clock_ + 1e-9 >= showing_->endsAt) endShow();
+    if (showing_ && showing_->started && clock_ + kClockSlack >= showing_->endsAt) endShow();
 }
 
 LocalAdsService::Screen LocalAdsService::screen() const {
