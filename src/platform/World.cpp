@@ -449,7 +449,8 @@ void World::destroyNow(Object& root) {
         }
         o->components_.clear();
     }
-    for (Object* o : doomed) o->children_.clear();
+    // Deepest first: clearing a parent's list may free its children.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) (*it)->children_.clear();
     componentsDirty_ = true;
 }
 
