@@ -190,10 +190,11 @@ TEST_F(LocalAds, ShowRefusals) {
 
 TEST_F(LocalAds, AnswersForADestroyedListenerAreDropped) {
     ready();
-    service->load("Unit", me());
+    Ref<Recorder> gone = me();  // keeps the record readable
+    service->load("Unit", gone);
     h.world().destroy(rec->object());
     h.frames(10);
-    EXPECT_TRUE(rec->heard.empty());
+    EXPECT_TRUE(gone->heard.empty());
     // The unit still loaded: another listener may show it.
     Object& other = h.object("Other");
     Recorder& next = other.addComponent<Recorder>();

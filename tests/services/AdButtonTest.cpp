@@ -159,17 +159,18 @@ TEST(AdButton, AFailedShowStillRewardsEveryKindOfReward) {
         EXPECT_TRUE(amigo.amigoButton->interactable);
         EXPECT_EQ(ads.lines("Zento Ads Rewarded Ad Completed"), 0);
 
-        ads.press(level);
-        ads.rig.h.frames(AdRig::kStartFrames - 1);
-        EXPECT_EQ(ads.rig.h.world().pendingSceneLoad(), -1);
-        ads.rig.h.frames(1);
-        EXPECT_EQ(ads.rig.h.world().sceneIndex(), 2);
-
         // No reload after a failed show: the buttons stay disabled.
         ads.answers();
         EXPECT_EQ(ads.lines("Ad Loaded: Rewarded_Android"), 1);
         EXPECT_FALSE(AdRig::pressable(heal));
         EXPECT_FALSE(AdRig::pressable(gun));
+
+        // The level load replaces everything of this scene.
+        ads.press(level);
+        ads.rig.h.frames(AdRig::kStartFrames - 1);
+        EXPECT_EQ(ads.rig.h.world().pendingSceneLoad(), -1);
+        ads.rig.h.frames(1);
+        EXPECT_EQ(ads.rig.h.world().sceneIndex(), 2);
     }
 }
 

@@ -96,10 +96,10 @@ TEST(AdManager, LaterCopiesAskAgainThenGoAndTheFirstOutlivesSceneLoads) {
     auto recording = std::make_shared<RecordingAds>();
     installAdsService(recording);
     AdManager& first = ads.adManager();
-    AdManager& second = ads.adManager();
+    Ref<AdManager> second = ads.adManager().self<AdManager>();
     EXPECT_EQ(recording->asked, (std::vector<std::string>{"initialize 5108263", "initialize 5108263"}));
     ads.rig.h.frames(1);
-    EXPECT_TRUE(second.isDestroyed());
+    EXPECT_TRUE(second->isDestroyed());
     EXPECT_EQ(AdManager::instance.get(), &first);
     ads.rig.h.world().loadSceneNow(1);
     EXPECT_FALSE(first.isDestroyed());
