@@ -382,15 +382,18 @@ void World::dispatchButtonPresses() {
     }
 }
 
+void World::destroyDue() {
+    if (pendingDestroy_.empty()) return;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroy_) (p.dueClock <= time_.clock_ ? due : later).push_back(std::move(p));
+    pendingDestroy_ = std::move(later);
+    for (auto& p : due)
+        if (!p.object->destroyed_) destroyNow(*p.object);
+}
+
 void World::endOfFrame() {
-    if (!pendingDestroy_.empty()) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : pendingDestroy_) (p.dueClock <= time_.clock_ ? due : later).push_back(std::move(p));
-        pendingDestroy_ = std::move(later);
-        for (auto& p : due)
-            if (!p.object->destroyed_) destroyNow(*p.object);
-    }
+    destroyDue();
     if (componentsDirty_) compactComponents();
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
@@ -409,6 +412,10 @@ void World::loadSceneNow(int buildIndex) {
     compactComponents();
     sceneIndex_ = buildIndex;
     if (sceneBuilder_) sceneBuilder_(*this, buildIndex);
+    // Objects that destroyed themselves while the scene was built (a second copy of a kept
+    // single instance) go now, before any of them starts.
+    destroyDue();
+    if (componentsDirty_) compactComponents();
 }
 
 void World::destroyNow(Object& root) {

@@ -116,6 +116,7 @@ private:
     void runRoutines();
     void runVisibility();
     void dispatchButtonPresses();
+    void destroyDue();
     void endOfFrame();
     void destroyNow(Object& object);
     void createTree(Object& o, std::vector<Object*>& born);
