@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Copy.h"
@@ -272,6 +273,7 @@ void World::runFrame(float realFrameTime) {
     // 5-7. Routines, answers of the ads service, animation, visibility and drawing.
     runRoutines();
     deliverAdsAnswers(unscaled);
+    runAnimation();
     runVisibility();
     if (drawHook) drawHook();
 
@@ -328,6 +330,14 @@ void World::runRoutines() {
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& e) { return e->ended; }),
                     routines_.end());
+}
+
+void World::runAnimation() {
+    // An event may switch things on or off; animators joining now wait for the next frame.
+    for (std::size_t i = 0, n = animators_.size(); i < n && i < animators_.size(); ++i) {
+        Animator* a = animators_[i];
+        if (a->activeAndEnabled()) a->advance(time_.frameTime_);
+    }
 }
 
 void World::runVisibility() {

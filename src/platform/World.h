@@ -24,6 +24,7 @@ class Camera;
 class SpriteRenderer;
 class Button;
 class AudioOutput;
+class Animator;
 
 struct WorldSettings {
     float stepLength = 0.02f;
@@ -116,6 +117,7 @@ private:
     void runStep();
     void runFramePass();
     void runRoutines();
+    void runAnimation();
     void runVisibility();
     void dispatchButtonPresses();
     void destroyDue();
@@ -147,6 +149,7 @@ private:
     bool componentsDirty_ = false;
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
+    std::vector<Animator*> animators_;
     std::vector<Button*> buttons_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<PendingDestroy> pendingDestroy_;
@@ -161,6 +164,7 @@ private:
     friend class Component;
     friend class Camera;
     friend class SpriteRenderer;
+    friend class Animator;
     friend class Button;
     friend struct WaitSeconds;
     friend struct WaitFrame;
