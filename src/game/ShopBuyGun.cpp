@@ -9,9 +9,9 @@
 namespace dustup {
 
 DUSTUP_KIND(ShopBuyGun) {
-    kind.field("theGun", &ShopBuyGun::theGun)
+    kind.field("theGun", &ShopBuyGun::theGun).required()
         .field("gunCost", &ShopBuyGun::gunCost)
-        .field("alrdyHavGun", &ShopBuyGun::alrdyHavGun)
+        .field("alrdyHavGun", &ShopBuyGun::alrdyHavGun).required()
         .operation("BuyGun", &ShopBuyGun::BuyGun);
 }
 

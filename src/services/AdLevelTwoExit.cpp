@@ -6,6 +6,7 @@ namespace dustup {
 
 DUSTUP_KIND(AdLevelTwoExit) {
     describeRewardedAdButton(kind);
+    kind.instanceSlot(&AdLevelTwoExit::instance);
 }
 
 AdLevelTwoExit::AdLevelTwoExit() : RewardedAdButton("AdLevelTwoExit", "LevelTwoExit", "Rewarded_iOS") {}

@@ -6,6 +6,7 @@ namespace dustup {
 
 DUSTUP_KIND(AdLevelTwoTryAgain) {
     describeRewardedAdButton(kind);
+    kind.instanceSlot(&AdLevelTwoTryAgain::instance);
 }
 
 AdLevelTwoTryAgain::AdLevelTwoTryAgain() : RewardedAdButton("AdLevelTwoTryAgain", "LevelTwoTryAgain", "Rewarded_iOS") {}

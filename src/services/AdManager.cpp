@@ -7,6 +7,7 @@
 namespace dustup {
 
 DUSTUP_KIND(AdManager) {
+    kind.instanceSlot(&AdManager::instance);
     kind.field("_androidGameId", &AdManager::_androidGameId)
         .field("_iOSGameId", &AdManager::_iOSGameId)
         .field("_testMode", &AdManager::_testMode)

@@ -4,7 +4,7 @@ namespace dustup {
 
 DUSTUP_KIND(AmigoRewardedAdButton) {
     describeRewardedAdButton(kind);
-    kind.field("amigoButton", &AmigoRewardedAdButton::amigoButton);
+    kind.field("amigoButton", &AmigoRewardedAdButton::amigoButton).required();
 }
 
 AmigoRewardedAdButton::AmigoRewardedAdButton() : RewardedAdButton("AmigoRewardedAdButton", "AmigoSelect", "") {}

@@ -51,7 +51,7 @@ private:
 // The fields and operations every kind registers.
 template <class C>
 void describeRewardedAdButton(KindBuilder<C>& kind) {
-    kind.field("_showAdButton", &C::_showAdButton)
+    kind.field("_showAdButton", &C::_showAdButton).required()
         .field("_androidAdUnitId", &C::_androidAdUnitId)
         .operation("LoadAd", &C::LoadAd)
         .operation("ShowAd", &C::ShowAd);

@@ -6,6 +6,7 @@ namespace dustup {
 
 DUSTUP_KIND(RewardedAdsGameOver) {
     describeRewardedAdButton(kind);
+    kind.instanceSlot(&RewardedAdsGameOver::instance);
 }
 
 RewardedAdsGameOver::RewardedAdsGameOver() : RewardedAdButton("RewardedAdsGameOver", "LevelOneTryAgain", "Rewarded_iOS") {}

@@ -6,6 +6,7 @@ namespace dustup {
 
 DUSTUP_KIND(RewardedAdsLevel1Exit) {
     describeRewardedAdButton(kind);
+    kind.instanceSlot(&RewardedAdsLevel1Exit::instance);
 }
 
 RewardedAdsLevel1Exit::RewardedAdsLevel1Exit() : RewardedAdButton("RewardedAdsLevel1Exit", "LevelOneExit", "Rewarded_iOS") {}
