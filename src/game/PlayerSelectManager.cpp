@@ -7,12 +7,12 @@
 namespace dustup {
 
 DUSTUP_KIND(PlayerSelectManager) {
-    kind.field("goodPlayer", &PlayerSelectManager::goodPlayer)
-        .field("AmigoPlayer", &PlayerSelectManager::AmigoPlayer)
-        .field("AngelEyesPlayer", &PlayerSelectManager::AngelEyesPlayer)
-        .field("goodGunButton", &PlayerSelectManager::goodGunButton)
-        .field("amigoGunButton", &PlayerSelectManager::amigoGunButton)
-        .field("angelGunButton", &PlayerSelectManager::angelGunButton);
+    kind.field("goodPlayer", &PlayerSelectManager::goodPlayer).required()
+        .field("AmigoPlayer", &PlayerSelectManager::AmigoPlayer).required()
+        .field("AngelEyesPlayer", &PlayerSelectManager::AngelEyesPlayer).required()
+        .field("goodGunButton", &PlayerSelectManager::goodGunButton).required()
+        .field("amigoGunButton", &PlayerSelectManager::amigoGunButton).required()
+        .field("angelGunButton", &PlayerSelectManager::angelGunButton).required();
 }
 
 void PlayerSelectManager::onStart() {

@@ -7,6 +7,7 @@
 namespace dustup {
 
 DUSTUP_KIND(SelectCharacter) {
+    kind.instanceSlot(&SelectCharacter::instance);
     kind.field("selectedCharacter", &SelectCharacter::selectedCharacter)
         .field("levelSelectButton", &SelectCharacter::levelSelectButton)
         .field("levelSelectPanel", &SelectCharacter::levelSelectPanel)

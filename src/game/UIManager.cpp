@@ -13,6 +13,7 @@
 namespace dustup {
 
 DUSTUP_KIND(UIManager) {
+    kind.instanceSlot(&UIManager::instance);
     kind.field("playerHealthSlider", &UIManager::playerHealthSlider)
         .field("playerHealthText", &UIManager::playerHealthText)
         .field("coinsText", &UIManager::coinsText)

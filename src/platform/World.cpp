@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Copy.h"
@@ -281,8 +282,10 @@ void World::runFrame(float realFrameTime) {
     runStarts();
     runFramePass();
 
-    // 5-7. Routines, animation, visibility and drawing.
+    // 5-7. Routines, answers of the ads service, animation, visibility and drawing.
     runRoutines();
+    deliverAdsAnswers(unscaled);
+    runAnimation();
     runVisibility();
     if (drawHook) drawHook();
 
@@ -339,6 +342,14 @@ void World::runRoutines() {
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& e) { return e->ended; }),
                     routines_.end());
+}
+
+void World::runAnimation() {
+    // An event may switch things on or off; animators joining now wait for the next frame.
+    for (std::size_t i = 0, n = animators_.size(); i < n && i < animators_.size(); ++i) {
+        Animator* a = animators_[i];
+        if (a->activeAndEnabled()) a->advance(time_.frameTime_);
+    }
 }
 
 void World::runVisibility() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
@@ -23,6 +24,7 @@ class Camera;
 class SpriteRenderer;
 class Button;
 class AudioOutput;
+class Animator;
 
 struct WorldSettings {
     float stepLength = 0.02f;
@@ -30,6 +32,7 @@ struct WorldSettings {
     Screen screen;
     std::uint32_t seed = 1;
     bool isIOS = false;
+    AdsIdentifiers ads;
 };
 
 class World {
@@ -110,6 +113,7 @@ private:
     void runStep();
     void runFramePass();
     void runRoutines();
+    void runAnimation();
     void runVisibility();
     void dispatchButtonPresses();
     void destroyDue();
@@ -143,6 +147,7 @@ private:
     bool sweepNeeded_ = false;
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
+    std::vector<Animator*> animators_;
     std::vector<Button*> buttons_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     // Objects with a destruction asked for; each keeps its due time (earliest asked).
@@ -159,6 +164,7 @@ private:
     friend class Component;
     friend class Camera;
     friend class SpriteRenderer;
+    friend class Animator;
     friend class Button;
     friend struct WaitSeconds;
     friend struct WaitFrame;

@@ -8,6 +8,7 @@
 namespace dustup {
 
 DUSTUP_KIND(PlayGames) {
+    kind.instanceSlot(&PlayGames::instance);
     kind.field("playerScore", &PlayGames::playerScore)
         .operation("SignInUser", &PlayGames::SignInUser)
         .operation("ShowLeaderboard", &PlayGames::ShowLeaderboard)
