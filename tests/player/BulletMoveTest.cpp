@@ -135,5 +135,31 @@ TEST_F(BulletMoveTest, AShotThatLeavesTheScreenIsDestroyed) {
     EXPECT_EQ(count("Impact"), 0);
 }
 
+TEST_F(BulletMoveTest, AShotNeverSeenGoesAfterASecondUnseen) {
+    // Fired just outside the view, flying away: never seen, it must not fly on for ever.
+    Ref<Object> away = fireShot({10, 0, 0}, 0, 5);
+    // Fired outside the view, flying in: it is seen within the second and kept.
+    Ref<Object> in = fireShot({-10, 0, 0}, 0, 5);
+    h.seconds(0.9f);
+    EXPECT_TRUE(away.alive());
+    h.seconds(0.2f);
+    EXPECT_FALSE(away.alive());
+    EXPECT_TRUE(in.alive());
+    h.seconds(2);
+    EXPECT_TRUE(in.alive()) << "still crossing the view";
+    h.seconds(1);
+    EXPECT_FALSE(in.alive()) << "gone once it left on the other side";
+}
+
+TEST_F(BulletMoveTest, APausedGameDoesNotGiveUpOnUnseenShots) {
+    Ref<Object> away = fireShot({10, 0, 0}, 0, 5);
+    h.time().setTimeScale(0);
+    h.seconds(3);
+    EXPECT_TRUE(away.alive());
+    h.time().setTimeScale(1);
+    h.seconds(1.1f);
+    EXPECT_FALSE(away.alive());
+}
+
 }  // namespace
 }  // namespace dustup::test
