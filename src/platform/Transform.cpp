@@ -69,17 +69,22 @@ Vec3 Transform::lossyScale() const {
     return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
 }
 
+// Setting what is already there moves nothing: the body is left alone (components that face
+// their target set their scale every frame).
 void Transform::setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     changed();
 }
 
 void Transform::setLocalRotation(Quat q) {
+    if (q == localRotation_) return;
     localRotation_ = q;
     changed();
 }
 
 void Transform::setLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     changed();
 }
