@@ -98,8 +98,7 @@ void World::create(Object& root) {
             if (c.created_ || o->destroyed_) continue;
             c.created_ = true;
             c.order_ = nextOrder();
-            components_.push_back(&c);
-            pendingStarts_.push_back(&c);
+            enlist(c);
             c.onCreate();
         }
     }
@@ -113,9 +112,15 @@ void World::registerComponent(Component& c) {
     c.onEnterScene();
     c.created_ = true;
     c.order_ = nextOrder();
-    components_.push_back(&c);
-    pendingStarts_.push_back(&c);
+    enlist(c);
     c.onCreate();
+}
+
+void World::enlist(Component& c) {
+    components_.push_back(&c);
+    stepCalls_.push_back(&c);
+    frameCalls_.push_back(&c);
+    pendingStarts_.push_back(&c);
 }
 
 Ref<Object> World::spawn(const Template& t, Vec3 position, Quat rotation) {
@@ -296,26 +301,33 @@ void World::runStarts() {
                          pendingStarts_.end());
 }
 
+// Calls `moment` on the started, active and enabled components of `list`, in order, then drops
+// those whose kind turned out not to implement it.
+void World::callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)()) {
+    bool dropped = false;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if ((c->skipped_ & skipBit) || !c->started_ || !c->activeAndEnabled()) continue;
+        (c->*moment)();
+        dropped |= (c->skipped_ & skipBit) != 0;
+    }
+    if (dropped)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](Component* c) { return (c->skipped_ & skipBit) != 0; }),
+                   list.end());
+}
+
 void World::runStep() {
     time_.inStep_ = true;
     input_.markSeenByStep();
     runStarts();
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if ((c->skipped_ & Component::kSkipStep) || !c->started_ || !c->activeAndEnabled()) continue;
-        c->onStep();
-    }
+    callEach(stepCalls_, Component::kSkipStep, &Component::onStep);
     physics_->step(time_.stepLength_);
     physics_->reportContacts();
     time_.inStep_ = false;
 }
 
 void World::runFramePass() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if ((c->skipped_ & Component::kSkipFrame) || !c->started_ || !c->activeAndEnabled()) continue;
-        c->onFrame();
-    }
+    callEach(frameCalls_, Component::kSkipFrame, &Component::onFrame);
 }
 
 void World::runRoutines() {
@@ -333,16 +345,21 @@ void World::runRoutines() {
 }
 
 void World::runVisibility() {
+    // The views are taken once, as the pass starts.
+    viewRects_.clear();
+    for (Camera* cam : cameras_) {
+        if (!cam->activeAndEnabled()) continue;
+        Vec3 vmin, vmax;
+        cam->viewRect(vmin, vmax);
+        viewRects_.emplace_back(vmin, vmax);
+    }
     for (std::size_t i = 0, n = renderers_.size(); i < n && i < renderers_.size(); ++i) {
         SpriteRenderer* r = renderers_[i];
         bool seen = false;
         Vec3 min, max;
         const bool drawn = r->activeAndEnabled() && r->bounds(min, max);
         if (drawn) {
-            for (Camera* cam : cameras_) {
-                if (!cam->activeAndEnabled()) continue;
-                Vec3 vmin, vmax;
-                cam->viewRect(vmin, vmax);
+            for (const auto& [vmin, vmax] : viewRects_) {
                 if (max.x >= vmin.x && min.x <= vmax.x && max.y >= vmin.y && min.y <= vmax.y) {
                     seen = true;
                     break;
@@ -459,8 +476,10 @@ void World::destroyNow(Object& root) {
 }
 
 void World::compactComponents() {
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
-                      components_.end());
+    auto gone = [](Component* c) { return c->destroyed_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    stepCalls_.erase(std::remove_if(stepCalls_.begin(), stepCalls_.end(), gone), stepCalls_.end());
+    frameCalls_.erase(std::remove_if(frameCalls_.begin(), frameCalls_.end(), gone), frameCalls_.end());
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), [](Component* c) { return c->destroyed_; }),
                          pendingStarts_.end());
     graveyard_.clear();
