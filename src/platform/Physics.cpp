@@ -25,12 +25,6 @@ public:
 
 namespace {
 
-std::uint64_t pairKey(const Collider* a, const Collider* b) {
-    auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
-    if (x > y) std::swap(x, y);
-    return (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(y);
-}
-
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
 b2BodyType toBox2d(BodyType t) {
@@ -270,16 +264,15 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
             Transform& t = pb->object->transform;
             const b2Vec2& p = b->GetPosition();
-            Vec3 world{p.x, p.y, t.position().z};
-            Quat rot = Quat::aboutZ(b->GetAngle() * kRadToDeg);
+            const bool turns = !pb->rigidbody->freezeRotation;
             if (Object* parent = pb->object->parent()) {
-                Vec3 local = parent->transform.localToWorld().inverse().apply(world);
+                Vec3 local = parent->transform.localToWorld().inverse().apply({p.x, p.y, 0});
                 t.localPosition_ = {local.x, local.y, t.localPosition_.z};
-                if (!pb->rigidbody->freezeRotation)
-                    t.localRotation_ = parent->transform.rotation().inverse() * rot;
+                if (turns)
+                    t.localRotation_ = parent->transform.rotation().inverse() * Quat::aboutZ(b->GetAngle() * kRadToDeg);
             } else {
-                t.localPosition_ = world;
-                if (!pb->rigidbody->freezeRotation) t.localRotation_ = rot;
+                t.localPosition_ = {p.x, p.y, t.localPosition_.z};
+                if (turns) t.localRotation_ = Quat::aboutZ(b->GetAngle() * kRadToDeg);
             }
         }
     }
