@@ -20,8 +20,11 @@ Affine2 Affine2::inverse() const {
 }
 
 Affine2 Transform::localMatrix() const {
-    Vec3 xAxis = localRotation_.rotate({1, 0, 0});
-    Vec3 yAxis = localRotation_.rotate({0, 1, 0});
+    // The first two columns of the rotation matrix, straight from the quaternion: this runs
+    // for every renderer and body each frame, and rotating two unit vectors costs twice as much.
+    const Quat& q = localRotation_;
+    Vec3 xAxis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
+    Vec3 yAxis{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 0};
     return {xAxis.x * localScale_.x, xAxis.y * localScale_.x, yAxis.x * localScale_.y,
             yAxis.y * localScale_.y, localPosition_.x, localPosition_.y};
 }
