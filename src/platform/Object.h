@@ -87,6 +87,9 @@ private:
     bool created_ = false;
     bool destroyed_ = false;
     bool keptAcrossScenes_ = false;
+    // Where the object waits in the world's destruction queue, if it does.
+    static constexpr std::size_t kNotQueued = static_cast<std::size_t>(-1);
+    std::size_t destroyQueueIndex_ = kNotQueued;
 
     friend class Transform;
     friend class World;

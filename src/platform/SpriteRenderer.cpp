@@ -32,12 +32,12 @@ bool SpriteRenderer::bounds(Vec3& min, Vec3& max) const {
 
 void SpriteRenderer::onEnterScene() {
     joinedAt_ = world().time().preciseClock();
+    listIndex_ = world().renderers_.size();
     world().renderers_.push_back(this);
 }
 
-void SpriteRenderer::onLeaveScene() {
-    auto& list = world().renderers_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+// Renderers leave only as their objects are destroyed at the end of a frame; the world closes
+// the gaps once that is done.
+void SpriteRenderer::onLeaveScene() { world().renderers_[listIndex_] = nullptr; }
 
 }  // namespace dustup

@@ -34,7 +34,8 @@ private:
     bool visible_ = false;
     // Seen at least once, or given up on after staying unseen since it joined the scene.
     bool settled_ = false;
-    double joinedAt_ = 0;  // game clock
+    double joinedAt_ = 0;        // game clock
+    std::size_t listIndex_ = 0;  // slot in the world's renderer list
     friend class World;
 };
 

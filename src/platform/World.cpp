@@ -141,11 +141,13 @@ Ref<Object> World::spawn(const TemplateRef& t, Vec3 position, Quat rotation) {
 void World::destroy(Object& object, float delay) {
     if (object.destroyed_) return;
     double due = time_.clock_ + (delay > 0 ? delay : 0);
-    for (auto& p : pendingDestroy_)
-        if (p.object.get() == &object) {
-            p.dueClock = std::min(p.dueClock, due);
-            return;
-        }
+    // Shots and dying enemies ask many times a frame: their entry is found by its index.
+    if (object.destroyQueueIndex_ != Object::kNotQueued) {
+        PendingDestroy& p = pendingDestroy_[object.destroyQueueIndex_];
+        p.dueClock = std::min(p.dueClock, due);
+        return;
+    }
+    object.destroyQueueIndex_ = pendingDestroy_.size();
     pendingDestroy_.push_back({object.shared_from_this(), due});
 }
 
@@ -414,12 +416,23 @@ void World::dispatchButtonPresses() {
 
 void World::endOfFrame() {
     if (!pendingDestroy_.empty()) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : pendingDestroy_) (p.dueClock <= time_.clock_ ? due : later).push_back(std::move(p));
-        pendingDestroy_ = std::move(later);
-        for (auto& p : due)
-            if (!p.object->destroyed_) destroyNow(*p.object);
+        // The due ones leave the queue before any goes, so that onDestroy handlers queueing
+        // more find a consistent queue.
+        dueNow_.clear();
+        std::size_t kept = 0;
+        for (auto& p : pendingDestroy_) {
+            if (p.dueClock <= time_.clock_) {
+                p.object->destroyQueueIndex_ = Object::kNotQueued;
+                dueNow_.push_back(std::move(p.object));
+            } else {
+                p.object->destroyQueueIndex_ = kept;
+                pendingDestroy_[kept++] = std::move(p);
+            }
+        }
+        pendingDestroy_.resize(kept);
+        for (auto& o : dueNow_)
+            if (!o->destroyed_) destroyNow(*o);
+        dueNow_.clear();
     }
     if (componentsDirty_) compactComponents();
     if (pendingScene_ >= 0) {
@@ -436,6 +449,7 @@ void World::loadSceneNow(int buildIndex) {
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](const PendingDestroy& p) { return p.object->destroyed_; }),
                           pendingDestroy_.end());
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) pendingDestroy_[i].object->destroyQueueIndex_ = i;
     compactComponents();
     sceneIndex_ = buildIndex;
     if (sceneBuilder_) sceneBuilder_(*this, buildIndex);
@@ -477,6 +491,10 @@ void World::destroyNow(Object& root) {
 }
 
 void World::compactComponents() {
+    // Renderers leave their slot empty as they go, so that the list keeps the order they
+    // joined in (drawing breaks ties by it) without a search per renderer.
+    renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), nullptr), renderers_.end());
+    for (std::size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->listIndex_ = i;
     auto gone = [](Component* c) { return c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     stepCalls_.erase(std::remove_if(stepCalls_.begin(), stepCalls_.end(), gone), stepCalls_.end());

@@ -155,6 +155,7 @@ private:
     std::vector<Button*> buttons_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<std::shared_ptr<Object>> dueNow_;  // kept for its capacity
     std::vector<std::pair<int, Button*>> pressedButtons_;  // finger id -> button it began on
     std::uint64_t orderCounter_ = 0;
     int pendingScene_ = -1;
