@@ -20,6 +20,7 @@ constexpr float kStep = 0.02f;
 // scenes are built again, off the clock, so that every measured frame sees the same kind of
 // scene.
 constexpr int kFramesPerScene = 250;
+constexpr int kWarmUpFrames = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,8 +43,12 @@ void StressFrame(benchmark::State& state) {
             bare.reset();
             world = buildStressWorld(layout);
             bare = std::make_unique<BareWorld>(layout);
-            world->runFrame(kStep);  // starts and first sight happen once per scene
-            bare->step(kStep);
+            // Starts, first sight, first decisions and the bodies' first moves happen once per
+            // scene, not once per frame.
+            for (int i = 0; i < kWarmUpFrames; ++i) {
+                world->runFrame(kStep);
+                bare->step(kStep);
+            }
             frame = 0;
         }
         double f = secondsOf([](void* w) { static_cast<World*>(w)->runFrame(kStep); }, world.get());
