@@ -211,6 +211,8 @@ void BareWorld::step(float seconds) {
         e->SetLinearVelocity(len > 1e-5f ? (layout_.enemySpeed / len) * d : b2Vec2_zero);
     }
     for (b2Body* s : shots_) s->SetLinearVelocity({layout_.shotSpeed, 0});
+    // The character's contact handler stops it whenever the crowd leans on it.
+    player_->SetLinearVelocity(b2Vec2_zero);
     world_.Step(seconds, 8, 3);
 }
 
