@@ -291,16 +291,15 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
             Transform& t = pb->object->transform;
             const b2Vec2& p = b->GetPosition();
-            Vec3 world{p.x, p.y, t.position().z};
-            Quat rot = Quat::aboutZ(b->GetAngle() * kRadToDeg);
+            const bool turns = !pb->rigidbody->freezeRotation;
             if (Object* parent = pb->object->parent()) {
-                Vec3 local = parent->transform.localToWorld().inverse().apply(world);
+                Vec3 local = parent->transform.localToWorld().inverse().apply({p.x, p.y, 0});
                 t.localPosition_ = {local.x, local.y, t.localPosition_.z};
-                if (!pb->rigidbody->freezeRotation)
-                    t.localRotation_ = parent->transform.rotation().inverse() * rot;
+                if (turns)
+                    t.localRotation_ = parent->transform.rotation().inverse() * Quat::aboutZ(b->GetAngle() * kRadToDeg);
             } else {
-                t.localPosition_ = world;
-                if (!pb->rigidbody->freezeRotation) t.localRotation_ = rot;
+                t.localPosition_ = {p.x, p.y, t.localPosition_.z};
+                if (turns) t.localRotation_ = Quat::aboutZ(b->GetAngle() * kRadToDeg);
             }
         }
     }

@@ -30,6 +30,9 @@ bool SpriteRenderer::bounds(Vec3& min, Vec3& max) const {
 }
 
 // A destroyed renderer leaves the list in the world's end-of-frame sweep.
-void SpriteRenderer::onEnterScene() { world().renderers_.push_back(this); }
+void SpriteRenderer::onEnterScene() {
+    joinedAt_ = world().time().preciseClock();
+    world().renderers_.push_back(this);
+}
 
 }  // namespace dustup

@@ -26,9 +26,11 @@ Affine2 Affine2::inverse() const {
 Affine2 Transform::localToWorld() const {
     Vec3 p = position();
     Vec3 s = lossyScale();
-    Quat r = rotation();
-    Vec3 xAxis = r.rotate({1, 0, 0});
-    Vec3 yAxis = r.rotate({0, 1, 0});
+    // The first two columns of the rotation matrix, straight from the quaternion: this runs
+    // for every renderer and body each frame.
+    const Quat q = rotation();
+    Vec3 xAxis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
+    Vec3 yAxis{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 0};
     return {xAxis.x * s.x, xAxis.y * s.x, yAxis.x * s.y, yAxis.y * s.y, p.x, p.y};
 }
 
@@ -68,17 +70,22 @@ Vec3 Transform::lossyScale() const {
     return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
 }
 
+// Setting what is already there moves nothing: the body is left alone (components that face
+// their target set their scale every frame).
 void Transform::setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     changed();
 }
 
 void Transform::setLocalRotation(Quat q) {
+    if (q == localRotation_) return;
     localRotation_ = q;
     changed();
 }
 
 void Transform::setLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     changed();
 }

@@ -17,6 +17,9 @@ namespace dustup {
 namespace {
 World* currentWorld = nullptr;
 
+// Seconds of game time a renderer may stay unseen from its start before it counts as gone.
+constexpr double kNeverSeenGrace = 1.0;
+
 bool isPhysicsPart(const Component& c) {
     return dynamic_cast<const Rigidbody*>(&c) || dynamic_cast<const Collider*>(&c);
 }
@@ -109,8 +112,7 @@ void World::create(Object& root) {
         if (c->created_ || !c->object_->activeInScene_ || c->object_->destroyed_) continue;
         c->created_ = true;
         c->order_ = nextOrder();
-        components_.push_back(c);
-        pendingStarts_.push_back(c);
+        enlist(*c);
         c->onCreate();
     }
     currentWorld = previous ? previous : this;
@@ -124,9 +126,15 @@ void World::registerComponent(Component& c) {
     c.onEnterScene();
     c.created_ = true;
     c.order_ = nextOrder();
-    components_.push_back(&c);
-    pendingStarts_.push_back(&c);
+    enlist(c);
     c.onCreate();
+}
+
+void World::enlist(Component& c) {
+    components_.push_back(&c);
+    stepCalls_.push_back(&c);
+    frameCalls_.push_back(&c);
+    pendingStarts_.push_back(&c);
 }
 
 Ref<Object> World::spawn(const Template& t, Vec3 position, Quat rotation) {
@@ -308,26 +316,33 @@ void World::runStarts() {
                          pendingStarts_.end());
 }
 
+// Calls `moment` on the started, active and enabled components of `list`, in order, then drops
+// those whose kind turned out not to implement it.
+void World::callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)()) {
+    bool dropped = false;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if ((c->skipped_ & skipBit) || !c->started_ || !c->activeAndEnabled()) continue;
+        (c->*moment)();
+        dropped |= (c->skipped_ & skipBit) != 0;
+    }
+    if (dropped)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](Component* c) { return (c->skipped_ & skipBit) != 0; }),
+                   list.end());
+}
+
 void World::runStep() {
     time_.inStep_ = true;
     input_.markSeenByStep();
     runStarts();
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if ((c->skipped_ & Component::kSkipStep) || !c->started_ || !c->activeAndEnabled()) continue;
-        c->onStep();
-    }
+    callEach(stepCalls_, Component::kSkipStep, &Component::onStep);
     physics_->step(time_.stepLength_);
     physics_->reportContacts();
     time_.inStep_ = false;
 }
 
 void World::runFramePass() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if ((c->skipped_ & Component::kSkipFrame) || !c->started_ || !c->activeAndEnabled()) continue;
-        c->onFrame();
-    }
+    callEach(frameCalls_, Component::kSkipFrame, &Component::onFrame);
 }
 
 void World::runRoutines() {
@@ -353,15 +368,21 @@ void World::runAnimation() {
 }
 
 void World::runVisibility() {
+    // The views are taken once, as the pass starts.
+    viewRects_.clear();
+    for (Camera* cam : cameras_) {
+        if (!cam->activeAndEnabled()) continue;
+        Vec3 vmin, vmax;
+        cam->viewRect(vmin, vmax);
+        viewRects_.emplace_back(vmin, vmax);
+    }
     for (std::size_t i = 0, n = renderers_.size(); i < n && i < renderers_.size(); ++i) {
         SpriteRenderer* r = renderers_[i];
         bool seen = false;
         Vec3 min, max;
-        if (r->activeAndEnabled() && r->bounds(min, max)) {
-            for (Camera* cam : cameras_) {
-                if (!cam->activeAndEnabled()) continue;
-                Vec3 vmin, vmax;
-                cam->viewRect(vmin, vmax);
+        const bool drawn = r->activeAndEnabled() && r->bounds(min, max);
+        if (drawn) {
+            for (const auto& [vmin, vmax] : viewRects_) {
                 if (max.x >= vmin.x && min.x <= vmax.x && max.y >= vmin.y && min.y <= vmax.y) {
                     seen = true;
                     break;
@@ -370,7 +391,16 @@ void World::runVisibility() {
         }
         bool wasSeen = r->visible_;
         r->visible_ = seen;
-        if (wasSeen && !seen && r->object().activeInScene()) {
+        bool left = wasSeen && !seen;
+        if (seen) r->settled_ = true;
+        // A renderer that has never been seen counts as leaving the view once it has stayed
+        // unseen for a while: a shot fired just outside the view and flying away must not
+        // live for ever, while one flying into the view has the time to come in.
+        if (!r->settled_ && drawn && time_.clock_ - r->joinedAt_ >= kNeverSeenGrace) {
+            r->settled_ = true;
+            left = true;
+        }
+        if (left && r->object().activeInScene()) {
             Object& o = r->object();
             for (std::size_t k = 0; k < o.components_.size(); ++k) {
                 Component* c = o.components_[k].get();
@@ -498,6 +528,8 @@ void World::sweepDestroyed() {
     auto gone = [](const auto& p) { return p->isDestroyed(); };
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(), gone), roots_.end());
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    stepCalls_.erase(std::remove_if(stepCalls_.begin(), stepCalls_.end(), gone), stepCalls_.end());
+    frameCalls_.erase(std::remove_if(frameCalls_.begin(), frameCalls_.end(), gone), frameCalls_.end());
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone), pendingStarts_.end());
     renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), gone), renderers_.end());
     // A destroyed record keeps its plain fields for whoever still names it; its references

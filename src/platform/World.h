@@ -125,6 +125,8 @@ private:
     void resume(std::size_t index);
 
     void registerComponent(Component& c);
+    void enlist(Component& c);
+    void callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)());
     void unregisterRuntimePart(Component& c);
 
     WorldSettings settings_;
@@ -141,6 +143,12 @@ private:
     // frame, so that a frame in which thousands of shots die stays linear.
     std::vector<std::shared_ptr<Object>> roots_;
     std::vector<Component*> components_;  // created components, in creation order
+    // The same, less those found not to implement onStep / onFrame, so that the passes do not
+    // walk every collider, renderer and widget of the scene.
+    std::vector<Component*> stepCalls_;
+    std::vector<Component*> frameCalls_;
+    // Camera view rectangles of the visibility pass being run (kept for their capacity).
+    std::vector<std::pair<Vec3, Vec3>> viewRects_;
     std::vector<Component*> pendingStarts_;
     // Records of components destroyed this frame, held until the lists drop them.
     std::vector<std::shared_ptr<Component>> graveyard_;

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bosses/Level1Boss.h"
+#include "enemies/EnemyBullet.h"
+#include "enemies/EnemyMove.h"
+#include "platform/Kind.h"
+#include "player/BulletMove.h"
+
+namespace dustup::test {
+namespace {
+
+struct Registered {
+    const Kind* kind;
+    std::vector<std::string> fields;  // level data, in declaration order
+    std::vector<std::string> operations;
+};
+
+// A public field missing here would be silently dropped from scenes and templates.
+TEST(CombatKinds, RegisterEveryPublicFieldAndOperation) {
+    const Registered kinds[] = {
+        {Kind::of<EnemyMove>(),
+         {"moveSpeed", "shouldChasePlayer", "rangeToChasePlayer", "moveDirection", "enemyHealth", "enemyHurtPS",
+          "shouldShoot", "enemyBullet", "firePoint", "fireRate", "rendererBody", "shootRange", "shouldRunAway",
+          "runAwayRange", "shouldWander", "wanderLength", "pauseLength", "playerHurt", "shouldPatrol", "patrolPoints",
+          "coin", "healthBar", "anim"},
+         {}},
+        {Kind::of<EnemyBullet>(), {"speed", "bulletPS"}, {}},
+        {Kind::of<BulletMove>(), {"bulletSpeed", "damage", "bulletParticleSystem"}, {}},
+        {Kind::of<Level1Boss>(),
+         {"bossHealth", "healthBar", "enemyHurtPS", "caterpillar", "caterpillarSpawnPos", "spawnRate", "shouldMove"},
+         {"SpawnCaterpillar"}},
+    };
+    for (const Registered& r : kinds) {
+        ASSERT_NE(r.kind, nullptr);
+        std::vector<std::string> fields, operations;
+        for (const FieldInfo& f : r.kind->fields) fields.push_back(f.name);
+        for (const auto& [name, op] : r.kind->operations) operations.push_back(name);
+        EXPECT_EQ(fields, r.fields) << r.kind->name;
+        EXPECT_EQ(operations, r.operations) << r.kind->name;
+    }
+}
+
+}  // namespace
+}  // namespace dustup::test
