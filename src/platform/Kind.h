@@ -23,6 +23,7 @@ enum class FieldType {
     Bool, Int, Float, String, Vec3, Color, Enum,
     ObjectRef, ComponentRef, ObjectList, ComponentList,
     Template, Sprite, AudioClip, Font,
+    TemplateList,
 };
 
 struct FieldInfo {
@@ -135,6 +136,7 @@ template <> struct FieldTraits<Color> { static void fill(FieldInfo& f) { f.type 
 template <> struct FieldTraits<Ref<Object>> { static void fill(FieldInfo& f) { f.type = FieldType::ObjectRef; } };
 template <> struct FieldTraits<std::vector<Ref<Object>>> { static void fill(FieldInfo& f) { f.type = FieldType::ObjectList; } };
 template <> struct FieldTraits<TemplateRef> { static void fill(FieldInfo& f) { f.type = FieldType::Template; } };
+template <> struct FieldTraits<std::vector<TemplateRef>> { static void fill(FieldInfo& f) { f.type = FieldType::TemplateList; } };
 template <> struct FieldTraits<SpriteRef> { static void fill(FieldInfo& f) { f.type = FieldType::Sprite; } };
 template <> struct FieldTraits<AudioClipRef> { static void fill(FieldInfo& f) { f.type = FieldType::AudioClip; } };
 template <> struct FieldTraits<FontRef> { static void fill(FieldInfo& f) { f.type = FieldType::Font; } };
