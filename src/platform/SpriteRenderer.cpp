@@ -30,7 +30,10 @@ bool SpriteRenderer::bounds(Vec3& min, Vec3& max) const {
     return true;
 }
 
-void SpriteRenderer::onEnterScene() { world().renderers_.push_back(this); }
+void SpriteRenderer::onEnterScene() {
+    joinedAt_ = world().time().preciseClock();
+    world().renderers_.push_back(this);
+}
 
 void SpriteRenderer::onLeaveScene() {
     auto& list = world().renderers_;

@@ -32,6 +32,9 @@ protected:
 
 private:
     bool visible_ = false;
+    // Seen at least once, or given up on after staying unseen since it joined the scene.
+    bool settled_ = false;
+    double joinedAt_ = 0;  // game clock
     friend class World;
 };
 

@@ -15,6 +15,9 @@ namespace dustup {
 namespace {
 World* currentWorld = nullptr;
 
+// Seconds of game time a renderer may stay unseen from its start before it counts as gone.
+constexpr double kNeverSeenGrace = 1.0;
+
 bool isPhysicsPart(const Component& c) {
     return dynamic_cast<const Rigidbody*>(&c) || dynamic_cast<const Collider*>(&c);
 }
@@ -334,7 +337,8 @@ void World::runVisibility() {
         SpriteRenderer* r = renderers_[i];
         bool seen = false;
         Vec3 min, max;
-        if (r->activeAndEnabled() && r->bounds(min, max)) {
+        const bool drawn = r->activeAndEnabled() && r->bounds(min, max);
+        if (drawn) {
             for (Camera* cam : cameras_) {
                 if (!cam->activeAndEnabled()) continue;
                 Vec3 vmin, vmax;
@@ -347,7 +351,16 @@ void World::runVisibility() {
         }
         bool wasSeen = r->visible_;
         r->visible_ = seen;
-        if (wasSeen && !seen && r->object().activeInScene()) {
+        bool left = wasSeen && !seen;
+        if (seen) r->settled_ = true;
+        // A renderer that has never been seen counts as leaving the view once it has stayed
+        // unseen for a while: a shot fired just outside the view and flying away must not
+        // live for ever, while one flying into the view has the time to come in.
+        if (!r->settled_ && drawn && time_.clock_ - r->joinedAt_ >= kNeverSeenGrace) {
+            r->settled_ = true;
+            left = true;
+        }
+        if (left && r->object().activeInScene()) {
             Object& o = r->object();
             for (std::size_t k = 0; k < o.components_.size(); ++k) {
                 Component* c = o.components_[k].get();

@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// The boss of level one: a standing target with a health bar. From 40 % of its starting health
+// down it takes one half-unit step along +x and keeps sending caterpillars out of one of its
+// first two spawn points. It goes 0.3 s after its health runs out.
+class Level1Boss : public Component {
+public:
+    float bossHealth = 0;  // the level data's value is the starting health
+
+private:
+    float maxBossHealth = 0;
+
+public:
+    Ref<Image> healthBar;
+    TemplateRef enemyHurtPS;
+    TemplateRef caterpillar;
+    std::vector<Ref<Object>> caterpillarSpawnPos;  // only the first two are used
+    float spawnRate = 0;                            // mean seconds between caterpillars
+
+private:
+    float spawnCounter = 0;  // 0 at first, so the first caterpillar comes at once
+
+public:
+    bool shouldMove = false;  // the one step at the start of the spawning phase is still due
+
+    void onStart() override;
+    void onFrame() override;
+
+    void ReduceBossHealth(float damage);
+    // One frame of the spawning phase.
+    void SpawnCaterpillar();
+};
+
+}  // namespace dustup

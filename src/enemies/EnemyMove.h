@@ -1,0 +1,90 @@
+#pragma once
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Rigidbody.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// The general-purpose foe. Level data switches on any mix of five behaviours: chase the
+// player, run away from it, wander with pauses, walk a patrol route, shoot at it. Nothing
+// runs while the body sprite is off screen. Everything that hurts it calls EnemyDamage.
+// Fields keep the order the level data lists them in, private ones among them.
+class EnemyMove : public Component {
+public:
+    static inline Ref<EnemyMove> instance;
+
+    float moveSpeed = 0;
+    bool shouldChasePlayer = false;
+    float rangeToChasePlayer = 0;
+    Vec3 moveDirection{};  // worked out anew in every visible frame
+    float enemyHealth = 0;
+
+private:
+    float maxEnemyHealth = 0;  // the health bar's full mark
+
+public:
+    TemplateRef enemyHurtPS;
+    bool shouldShoot = false;
+    TemplateRef enemyBullet;
+    Ref<Object> firePoint;  // shots appear here, turned like it
+    float fireRate = 0;     // seconds between shots
+
+private:
+    float fireCounter = 0;
+
+public:
+    Ref<SpriteRenderer> rendererBody;  // its visibility gates all behaviour
+    float shootRange = 0;
+    bool shouldRunAway = false;
+    float runAwayRange = 0;
+    bool shouldWander = false;  // also switches on contact damage
+    float wanderLength = 0;     // mean seconds of a wander leg
+    float pauseLength = 0;      // mean seconds of a pause
+
+private:
+    float wanderCounter = 0;
+    float pauseCounter = 0;
+    Vec3 wanderDirection{};
+
+public:
+    float playerHurt = 1;  // damage per physics step of contact
+    bool shouldPatrol = false;
+    std::vector<Ref<Object>> patrolPoints;  // walked in order, looping
+
+private:
+    int currentPatrolPoint = 0;
+
+public:
+    TemplateRef coin;
+    Ref<Image> healthBar;
+
+private:
+    bool isDead = false;  // the kill has been counted and the coin dropped
+
+public:
+    Ref<Animator> anim;
+
+private:
+    Ref<Rigidbody> rb;
+
+public:
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onCollisionStay(const Collision& collision) override;
+
+    void EnemyDamage(float enemyDamage);
+
+private:
+    void Wander();
+    void Patrol();
+};
+
+}  // namespace dustup

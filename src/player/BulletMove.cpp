@@ -1,0 +1,83 @@
+#include "player/BulletMove.h"
+
+#include <string_view>
+
+#include "bosses/Level1Boss.h"
+#include "enemies/EnemyMove.h"
+#include "game/AudioManager.h"
+#include "platform/Collider.h"
+#include "platform/Kind.h"
+#include "platform/World.h"
+
+namespace dustup {
+
+DUSTUP_KIND(BulletMove) {
+    kind.field("bulletSpeed", &BulletMove::bulletSpeed)
+        .field("damage", &BulletMove::damage)
+        .field("bulletParticleSystem", &BulletMove::bulletParticleSystem);
+}
+
+namespace {
+
+// One row of the hit routing. A matching row calls the intake of the kind found on the object
+// hit, leaves the impact effect at the shot, starts the cue and destroys the shot, in that order.
+struct HitRoute {
+    std::string_view tag;
+    std::string_view otherTag;                   // a second tag of the same row, or empty
+    void (*intake)(Object& hit, float damage);   // none for walls
+    bool impact;
+    Ref<AudioSource> AudioManager::*cue;         // none for walls
+};
+
+void hitEnemy(Object& hit, float damage) { hit.getComponent<EnemyMove>()->EnemyDamage(damage); }
+void hitLevel1Boss(Object& hit, float damage) { hit.getComponent<Level1Boss>()->ReduceBossHealth(damage); }
+
+// Tested top to bottom, and a match does not stop the testing: the level-one boss is named by
+// two rows and so takes every shot twice, with two effects and two cues.
+//
+// Rows whose kind is not in the game yet have no intake: no object carries their tag until
+// that kind arrives and puts its intake in its row here (axe: DamageAxe, circle: DamageCircle,
+// eater: EaterHealth, boss room: BossRoomHealth, sheriffs: ReduceSheriffHealth, spider,
+// crocodile, crocodile boss, toff cowboy: EnemyDamage, bubble: BombDestroy without amount).
+constexpr HitRoute kHitRoutes[] = {
+    {"Wall", "", nullptr, true, nullptr},
+    {"Enemy", "", hitEnemy, true, &AudioManager::enemyHitAudio},
+    {"Axe", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"Circle", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"EaterUp", "EaterDown", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
+    {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
+    {"BossRoom", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"Sheriff", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"Spider", "", nullptr, true, &AudioManager::enemyHitAudio},
+    {"Crocodile", "", nullptr, true, &AudioManager::enemyHitAudio},
+    {"SheriffSpider", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"Bubble", "", nullptr, false, &AudioManager::enemyHitAudio},
+    {"BossCrocodile", "", nullptr, true, &AudioManager::enemyHitAudio},
+    {"ToffCowboy", "", nullptr, true, &AudioManager::enemyHitAudio},
+};
+
+}  // namespace
+
+void BulletMove::onStart() { rb = getComponent<Rigidbody>(); }
+
+void BulletMove::onFrame() {
+    // Set anew every frame: the heading given at creation, at a constant speed.
+    rb->setVelocity(transform().right() * bulletSpeed);
+}
+
+void BulletMove::onInvisible() { world().destroy(object()); }
+
+void BulletMove::onTriggerBegin(Collider& other) {
+    Object& hit = other.object();
+    for (const HitRoute& route : kHitRoutes) {
+        if (hit.tag != route.tag && (route.otherTag.empty() || hit.tag != route.otherTag)) continue;
+        if (route.intake) route.intake(hit, damage);
+        if (route.impact) world().spawn(bulletParticleSystem, transform().position(), transform().rotation());
+        if (route.cue) ((*AudioManager::instance).*route.cue)->play();
+        // Takes effect at the end of the frame; contacts reported until then are still routed.
+        world().destroy(object());
+    }
+}
+
+}  // namespace dustup

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Rigidbody.h"
+
+namespace dustup {
+
+// A player shot: flies along its own right axis at a constant speed until it leaves the screen
+// or touches something the hit routing names, whose damage intake it then calls.
+class BulletMove : public Component {
+public:
+    float bulletSpeed = 0;
+    float damage = 0;
+
+private:
+    Ref<Rigidbody> rb;
+
+public:
+    TemplateRef bulletParticleSystem;  // the impact effect
+
+    void onStart() override;
+    void onFrame() override;
+    void onInvisible() override;
+    void onTriggerBegin(Collider& other) override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bosses/Level1Boss.h"
+#include "enemies/CombatFixture.h"
+
+namespace dustup::test {
+namespace {
+
+class BulletMoveTest : public CombatFixture {
+protected:
+    Object& boss(Vec3 at, float health) {
+        Object& o = target("Boss", "EnemyBoss1", at);
+        auto& b = o.addComponent<Level1Boss>();
+        b.bossHealth = health;
+        b.healthBar = o.addComponent<Image>().self<Image>();
+        b.enemyHurtPS = marker("BossHurt");
+        return o;
+    }
+};
+
+struct Route {
+    const char* tag;
+    int impacts;
+    int enemyHits;   // enemyHitAudio plays
+    int barrelHits;  // oilBarrelHitAudio plays
+    bool consumed;   // the shot is destroyed
+};
+
+// Every row of the routing top to bottom, then tags it passes through.
+const Route kRoutes[] = {
+    {"Wall", 1, 0, 0, true},
+    {"Enemy", 1, 1, 0, true},
+    {"Axe", 1, 0, 1, true},
+    {"Circle", 1, 0, 1, true},
+    {"EaterUp", 1, 0, 1, true},
+    {"EaterDown", 1, 0, 1, true},
+    {"EnemyBoss1", 2, 0, 2, true},  // named by two rows: everything twice
+    {"BossRoom", 1, 0, 1, true},
+    {"Sheriff", 1, 0, 1, true},
+    {"Spider", 1, 1, 0, true},
+    {"Crocodile", 1, 1, 0, true},
+    {"SheriffSpider", 1, 0, 1, true},
+    {"Bubble", 0, 1, 0, true},  // no impact effect
+    {"BossCrocodile", 1, 1, 0, true},
+    {"ToffCowboy", 1, 1, 0, true},
+    {"Untagged", 0, 0, 0, false},
+    {"Player", 0, 0, 0, false},
+    {"PlayerBullet", 0, 0, 0, false},
+    {"EnemyBullet", 0, 0, 0, false},
+    {"enemy", 0, 0, 0, false},  // tags compare case and all
+};
+
+TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
+    for (const Route& r : kRoutes) {
+        const std::string tag = r.tag;
+        Object* hit = nullptr;
+        EnemyMove* standard = nullptr;
+        if (tag == "Enemy") {
+            standard = &enemy({3, 0, 0}, 10);
+            hit = &standard->object();
+        } else if (tag == "EnemyBoss1") {
+            hit = &boss({3, 0, 0}, 10);
+        } else {
+            hit = &target("Target", tag, {3, 0, 0});
+        }
+        h.frames(2);
+        int impacts = count("Impact");
+        int enemyHits = plays(&AudioManager::enemyHitAudio);
+        int barrelHits = plays(&AudioManager::oilBarrelHitAudio);
+
+        Ref<Object> shot = fireShot({3, 0, 0}, 0, 0, 2);
+        h.frames(1);
+        EXPECT_EQ(count("Impact") - impacts, r.impacts) << tag;
+        EXPECT_EQ(plays(&AudioManager::enemyHitAudio) - enemyHits, r.enemyHits) << tag;
+        EXPECT_EQ(plays(&AudioManager::oilBarrelHitAudio) - barrelHits, r.barrelHits) << tag;
+        EXPECT_EQ(!shot.alive(), r.consumed) << tag;
+        if (standard) {
+            EXPECT_FLOAT_EQ(standard->enemyHealth, 8) << "the shot's damage";
+        }
+        if (tag == "EnemyBoss1") {
+            EXPECT_FLOAT_EQ(hit->getComponent<Level1Boss>()->bossHealth, 6) << "a hit of 2 takes 4";
+        }
+
+        if (shot.alive()) h.world().destroy(*shot);
+        h.world().destroy(*hit);
+        h.frames(1);
+    }
+}
+
+TEST_F(BulletMoveTest, TheImpactIsLeftWhereTheShotIsAndTurnedLikeIt) {
+    target("Wall", "Wall", {3, 1, 0});
+    fireShot({3, 1, 0}, 30);
+    h.frames(1);
+    Object* impactLeft = nullptr;
+    for (auto& root : h.world().roots())
+        if (root->name == "Impact") impactLeft = root.get();
+    ASSERT_NE(impactLeft, nullptr);
+    EXPECT_NEAR(impactLeft->transform.position().x, 3, 1e-4f);
+    EXPECT_NEAR(impactLeft->transform.position().y, 1, 1e-4f);
+    EXPECT_NEAR(impactLeft->transform.rotation().angleZ(), 30, 1e-3f);
+}
+
+TEST_F(BulletMoveTest, TwoTargetsTouchedInOneStepAreBothHit) {
+    EnemyMove& a = enemy({3, 0, 0}, 10);
+    EnemyMove& b = enemy({3, 0.3f, 0}, 10);
+    h.frames(2);
+    fireShot({3, 0.15f, 0}, 0, 0, 1);
+    h.frames(1);
+    EXPECT_FLOAT_EQ(a.enemyHealth, 9);
+    EXPECT_FLOAT_EQ(b.enemyHealth, 9);
+    EXPECT_EQ(count("Impact"), 2);
+}
+
+TEST_F(BulletMoveTest, FliesAlongItsOwnRightAxisAtAConstantSpeed) {
+    Ref<Object> shot = fireShot({0, 2, 0}, 30, 10);
+    Rigidbody& body = *shot->getComponent<Rigidbody>();
+    h.frames(1);
+    const Vec3 heading{10 * std::cos(30 * kDegToRad), 10 * std::sin(30 * kDegToRad), 0};
+    EXPECT_NEAR(body.velocity().x, heading.x, 1e-3f);
+    EXPECT_NEAR(body.velocity().y, heading.y, 1e-3f);
+    body.setVelocity({0, -3, 0});  // knocked off course: put back at the next frame
+    h.frames(1);
+    EXPECT_NEAR(body.velocity().x, heading.x, 1e-3f);
+    EXPECT_NEAR(body.velocity().y, heading.y, 1e-3f);
+}
+
+TEST_F(BulletMoveTest, AShotThatLeavesTheScreenIsDestroyed) {
+    Ref<Object> shot = fireShot({7, 2, 0}, 0, 20);
+    h.frames(3);
+    EXPECT_TRUE(shot.alive());
+    h.frames(10);
+    EXPECT_FALSE(shot.alive());
+    EXPECT_EQ(count("Impact"), 0);
+}
+
+TEST_F(BulletMoveTest, AShotNeverSeenGoesAfterASecondUnseen) {
+    // Fired just outside the view, flying away: never seen, it must not fly on for ever.
+    Ref<Object> away = fireShot({10, 0, 0}, 0, 5);
+    // Fired outside the view, flying in: it is seen within the second and kept.
+    Ref<Object> in = fireShot({-10, 0, 0}, 0, 5);
+    h.seconds(0.9f);
+    EXPECT_TRUE(away.alive());
+    h.seconds(0.2f);
+    EXPECT_FALSE(away.alive());
+    EXPECT_TRUE(in.alive());
+    h.seconds(2);
+    EXPECT_TRUE(in.alive()) << "still crossing the view";
+    h.seconds(1);
+    EXPECT_FALSE(in.alive()) << "gone once it left on the other side";
+}
+
+TEST_F(BulletMoveTest, APausedGameDoesNotGiveUpOnUnseenShots) {
+    Ref<Object> away = fireShot({10, 0, 0}, 0, 5);
+    h.time().setTimeScale(0);
+    h.seconds(3);
+    EXPECT_TRUE(away.alive());
+    h.time().setTimeScale(1);
+    h.seconds(1.1f);
+    EXPECT_FALSE(away.alive());
+}
+
+}  // namespace
+}  // namespace dustup::test
