@@ -253,7 +253,7 @@ TEST(Breakables, AShotShattersItIntoPiecesAlongTheDiagonal) {
     // Pieces go 3 s after the break even with time left of their own.
     r.h.frames(190);
     EXPECT_EQ(r.pieces(), 6);
-    r.h.frames(2);
+    r.h.frames(1);
     EXPECT_EQ(r.pieces(), 0);
 }
 
