@@ -454,7 +454,8 @@ void World::destroyNow(Object& root) {
         }
         o->components_.clear();
     }
-    for (Object* o : doomed) o->children_.clear();
+    // Deepest first: letting go of a child may free it, and it must not be visited after that.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) (*it)->children_.clear();
     componentsDirty_ = true;
 }
 
