@@ -23,6 +23,8 @@ enum class FieldType {
     Bool, Int, Float, String, Vec3, Color, Enum,
     ObjectRef, ComponentRef, ObjectList, ComponentList,
     Template, Sprite, AudioClip, Font,
+    PressActions,        // a button's press actions (Widget.h)
+    AnimatorController,  // an animator's states and transitions (Animator.h)
     TemplateList,
 };
 
@@ -39,6 +41,10 @@ struct FieldInfo {
     std::function<std::size_t(const void* field)> listSize;
     std::function<std::shared_ptr<Component>(const void* field, std::size_t i)> listAt;
     std::function<void(void* field)> listClear;
+    // Component references and lists: whether a component is of the kind named.
+    std::function<bool(const Component&)> accepts;
+    // A reference that level data must give: loading fails when it is missing.
+    bool required = false;
 
     const void* at(const Component& c) const { return address(const_cast<Component&>(c)); }
 };
@@ -50,6 +56,8 @@ public:
     std::vector<std::pair<std::string, std::function<void(Component&)>>> operations;
     std::function<std::shared_ptr<Component>()> make;
     std::function<bool(const Component&)> isKindOf;
+    // The kind's class-wide `instance` slot, for tools that observe it; empty when it has none.
+    std::function<std::shared_ptr<Component>()> instance;
 
     const FieldInfo* field(std::string_view n) const;
     const std::function<void(Component&)>* operation(std::string_view n) const;
@@ -86,6 +94,17 @@ public:
         kind_.operations.emplace_back(name, [op](Component& c) { (static_cast<C&>(c).*op)(); });
         return *this;
     }
+    // Marks the field described last as one that level data must give.
+    KindBuilder& required() {
+        if (kind_.fields.empty()) fatal("kind " + kind_.name + ": required() before any field");
+        kind_.fields.back().required = true;
+        return *this;
+    }
+    template <class T>
+    KindBuilder& instanceSlot(Ref<T>* slot) {
+        kind_.instance = [slot]() -> std::shared_ptr<Component> { return slot->shared(); };
+        return *this;
+    }
 
 private:
     Kind& kind_;
@@ -96,6 +115,7 @@ struct RefTraits {
     static void fill(FieldInfo& f) {
         f.type = FieldType::ComponentRef;
         f.targetKind = std::string(typeName<T>());
+        f.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         f.setComponent = [](void* field, std::shared_ptr<Component> c) {
             auto p = std::dynamic_pointer_cast<T>(c);
             if (c && !p) return false;
@@ -113,6 +133,7 @@ struct ListTraits {
     static void fill(FieldInfo& f) {
         f.type = FieldType::ComponentList;
         f.targetKind = std::string(typeName<T>());
+        f.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         f.appendComponent = [](void* field, std::shared_ptr<Component> c) {
             auto p = std::dynamic_pointer_cast<T>(c);
             if (c && !p) return false;

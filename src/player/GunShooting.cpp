@@ -8,8 +8,8 @@ namespace dustup {
 
 DUSTUP_KIND(GunShooting) {
     kind.field("isPistol", &GunShooting::isPistol)
-        .field("bullet", &GunShooting::bullet)
-        .field("bulletPos", &GunShooting::bulletPos)
+        .field("bullet", &GunShooting::bullet).required()
+        .field("bulletPos", &GunShooting::bulletPos).required()
         .field("timeBetFire", &GunShooting::timeBetFire)
         .field("isMachineGun", &GunShooting::isMachineGun)
         .field("spread", &GunShooting::spread)

@@ -11,6 +11,7 @@
 namespace dustup {
 
 DUSTUP_KIND(PlayerHealth) {
+    kind.instanceSlot(&PlayerHealth::instance);
     kind.field("currentHealth", &PlayerHealth::currentHealth)
         .field("maxHealth", &PlayerHealth::maxHealth)
         .field("invincibleLength", &PlayerHealth::invincibleLength)

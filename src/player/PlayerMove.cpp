@@ -10,6 +10,7 @@
 namespace dustup {
 
 DUSTUP_KIND(PlayerMove) {
+    kind.instanceSlot(&PlayerMove::instance);
     kind.field("tempMoveSpeed", &PlayerMove::tempMoveSpeed)
         .field("moveSpeed", &PlayerMove::moveSpeed)
         .field("joystick", &PlayerMove::joystick)
