@@ -7,7 +7,8 @@
 namespace dustup {
 
 DUSTUP_KIND(CameraFollow) {
-    kind.field("moveSpeed", &CameraFollow::moveSpeed)
+    kind.instanceSlot(&CameraFollow::instance)
+        .field("moveSpeed", &CameraFollow::moveSpeed)
         .field("targetRoom", &CameraFollow::targetRoom)
         .field("isBossRoom", &CameraFollow::isBossRoom);
 }
