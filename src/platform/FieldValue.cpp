@@ -307,6 +307,19 @@ std::string writeField(const FieldInfo& f, Component& c, const JsonValue& v, Val
             at<TemplateRef>(f, c) = std::move(t);
             return {};
         }
+        case FieldType::TemplateList: {
+            if (!v.isArray()) return "expected a list of template file paths" + got(v);
+            std::vector<TemplateRef> list;
+            for (const JsonValue& item : v.items) {
+                if (!item.isString()) return "expected a template file path" + got(item);
+                std::string e;
+                TemplateRef t = scope.templateAt(item.text, e);
+                if (!t) return e;
+                list.push_back(std::move(t));
+            }
+            at<std::vector<TemplateRef>>(f, c) = std::move(list);
+            return {};
+        }
         case FieldType::Sprite:
         case FieldType::AudioClip:
         case FieldType::Font: {
@@ -415,6 +428,11 @@ nlohmann::json readField(const FieldInfo& f, const Component& c) {
             const auto& t = at<TemplateRef>(f, c);
             return t ? nlohmann::json(t->name) : nlohmann::json(nullptr);
         }
+        case FieldType::TemplateList: {
+            nlohmann::json a = nlohmann::json::array();
+            for (const auto& t : at<std::vector<TemplateRef>>(f, c)) a.push_back(t ? nlohmann::json(t->name) : nlohmann::json(nullptr));
+            return a;
+        }
         case FieldType::Sprite: {
             const auto& s = at<SpriteRef>(f, c);
             return s ? nlohmann::json(s->path) : nlohmann::json(nullptr);
@@ -458,6 +476,7 @@ bool fieldIsEmpty(const FieldInfo& f, const Component& c) {
         case FieldType::ComponentRef: return f.getComponent(f.at(c)) == nullptr;
         case FieldType::ComponentList: return f.listSize(f.at(c)) == 0;
         case FieldType::Template: return at<TemplateRef>(f, c) == nullptr;
+        case FieldType::TemplateList: return at<std::vector<TemplateRef>>(f, c).empty();
         case FieldType::Sprite: return at<SpriteRef>(f, c) == nullptr;
         case FieldType::AudioClip: return at<AudioClipRef>(f, c) == nullptr;
         case FieldType::Font: return at<FontRef>(f, c) == nullptr;
