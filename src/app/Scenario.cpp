@@ -333,7 +333,8 @@ private:
 
     int observe(const JsonValue& st, const JsonValue& what, int line) {
         for (const auto& m : st.members)
-            if (m.key != "observe" && m.key != "expect" && m.key != "tolerance" && m.key != "name")
+            if (m.key != "observe" && m.key != "expect" && m.key != "tolerance" && m.key != "name" && m.key != "as" &&
+                m.key != "expectChange")
                 return broken(m.line, "an observe step has no key '" + m.key + "'");
         json value;
         int code = 0;
@@ -341,19 +342,33 @@ private:
         json record{{"step", step_}, {"frame", world().time().frameCount()}, {"observe", toJson(what)}, {"value", value}};
         const JsonValue* name = st.get("name");
         if (name) record["name"] = name->text;
+        const JsonValue* tol = st.get("tolerance");
+        double tolerance = tol && tol->isNumber() ? tol->number : kDefaultTolerance;
         const JsonValue* expect = st.get("expect");
+        const JsonValue* change = st.get("expectChange");
         bool ok = true;
+        json expected;
         if (expect) {
-            const JsonValue* tol = st.get("tolerance");
-            json expected = toJson(*expect);
-            ok = matches(value, expected, tol && tol->isNumber() ? tol->number : kDefaultTolerance);
+            expected = toJson(*expect);
+        } else if (change) {
+            // {"since": a value kept with "as", "by": the change expected since then}
+            const JsonValue* since = change->get("since");
+            const JsonValue* by = change->get("by");
+            if (!since || !since->isString() || !by || !by->isNumber() || !kept_.contains(since->text) ||
+                !kept_[since->text].is_number() || !value.is_number())
+                return broken(change->line, "expectChange is {\"since\": a number kept with \"as\", \"by\": a number}");
+            expected = kept_[since->text].get<double>() + by->number;
+        }
+        if (expect || change) {
+            ok = matches(value, expected, tolerance);
             record["expect"] = expected;
             record["ok"] = ok;
         }
+        if (const JsonValue* as = st.get("as"); as && as->isString()) kept_[as->text] = value;
         print(record);
         if (ok) return 0;
         err_ << file_ << ":" << line << ": expectation failed: " << (name ? name->text + ": " : "") << toJson(what).dump()
-             << " is " << value.dump() << ", expected " << toJson(*expect).dump() << "\n";
+             << " is " << value.dump() << ", expected " << expected.dump() << "\n";
         return 1;
     }
 
@@ -364,6 +379,8 @@ private:
     std::ostream& err_;
     std::unique_ptr<GameSession> session_;
     int step_ = 0;
+    json kept_ = json::object();  // values kept by "as"
+
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // An object of a scene: a name, a tag, an on/off state, a parent, children and components.
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,9 +85,12 @@ private:
     PhysicsBody* body_ = nullptr;
     bool activeSelf_ = true;
     bool activeInScene_ = true;
+    bool placed_ = false;   // handed to World::create: switching it on may create it
     bool created_ = false;
     bool destroyed_ = false;
     bool keptAcrossScenes_ = false;
+    // Game-clock time at which a requested destruction is due; infinite when none is.
+    double destroyDue_ = std::numeric_limits<double>::infinity();
 
     friend class Transform;
     friend class World;
