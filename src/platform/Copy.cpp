@@ -67,6 +67,7 @@ void copyFields(const Component& from, Component& to, const CopyMap& map) {
             case FieldType::Vec3: copyValue<Vec3>(f, from, to); break;
             case FieldType::Color: copyValue<Color>(f, from, to); break;
             case FieldType::Template: copyValue<TemplateRef>(f, from, to); break;
+            case FieldType::TemplateList: copyValue<std::vector<TemplateRef>>(f, from, to); break;
             case FieldType::Sprite: copyValue<SpriteRef>(f, from, to); break;
             case FieldType::AudioClip: copyValue<AudioClipRef>(f, from, to); break;
             case FieldType::Font: copyValue<FontRef>(f, from, to); break;

@@ -25,6 +25,7 @@ enum class FieldType {
     Template, Sprite, AudioClip, Font,
     PressActions,        // a button's press actions (Widget.h)
     AnimatorController,  // an animator's states and transitions (Animator.h)
+    TemplateList,
 };
 
 struct FieldInfo {
@@ -40,6 +41,8 @@ struct FieldInfo {
     std::function<std::size_t(const void* field)> listSize;
     std::function<std::shared_ptr<Component>(const void* field, std::size_t i)> listAt;
     std::function<void(void* field)> listClear;
+    // Component references and lists: whether a component is of the kind named.
+    std::function<bool(const Component&)> accepts;
     // A reference that level data must give: loading fails when it is missing.
     bool required = false;
 
@@ -114,6 +117,7 @@ struct RefTraits {
     static void fill(FieldInfo& f) {
         f.type = FieldType::ComponentRef;
         f.targetKind = std::string(typeName<T>());
+        f.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         f.setComponent = [](void* field, std::shared_ptr<Component> c) {
             auto p = std::dynamic_pointer_cast<T>(c);
             if (c && !p) return false;
@@ -131,6 +135,7 @@ struct ListTraits {
     static void fill(FieldInfo& f) {
         f.type = FieldType::ComponentList;
         f.targetKind = std::string(typeName<T>());
+        f.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         f.appendComponent = [](void* field, std::shared_ptr<Component> c) {
             auto p = std::dynamic_pointer_cast<T>(c);
             if (c && !p) return false;
@@ -154,6 +159,7 @@ template <> struct FieldTraits<Color> { static void fill(FieldInfo& f) { f.type 
 template <> struct FieldTraits<Ref<Object>> { static void fill(FieldInfo& f) { f.type = FieldType::ObjectRef; } };
 template <> struct FieldTraits<std::vector<Ref<Object>>> { static void fill(FieldInfo& f) { f.type = FieldType::ObjectList; } };
 template <> struct FieldTraits<TemplateRef> { static void fill(FieldInfo& f) { f.type = FieldType::Template; } };
+template <> struct FieldTraits<std::vector<TemplateRef>> { static void fill(FieldInfo& f) { f.type = FieldType::TemplateList; } };
 template <> struct FieldTraits<SpriteRef> { static void fill(FieldInfo& f) { f.type = FieldType::Sprite; } };
 template <> struct FieldTraits<AudioClipRef> { static void fill(FieldInfo& f) { f.type = FieldType::AudioClip; } };
 template <> struct FieldTraits<FontRef> { static void fill(FieldInfo& f) { f.type = FieldType::Font; } };

@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+
+namespace dustup {
+
+// A crate or pot that shatters into flying pieces when shot, and now and then leaves a health
+// pickup or a caterpillar behind. The shot itself is left to the shot's own routing.
+class Breakables : public Component {
+public:
+    int maxPieces = 0;
+    std::vector<TemplateRef> brokenPieces;  // the first entry is never drawn
+    int dropChance = 0;         // 0 to 100
+    int caterpillarChance = 0;  // 0 to 100
+    TemplateRef caterpillar;
+    TemplateRef healthPickup;
+
+private:
+    bool broken = false;  // a drop has been made
+
+public:
+    void onTriggerBegin(Collider& other) override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace dustup {
+
+// A piece of a broken crate or pot: flies off in a random direction, slows and goes.
+class BrokenPieces : public Component {
+private:
+    Vec3 moveDirection{};  // world units per second
+
+public:
+    float deceleration = 0;  // per second
+    float lifeTime = 0;      // seconds
+
+    void onStart() override;
+    void onFrame() override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace dustup {
+
+// Glides the camera to the room the character last entered, or trails the character in a
+// boss room.
+class CameraFollow : public Component {
+public:
+    static inline Ref<CameraFollow> instance;
+
+    float moveSpeed = 0;  // world units per second
+    Ref<Object> targetRoom;
+    bool isBossRoom = false;
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+
+    void ChangeTarget(Ref<Object> newTarget);
+};
+
+}  // namespace dustup

@@ -1,0 +1,27 @@
+#include "world/ChestCoins.h"
+
+#include "game/AudioManager.h"
+#include "game/CurrencyManager.h"
+#include "platform/Kind.h"
+#include "platform/Object.h"
+
+namespace dustup {
+
+DUSTUP_KIND(ChestCoins) {
+    kind.field("coins", &ChestCoins::coins).field("emptyChest", &ChestCoins::emptyChest);
+}
+
+void ChestCoins::onStart() {
+    sr = getComponent<SpriteRenderer>();
+    coinsCollected = false;
+}
+
+void ChestCoins::onCollisionBegin(const Collision& collision) {
+    if (!collision.object().compareTag("Player") || coinsCollected) return;
+    coinsCollected = true;
+    AudioManager::instance->coinCollectedAudio->play();
+    CurrencyManager::instance->currentCoins += coins;
+    sr->sprite = emptyChest->sprite;
+}
+
+}  // namespace dustup

@@ -1,0 +1,19 @@
+#include "world/ChestGun.h"
+
+#include "game/AudioManager.h"
+#include "platform/Kind.h"
+#include "platform/World.h"
+
+namespace dustup {
+
+DUSTUP_KIND(ChestGun) { kind.field("gunPickupInChest", &ChestGun::gunPickupInChest); }
+
+void ChestGun::onTriggerBegin(Collider& other) {
+    if (!other.object().compareTag("PlayerBullet")) return;
+    world().destroy(other.object());
+    world().spawn(gunPickupInChest, transform().position(), Quat::identity());
+    AudioManager::instance->playerHurtAudio->play();
+    world().destroy(object());
+}
+
+}  // namespace dustup

@@ -1,0 +1,19 @@
+#include "world/CoinPickup.h"
+
+#include "game/AudioManager.h"
+#include "game/CurrencyManager.h"
+#include "platform/Kind.h"
+#include "platform/World.h"
+
+namespace dustup {
+
+DUSTUP_KIND(CoinPickup) { kind.field("coins", &CoinPickup::coins); }
+
+void CoinPickup::onTriggerBegin(Collider& other) {
+    if (!other.object().compareTag("Player")) return;
+    AudioManager::instance->coinCollectedAudio->play();
+    CurrencyManager::instance->currentCoins += coins;
+    world().destroy(object());
+}
+
+}  // namespace dustup

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/Collider.h"
+#include "platform/Component.h"
+
+namespace dustup {
+
+// Coins lying in the level or dropped by an enemy; the character takes them by touch.
+class CoinPickup : public Component {
+public:
+    int coins = 0;
+
+    void onTriggerBegin(Collider& other) override;
+};
+
+}  // namespace dustup

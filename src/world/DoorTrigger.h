@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace dustup {
+
+// A room's door set: shuts the doors when the character first steps in, and opens them when
+// the room tells it that it is cleared. A door blocks while its object is switched on.
+class DoorTrigger : public Component {
+public:
+    bool closeDoor = false;  // shut on the next entry; cleared for good once shut or opened
+    std::vector<Ref<Object>> doors;
+
+    void onTriggerBegin(Collider& other) override;
+
+    void UnLockDoor();
+};
+
+}  // namespace dustup

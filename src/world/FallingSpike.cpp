@@ -1,0 +1,21 @@
+#include "world/FallingSpike.h"
+
+#include "platform/Kind.h"
+#include "platform/World.h"
+#include "player/PlayerHealth.h"
+
+namespace dustup {
+
+DUSTUP_KIND(FallingSpike) {}
+
+namespace {
+constexpr float kRemoveAfterHit = 3;
+}  // namespace
+
+void FallingSpike::onCollisionBegin(const Collision& collision) {
+    if (!collision.object().compareTag("Player")) return;
+    PlayerHealth::instance->PlayerHurt(1);
+    world().destroy(object(), kRemoveAfterHit);
+}
+
+}  // namespace dustup

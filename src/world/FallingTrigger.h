@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Rigidbody.h"
+
+namespace dustup {
+
+// An area that lets a hanging object fall when the character walks in; it works once.
+class FallingTrigger : public Component {
+public:
+    Ref<Object> fallingObject;  // its rigid body hangs with a gravity scale that keeps it up
+    int speed = 0;              // the gravity scale it falls with
+
+private:
+    Ref<Rigidbody> rb;
+
+public:
+    void onStart() override;
+    void onTriggerBegin(Collider& other) override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+
+namespace dustup {
+
+// A gun lying in the level. A kind of gun the character does not carry yet joins its gun
+// list; a kind it carries is taken all the same and gives nothing.
+class GunPickUp : public Component {
+public:
+    TemplateRef theGun;  // carries a GunShooting
+
+    void onTriggerBegin(Collider& other) override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/Collider.h"
+#include "platform/Component.h"
+
+namespace dustup {
+
+// Heals the character up to its full health; used up even when health is already full.
+class HealthPickup : public Component {
+public:
+    float healthAmount = 0;
+
+    void onTriggerBegin(Collider& other) override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace dustup {
+
+// The end of a level: stops the character and, a moment later, shows the exit panel whose
+// buttons lead on. It loads no scene itself.
+class LevelExit : public Component {
+public:
+    Ref<Object> level1ExitPanel;
+
+    void onTriggerBegin(Collider& other) override;
+
+private:
+    Routine ShowExitPanel();
+};
+
+}  // namespace dustup

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace dustup {
+
+// Holds the character still for a while after it steps in; each entry holds it anew.
+class Mud : public Component {
+public:
+    float timeInMud = 0;  // seconds
+
+    void onTriggerBegin(Collider& other) override;
+
+private:
+    Routine MudEntered();
+};
+
+}  // namespace dustup

@@ -1,0 +1,20 @@
+#include "world/Obstacles.h"
+
+#include "platform/Kind.h"
+#include "platform/Object.h"
+#include "player/PlayerHealth.h"
+
+namespace dustup {
+
+DUSTUP_KIND(Obstacles) {}
+
+void Obstacles::onTriggerBegin(Collider& other) { HurtPlayer(other.object()); }
+void Obstacles::onTriggerStay(Collider& other) { HurtPlayer(other.object()); }
+void Obstacles::onCollisionBegin(const Collision& collision) { HurtPlayer(collision.object()); }
+void Obstacles::onCollisionStay(const Collision& collision) { HurtPlayer(collision.object()); }
+
+void Obstacles::HurtPlayer(const Object& other) {
+    if (other.compareTag("Player")) PlayerHealth::instance->PlayerHurt(1);
+}
+
+}  // namespace dustup

@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace dustup {
+
+// A room of the level: its trigger area covers the room, and it keeps track of the room's
+// enemies so that the doors unlock once every one of them is gone. It does not wake them.
+class Rooms : public Component {
+public:
+    std::vector<Ref<Object>> enemies;
+    bool roomActive = false;  // the character is inside
+
+    void onTriggerBegin(Collider& other) override;
+    void onTriggerEnd(Collider& other) override;
+    void onFrame() override;
+};
+
+}  // namespace dustup
