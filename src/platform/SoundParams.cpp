@@ -51,7 +51,12 @@ bool parseSoundParams(const std::string& text, SoundParams& out, std::string& er
     };
     while (std::getline(lines, line)) {
         ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        // A comment starts a line or follows a space; "C#5" is a note.
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line.resize(i);
+                break;
+            }
         std::istringstream in(line);
         std::string key;
         if (!(in >> key)) continue;
