@@ -57,8 +57,18 @@ Vec2 deadZoned(Vec2 v) {
 
 }  // namespace
 
-InputMapper::InputMapper() {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+int InputMapper::driveKey(SDL_Scancode key) {
+    switch (key) {
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_LEFT: return kLeft;
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_RIGHT: return kRight;
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_UP: return kUp;
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_DOWN: return kDown;
+        default: return -1;
+    }
 }
 
 InputMapper::~InputMapper() {
@@ -112,7 +122,16 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
                 input.fingerUp(kMouseFinger);
             }
             break;
+        case SDL_KEYUP:
+            if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = false;
+            break;
+        case SDL_WINDOWEVENT:
+            // Keys lifted while the window was away would otherwise stay held.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                for (bool& h : held_) h = false;
+            break;
         case SDL_KEYDOWN:
+            if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
             if (e.key.repeat) break;
             switch (e.key.keysym.scancode) {
                 case SDL_SCANCODE_ESCAPE:
@@ -154,11 +173,7 @@ void InputMapper::pressGunButton(World& world) {
 }
 
 Vec2 InputMapper::driveDirection() const {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    Vec2 d{static_cast<float>((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) -
-                              (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT])),
-           static_cast<float>((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
-                              (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]))};
+    Vec2 d{static_cast<float>(held_[kRight] - held_[kLeft]), static_cast<float>(held_[kUp] - held_[kDown])};
     if (d.x != 0 || d.y != 0) {
         float len = std::hypot(d.x, d.y);
         return {d.x / len, d.y / len};

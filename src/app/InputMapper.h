@@ -24,7 +24,7 @@ struct ViewFit;
 
 class InputMapper {
 public:
-    InputMapper();
+    InputMapper() = default;
     ~InputMapper();
     InputMapper(const InputMapper&) = delete;
     InputMapper& operator=(const InputMapper&) = delete;
@@ -41,6 +41,8 @@ public:
     static constexpr int kAimFinger = 1003;
 
 private:
+    enum { kLeft, kRight, kUp, kDown };
+    static int driveKey(SDL_Scancode key);
     int fingerFor(SDL_FingerID id);
     void releaseFinger(SDL_FingerID id);
     void startSwipe() {
@@ -60,6 +62,7 @@ private:
     };
     std::vector<TouchSlot> touches_;
     int nextTouchFinger_ = 0;
+    bool held_[4] = {};
     SDL_GameController* controller_ = nullptr;
     bool joystickDown_ = false;
     bool aimDown_ = false;

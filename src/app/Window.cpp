@@ -47,6 +47,8 @@ int runWindow(World& world, AssetStore& assets, const WindowOptions& options) {
                      SDL_GetError());
         return 1;
     }
+    // Controllers already plugged in announce themselves as events once this is up.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
