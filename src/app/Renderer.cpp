@@ -185,7 +185,9 @@ void Renderer::drawSprite(const SpriteRenderer& r) {
     float w = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * sx * ppu;
     float h = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(sy) * ppu;
     Vec2 c = worldToWindow({m.tx, m.ty, 0});
-    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    // Edges on whole pixels, so that tiles laid edge to edge leave no seam between them.
+    float left = std::round(c.x - w * 0.5f), top = std::round(c.y - h * 0.5f);
+    SDL_FRect dst{left, top, std::round(c.x + w * 0.5f) - left, std::round(c.y + h * 0.5f) - top};
     int flip = SDL_FLIP_NONE;
     if (r.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if ((sy < 0) != r.flipY) flip |= SDL_FLIP_VERTICAL;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "app/AudioMixer.h"
@@ -29,6 +32,18 @@ struct SdlSession {
     }
 };
 
+// A sound server or a sound card. Asking the sound libraries without either fills the terminal
+// with their complaints.
+bool soundDevicePresent() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        if (std::filesystem::exists(std::filesystem::path(run) / "pulse", ec) ||
+            std::filesystem::exists(std::filesystem::path(run) / "pipewire-0", ec))
+            return true;
+    return std::filesystem::exists("/dev/snd", ec);
+}
+
 }  // namespace
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -42,9 +57,14 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 int runWindow(World& world, AssetStore& assets, const WindowOptions& options) {
     SdlSession sdl;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "dustup: no display to open a window on (%s); run it under xvfb-run, e.g. xvfb-run -a dustup play\n",
-                     SDL_GetError());
+    // Without a display SDL would settle for its offscreen driver and draw into nothing; unless
+    // a driver was asked for by name, only a real display will do.
+    bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+    const char* driver = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver || (!driverChosen && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")))) {
+        std::fprintf(stderr, "dustup: no display to open a window on; run it under xvfb-run (xvfb-run -a dustup play)\n");
         return 1;
     }
     // Controllers already plugged in announce themselves as events once this is up.
@@ -64,7 +84,9 @@ int runWindow(World& world, AssetStore& assets, const WindowOptions& options) {
     }
 
     std::unique_ptr<AudioMixer> mixer;
-    if (options.sound) {
+    if (options.sound && !soundDevicePresent()) {
+        std::fprintf(stderr, "dustup: no sound device; playing without sound\n");
+    } else if (options.sound) {
         mixer = std::make_unique<AudioMixer>(assets.root());
         if (mixer->opened()) world.setAudioOutput(mixer.get());
         else std::fprintf(stderr, "dustup: playing without sound (%s)\n", mixer->error().c_str());
