@@ -6,6 +6,7 @@
 namespace dustup {
 
 DUSTUP_KIND(AudioManager) {
+    kind.instanceSlot(&AudioManager::instance);
     kind.field("playerBulletAudio", &AudioManager::playerBulletAudio)
         .field("enemyHitAudio", &AudioManager::enemyHitAudio)
         .field("oilBarrelHitAudio", &AudioManager::oilBarrelHitAudio)

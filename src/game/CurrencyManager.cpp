@@ -6,6 +6,7 @@
 namespace dustup {
 
 DUSTUP_KIND(CurrencyManager) {
+    kind.instanceSlot(&CurrencyManager::instance);
     kind.field("currentCoins", &CurrencyManager::currentCoins)
         .field("enemiesKilled", &CurrencyManager::enemiesKilled)
         .operation("EnemiesKilled", &CurrencyManager::EnemiesKilled);

@@ -1,5 +1,7 @@
 #include "platform/Copy.h"
 
+#include "platform/Animator.h"
+#include "platform/Widget.h"
 #include "platform/World.h"
 
 namespace dustup {
@@ -23,8 +25,19 @@ void copyValue(const FieldInfo& f, const Component& from, Component& to) {
     *static_cast<T*>(f.address(to)) = *static_cast<const T*>(f.at(from));
 }
 
-void buildTree(World& world, const Object& source, Object* parent, CopyMap& map) {
-    Object& copy = world.newObject(source.name, parent);
+// `world` is null for copies outside every scene.
+Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& map,
+                  std::shared_ptr<Object>* detachedRoot = nullptr) {
+    Object* made = nullptr;
+    if (world) {
+        made = &world->newObject(source.name, parent);
+    } else if (parent) {
+        made = &parent->newChild(source.name);
+    } else {
+        *detachedRoot = std::make_shared<Object>(nullptr, source.name);
+        made = detachedRoot->get();
+    }
+    Object& copy = *made;
     copy.tag = source.tag;
     copy.setActive(source.activeSelf());
     copy.transform.setLocalPosition(source.transform.localPosition());
@@ -38,6 +51,7 @@ void buildTree(World& world, const Object& source, Object* parent, CopyMap& map)
         map.components[c.get()] = &copy.addComponent(made, c->kind());
     }
     for (const auto& child : source.children()) buildTree(world, *child, &copy, map);
+    return copy;
 }
 
 }  // namespace
@@ -68,6 +82,13 @@ void copyFields(const Component& from, Component& to, const CopyMap& map) {
             case FieldType::ComponentRef:
                 f.setComponent(f.address(to), mapped(f.getComponent(f.at(from)), map));
                 break;
+            case FieldType::AnimatorController: copyValue<AnimatorControllerRef>(f, from, to); break;
+            case FieldType::PressActions: {
+                auto& dst = *static_cast<std::vector<Button::PressAction>*>(f.address(to));
+                dst = *static_cast<const std::vector<Button::PressAction>*>(f.at(from));
+                for (auto& action : dst) action.target = Ref<Component>(mapped(action.target.shared(), map));
+                break;
+            }
             case FieldType::ComponentList: {
                 void* dst = f.address(to);
                 f.listClear(dst);
@@ -80,9 +101,23 @@ void copyFields(const Component& from, Component& to, const CopyMap& map) {
 }
 
 Object& copyTree(World& world, const Object& source, Object* parent, CopyMap& map) {
-    buildTree(world, source, parent, map);
+    Object& copy = buildTree(&world, source, parent, map);
     for (const auto& [src, dst] : map.components) copyFields(*src, *dst, map);
-    return *map.objects.at(&source);
+    return copy;
+}
+
+std::vector<Object*> copyTrees(World& world, const std::vector<const Object*>& sources, CopyMap& map) {
+    std::vector<Object*> copies;
+    for (const Object* s : sources) copies.push_back(&buildTree(&world, *s, nullptr, map));
+    for (const auto& [src, dst] : map.components) copyFields(*src, *dst, map);
+    return copies;
+}
+
+std::shared_ptr<Object> copyDetached(const Object& source, Object* parent, CopyMap& map) {
+    std::shared_ptr<Object> root;
+    Object& copy = buildTree(nullptr, source, parent, map, &root);
+    for (const auto& [src, dst] : map.components) copyFields(*src, *dst, map);
+    return root ? root : copy.shared_from_this();
 }
 
 }  // namespace dustup

@@ -1,6 +1,8 @@
 #pragma once
 // Copies of object trees: spawning from templates and placing template instances.
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Kind.h"
 #include "platform/Object.h"
@@ -18,6 +20,11 @@ struct CopyMap {
 
 // Builds an uncreated copy of `source` (with its descendants) in `world` under `parent`.
 Object& copyTree(World& world, const Object& source, Object* parent, CopyMap& map);
+// Builds uncreated top-level copies of several trees in `world`; references between them are
+// pointed at the copies too. Returns the copies in order.
+std::vector<Object*> copyTrees(World& world, const std::vector<const Object*>& sources, CopyMap& map);
+// A copy outside every scene (a template's objects), under `parent` or on its own.
+std::shared_ptr<Object> copyDetached(const Object& source, Object* parent, CopyMap& map);
 // Copies every registered field of `from` into `to` (two components of the same kind).
 void copyFields(const Component& from, Component& to, const CopyMap& map);
 

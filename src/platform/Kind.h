@@ -23,6 +23,8 @@ enum class FieldType {
     Bool, Int, Float, String, Vec3, Color, Enum,
     ObjectRef, ComponentRef, ObjectList, ComponentList,
     Template, Sprite, AudioClip, Font,
+    PressActions,        // a button's press actions (Widget.h)
+    AnimatorController,  // an animator's states and transitions (Animator.h)
 };
 
 struct FieldInfo {
@@ -38,6 +40,8 @@ struct FieldInfo {
     std::function<std::size_t(const void* field)> listSize;
     std::function<std::shared_ptr<Component>(const void* field, std::size_t i)> listAt;
     std::function<void(void* field)> listClear;
+    // A reference that level data must give: loading fails when it is missing.
+    bool required = false;
 
     const void* at(const Component& c) const { return address(const_cast<Component&>(c)); }
 };
@@ -49,6 +53,8 @@ public:
     std::vector<std::pair<std::string, std::function<void(Component&)>>> operations;
     std::function<std::shared_ptr<Component>()> make;
     std::function<bool(const Component&)> isKindOf;
+    // The kind's class-wide `instance` slot, for tools that observe it; empty when it has none.
+    std::function<std::shared_ptr<Component>()> instance;
 
     const FieldInfo* field(std::string_view n) const;
     const std::function<void(Component&)>* operation(std::string_view n) const;
@@ -83,6 +89,17 @@ public:
     template <class B>
     KindBuilder& operation(const char* name, void (B::*op)()) {
         kind_.operations.emplace_back(name, [op](Component& c) { (static_cast<C&>(c).*op)(); });
+        return *this;
+    }
+    // Marks the field described last as one that level data must give.
+    KindBuilder& required() {
+        if (kind_.fields.empty()) fatal("kind " + kind_.name + ": required() before any field");
+        kind_.fields.back().required = true;
+        return *this;
+    }
+    template <class T>
+    KindBuilder& instanceSlot(Ref<T>* slot) {
+        kind_.instance = [slot]() -> std::shared_ptr<Component> { return slot->shared(); };
         return *this;
     }
 

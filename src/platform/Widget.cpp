@@ -36,7 +36,7 @@ DUSTUP_KIND(Slider) {
 
 DUSTUP_KIND(Button) {
     describeWidget(kind);
-    kind.field("interactable", &Button::interactable);
+    kind.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
 }
 
 DUSTUP_KIND(Joystick) {

@@ -7,6 +7,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Component.h"
+#include "platform/Kind.h"
 #include "platform/Math.h"
 
 namespace dustup {
@@ -74,6 +75,11 @@ protected:
 
 private:
     int nextId_ = 1;
+};
+
+template <>
+struct FieldTraits<std::vector<Button::PressAction>> {
+    static void fill(FieldInfo& f) { f.type = FieldType::PressActions; }
 };
 
 // The on-screen joystick: two axes in [-1, 1], 0 when centred. A finger that begins on its

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Copy.h"
@@ -271,6 +272,7 @@ void World::runFrame(float realFrameTime) {
 
     // 5-7. Routines, animation, visibility and drawing.
     runRoutines();
+    runAnimation();
     runVisibility();
     if (drawHook) drawHook();
 
@@ -329,6 +331,14 @@ void World::runRoutines() {
                     routines_.end());
 }
 
+void World::runAnimation() {
+    // An event may switch things on or off; animators joining now wait for the next frame.
+    for (std::size_t i = 0, n = animators_.size(); i < n && i < animators_.size(); ++i) {
+        Animator* a = animators_[i];
+        if (a->activeAndEnabled()) a->advance(time_.frameTime_);
+    }
+}
+
 void World::runVisibility() {
     for (std::size_t i = 0, n = renderers_.size(); i < n && i < renderers_.size(); ++i) {
         SpriteRenderer* r = renderers_[i];
@@ -382,15 +392,18 @@ void World::dispatchButtonPresses() {
     }
 }
 
+void World::destroyDue() {
+    if (pendingDestroy_.empty()) return;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroy_) (p.dueClock <= time_.clock_ ? due : later).push_back(std::move(p));
+    pendingDestroy_ = std::move(later);
+    for (auto& p : due)
+        if (!p.object->destroyed_) destroyNow(*p.object);
+}
+
 void World::endOfFrame() {
-    if (!pendingDestroy_.empty()) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : pendingDestroy_) (p.dueClock <= time_.clock_ ? due : later).push_back(std::move(p));
-        pendingDestroy_ = std::move(later);
-        for (auto& p : due)
-            if (!p.object->destroyed_) destroyNow(*p.object);
-    }
+    destroyDue();
     if (componentsDirty_) compactComponents();
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
@@ -409,6 +422,10 @@ void World::loadSceneNow(int buildIndex) {
     compactComponents();
     sceneIndex_ = buildIndex;
     if (sceneBuilder_) sceneBuilder_(*this, buildIndex);
+    // Objects that destroyed themselves while the scene was built (a second copy of a kept
+    // single instance) go now, before any of them starts.
+    destroyDue();
+    if (componentsDirty_) compactComponents();
 }
 
 void World::destroyNow(Object& root) {

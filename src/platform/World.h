@@ -23,6 +23,7 @@ class Camera;
 class SpriteRenderer;
 class Button;
 class AudioOutput;
+class Animator;
 
 struct WorldSettings {
     float stepLength = 0.02f;
@@ -114,8 +115,10 @@ private:
     void runStep();
     void runFramePass();
     void runRoutines();
+    void runAnimation();
     void runVisibility();
     void dispatchButtonPresses();
+    void destroyDue();
     void endOfFrame();
     void destroyNow(Object& object);
     void createTree(Object& o, std::vector<Object*>& born);
@@ -144,6 +147,7 @@ private:
     bool componentsDirty_ = false;
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
+    std::vector<Animator*> animators_;
     std::vector<Button*> buttons_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<PendingDestroy> pendingDestroy_;
@@ -158,6 +162,7 @@ private:
     friend class Component;
     friend class Camera;
     friend class SpriteRenderer;
+    friend class Animator;
     friend class Button;
     friend struct WaitSeconds;
     friend struct WaitFrame;

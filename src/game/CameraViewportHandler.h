@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace dustup {
+
+// Fits the camera's orthographic view to the screen's aspect with a fixed width or height in
+// world units, and records the view's size and nine anchor points where the camera stood at
+// creation.
+class CameraViewportHandler : public Component {
+public:
+    enum class Constraint : std::int32_t { Landscape = 0, Portrait = 1 };
+
+    // Last one created.
+    static inline Ref<CameraViewportHandler> Instance;
+
+    Color wireColor{1, 1, 1, 1};
+    float UnitsSize = 1.0f;
+    Constraint constraint = Constraint::Portrait;
+    Ref<Camera> camera;
+
+    float Width() const { return _width; }
+    float Height() const { return _height; }
+    Vec3 BottomLeft() const { return _bl; }
+    Vec3 BottomCenter() const { return _bc; }
+    Vec3 BottomRight() const { return _br; }
+    Vec3 MiddleLeft() const { return _ml; }
+    Vec3 MiddleCenter() const { return _mc; }
+    Vec3 MiddleRight() const { return _mr; }
+    Vec3 TopLeft() const { return _tl; }
+    Vec3 TopCenter() const { return _tc; }
+    Vec3 TopRight() const { return _tr; }
+
+    void onCreate() override;
+    void onDrawGuides(Guides& guides) override;
+
+    void ComputeResolution();
+
+private:
+    float _width = 0;
+    float _height = 0;
+    Vec3 _bl, _bc, _br;
+    Vec3 _ml, _mc, _mr;
+    Vec3 _tl, _tc, _tr;
+};
+
+}  // namespace dustup

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace dustup {
+
+// Switches on the character chosen in the menu, and its gun button, before the level's first
+// frame; the others are switched off.
+class PlayerSelectManager : public Component {
+public:
+    Ref<Object> goodPlayer;
+    Ref<Object> AmigoPlayer;
+    Ref<Object> AngelEyesPlayer;
+    Ref<Object> goodGunButton;
+    Ref<Object> amigoGunButton;
+    Ref<Object> angelGunButton;
+
+    void onStart() override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// The character choice and the level buttons of the menu. The choice outlives the menu scene:
+// level scenes read `selectedCharacter` through `instance` after the menu is gone.
+class SelectCharacter : public Component {
+public:
+    static inline Ref<SelectCharacter> instance;
+
+    int selectedCharacter = 0;  // 0 none, 1 Good, 2 Amigo, 3 AngelEyes
+    Ref<Button> levelSelectButton;
+    Ref<Object> levelSelectPanel;
+
+    void onCreate() override;
+
+    void GoodSelected();
+    void AmigoSelected();
+    void AngelEyesSelected();
+    void LevelSelect();
+    void LevelOneSelect();
+    void LevelTwoSelect();
+    void LevelThreeSelect();
+};
+
+}  // namespace dustup

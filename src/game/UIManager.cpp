@@ -1,0 +1,95 @@
+#include "game/UIManager.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "game/CurrencyManager.h"
+#include "game/Singleton.h"
+#include "platform/Kind.h"
+#include "platform/World.h"
+#include "player/PlayerHealth.h"
+#include "services/PlayGames.h"
+
+namespace dustup {
+
+DUSTUP_KIND(UIManager) {
+    kind.instanceSlot(&UIManager::instance);
+    kind.field("playerHealthSlider", &UIManager::playerHealthSlider)
+        .field("playerHealthText", &UIManager::playerHealthText)
+        .field("coinsText", &UIManager::coinsText)
+        .field("pausePanel", &UIManager::pausePanel)
+        .field("enemiesKilledText", &UIManager::enemiesKilledText)
+        .field("leaderboardID", &UIManager::leaderboardID)
+        .operation("PauseGame", &UIManager::PauseGame)
+        .operation("ResumeGame", &UIManager::ResumeGame)
+        .operation("BackToMainMenu", &UIManager::BackToMainMenu)
+        .operation("SubmitScore", &UIManager::SubmitScore)
+        .operation("ShowLeaderboardsButton", &UIManager::ShowLeaderboardsButton)
+        .operation("LevelOneExit", &UIManager::LevelOneExit)
+        .operation("LevelTwoExit", &UIManager::LevelTwoExit)
+        .operation("LevelThreeExit", &UIManager::LevelThreeExit);
+}
+
+namespace {
+
+constexpr char kKillsLabel[] = "Cowboys Down - ";
+
+// Numbers are written into a fixed buffer and assigned, so that a text keeps its storage
+// from frame to frame. Floats take their shortest exact form: 100, 97.5.
+template <class Number>
+void show(Text& text, Number value, const char* label = "") {
+    char buf[64];
+    std::size_t labelLength = std::strlen(label);
+    std::memcpy(buf, label, labelLength);
+    auto end = std::to_chars(buf + labelLength, buf + sizeof buf, value).ptr;
+    text.text.assign(buf, end);
+}
+
+}  // namespace
+
+void UIManager::onCreate() { registerIfAbsent(instance, *this); }
+
+void UIManager::onStart() {
+    ShowHealthAndCoins();
+    world().application().setBackKeyLeaves(true);
+}
+
+void UIManager::onFrame() {
+    ShowHealthAndCoins();
+    show(*enemiesKilledText, CurrencyManager::instance->enemiesKilled, kKillsLabel);
+}
+
+void UIManager::ShowHealthAndCoins() {
+    const PlayerHealth& health = *PlayerHealth::instance;
+    show(*playerHealthText, health.currentHealth);
+    // The maximum first, so that the value is never held down by an old maximum.
+    playerHealthSlider->setMaxValue(health.maxHealth);
+    playerHealthSlider->setValue(health.currentHealth);
+    show(*coinsText, CurrencyManager::instance->currentCoins);
+}
+
+void UIManager::PauseGame() {
+    Time& time = world().time();
+    if (time.timeScale() == 0) return;
+    time.setTimeScale(0);
+    pausePanel->setActive(true);
+}
+
+void UIManager::ResumeGame() {
+    world().time().setTimeScale(1);
+    pausePanel->setActive(false);
+}
+
+void UIManager::BackToMainMenu() { world().requestSceneLoad(0); }
+
+void UIManager::SubmitScore() {
+    PlayGames::instance->AddScoreToLeaderboard(leaderboardID, CurrencyManager::instance->enemiesKilled);
+}
+
+void UIManager::ShowLeaderboardsButton() { PlayGames::instance->ShowLeaderboard(); }
+
+void UIManager::LevelOneExit() { world().requestSceneLoad(2); }
+void UIManager::LevelTwoExit() { world().requestSceneLoad(3); }
+void UIManager::LevelThreeExit() { world().requestSceneLoad(1); }
+
+}  // namespace dustup

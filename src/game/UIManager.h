@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// The level's heads-up display (health bar and number, coins, kill counter), pause and resume
+// through the global time scale, and the operations of the level's buttons.
+class UIManager : public Component {
+public:
+    static inline Ref<UIManager> instance;
+
+    Ref<Slider> playerHealthSlider;
+    Ref<Text> playerHealthText;
+    Ref<Text> coinsText;
+    Ref<Object> pausePanel;
+    Ref<Text> enemiesKilledText;
+    std::string leaderboardID = "dustup_cowboys_down";
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+
+    void PauseGame();
+    void ResumeGame();
+    void BackToMainMenu();
+    void SubmitScore();
+    void ShowLeaderboardsButton();
+    void LevelOneExit();
+    void LevelTwoExit();
+    void LevelThreeExit();
+
+private:
+    // Health number, bar, coins: the part of the display filled before the first frame too.
+    void ShowHealthAndCoins();
+};
+
+}  // namespace dustup

@@ -1,0 +1,44 @@
+#pragma once
+// The phone platform's game services as the game sees them: sign-in of the local player,
+// leaderboard scores, achievement progress and the platform's own screens for both.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dustup {
+
+struct GameServicesConfig {
+    bool savedGames = false;  // cloud saves for the signed-in player
+};
+
+class GameServicesClient {
+public:
+    // Receives true when the request succeeded. Answers may come later than the call.
+    using Answer = std::function<void(bool)>;
+
+    virtual ~GameServicesClient() = default;
+
+    // Set-up, once per run of the application.
+    virtual void initialize(const GameServicesConfig& config) = 0;
+    virtual void setDebugLogging(bool on) = 0;
+
+    // Signs the local player in; `done` receives whether they are now signed in.
+    virtual void authenticate(Answer done) = 0;
+    virtual bool isSignedIn() const = 0;
+
+    virtual void reportScore(const std::string& leaderboardId, std::int64_t score, Answer done) = 0;
+    // Progress in percent; 100 or more unlocks the achievement. Progress never goes back.
+    virtual void reportProgress(const std::string& achievementId, double percent, Answer done) = 0;
+
+    // The platform's own screens: every leaderboard, every achievement.
+    virtual void showLeaderboardUI() = 0;
+    virtual void showAchievementsUI() = 0;
+};
+
+// The client the application offers the game, installed once at start-up (and by tests).
+void installGameServices(std::shared_ptr<GameServicesClient> client);
+// The installed client; stops the program with a message when none is installed.
+const std::shared_ptr<GameServicesClient>& installedGameServices();
+
+}  // namespace dustup

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace dustup {
+
+// One gun under the character's aiming pivot. A tap volley fires on the first frame of a
+// touch (one shot for a pistol, a fan for a machine gun); a finger held still fires single
+// straight shots every `timeBetFire` seconds.
+class GunShooting : public Component {
+public:
+    bool isPistol = false;
+    TemplateRef bullet;
+    Ref<Object> bulletPos;  // the muzzle: shots appear at its position with its rotation
+    float timeBetFire = 0;
+
+private:
+    float fireCounter = 0;  // countdown to the next held-fire shot
+
+public:
+    bool isMachineGun = false;
+    float spread = 0;  // degrees between neighbouring shots of a fan
+    int amtBulletsPerSet = 0;
+    SpriteRef gunImageSprite;
+    std::string weaponName;  // equal names count as the same gun
+    float timeBetBullets = 0;
+
+private:
+    // The tap-volley gate: a volley fires only while it is <= 0. A volley sets it to
+    // timeBetBullets less the step it fired in; after that it loses one step length at every
+    // later physics step while this gun is in hand, so a tap comes through once
+    // timeBetBullets has passed since the last volley and quicker taps are refused. A
+    // holstered gun's gate waits where it was.
+    float bulletFireCounter = 0;
+    // The volley's own step is already taken off the gate; this keeps it from counting twice
+    // whichever of the driver and this gun steps first.
+    bool gateSetThisStep = false;
+
+public:
+    void onStart() override;
+    void onStep() override;
+
+    void FireBullet(int whichTouch);
+
+private:
+    void InstantiateBullet(float angle);
+};
+
+}  // namespace dustup

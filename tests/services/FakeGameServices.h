@@ -1,0 +1,51 @@
+#pragma once
+// A game-services client that records every call; sign-in answers `signsIn`.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/GameServices.h"
+
+namespace dustup::test {
+
+class FakeGameServices : public GameServicesClient {
+public:
+    bool signsIn = true;
+
+    int initializeCalls = 0;
+    GameServicesConfig config;
+    bool debugLogging = false;
+    int authenticateCalls = 0;
+    std::vector<std::pair<std::string, std::int64_t>> scores;
+    std::vector<std::pair<std::string, double>> progress;
+    int leaderboardShows = 0;
+    int achievementShows = 0;
+
+    void initialize(const GameServicesConfig& c) override {
+        ++initializeCalls;
+        config = c;
+    }
+    void setDebugLogging(bool on) override { debugLogging = on; }
+    void authenticate(Answer done) override {
+        ++authenticateCalls;
+        signedIn_ = signsIn;
+        done(signedIn_);
+    }
+    bool isSignedIn() const override { return signedIn_; }
+    void reportScore(const std::string& id, std::int64_t score, Answer done) override {
+        scores.emplace_back(id, score);
+        done(true);
+    }
+    void reportProgress(const std::string& id, double percent, Answer done) override {
+        progress.emplace_back(id, percent);
+        done(true);
+    }
+    void showLeaderboardUI() override { ++leaderboardShows; }
+    void showAchievementsUI() override { ++achievementShows; }
+
+private:
+    bool signedIn_ = false;
+};
+
+}  // namespace dustup::test
