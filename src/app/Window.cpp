@@ -55,7 +55,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-int runWindow(World& world, AssetStore& assets, const WindowOptions& options) {
+int runWindow(World& world, AssetStore& assets, const WindowOptions& options, const std::function<void()>& start) {
     SdlSession sdl;
     // Without a display SDL would settle for its offscreen driver and draw into nothing; unless
     // a driver was asked for by name, only a real display will do.
@@ -96,13 +96,18 @@ int runWindow(World& world, AssetStore& assets, const WindowOptions& options) {
     ViewFit fit;
     world.drawHook = [&] { renderer.draw(world, fit); };
 
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl.target, &w, &h);
+    fit = ViewFit::forWindow(w, h);
+    world.screen() = {fit.screenWidth, fit.screenHeight};
+    if (start) start();
+
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frame = 0;
     int exitCode = 0;
     bool running = true;
     while (running) {
-        int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdl.target, &w, &h);
         fit = ViewFit::forWindow(w, h);
         world.screen() = {fit.screenWidth, fit.screenHeight};
