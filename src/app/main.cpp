@@ -1,13 +1,41 @@
 #include <cstdio>
-#include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
+
+#include "app/Check.h"
+#include "app/GameSession.h"
+#include "app/Scenario.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: dustup [--content DIR] play\n"
+                 "       dustup [--content DIR] check [FILES...]\n"
+                 "       dustup [--content DIR] sim SCENARIO.json\n");
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::string command = argc > 1 ? argv[1] : "play";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::filesystem::path content = dustup::GameSession::defaultContentRoot();
+    if (args.size() >= 2 && args[0] == "--content") {
+        content = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    std::string command = args.empty() ? "play" : args[0];
+    std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (command == "check") return dustup::runCheck(content, rest, std::cout);
+    if (command == "sim") {
+        if (rest.size() != 1) return usage();
+        return dustup::runScenario(rest[0], content, std::cout, std::cerr);
+    }
     if (command == "play") {
         std::printf("dustup: the window front end is not built yet\n");
         return 0;
     }
-    std::fprintf(stderr, "usage: dustup play\n");
-    return 2;
+    return usage();
 }

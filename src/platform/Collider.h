@@ -42,8 +42,8 @@ public:
 struct Collision {
     Collider* collider = nullptr;    // the other collider
     Rigidbody* rigidbody = nullptr;  // its body, if any
-    Vec3 point{};                    // a contact point in world coordinates
-    Vec3 relativeVelocity{};
+    Vec3 point{};                    // the other collider's object position, world units
+    Vec3 relativeVelocity{};         // the other body's velocity minus this one's (at Begin: before impact)
     Object& object() const { return collider->object(); }
 };
 

@@ -80,6 +80,7 @@ private:
     const Kind* kind_ = nullptr;
     std::uint64_t order_ = 0;
     bool enabled_ = true;
+    bool entered_ = false;  // onEnterScene ran (it may run before a held-back onCreate)
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;

@@ -30,8 +30,8 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
 
     // Fixes the touch list for a new frame. With `carryUnseen`, a began, ended or cancelled
-    // phase that no physics step has read yet is kept one more frame, so a frame without a
-    // step cannot swallow a tap.
+    // phase that no physics step has read yet is listed again, frame after frame, until a
+    // frame that holds a step; so a frame without a step cannot swallow a tap.
     void beginFrame(bool carryUnseen);
     // A physics step has read this frame's list.
     void markSeenByStep() { seenByStep_ = true; }

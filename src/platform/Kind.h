@@ -40,6 +40,8 @@ struct FieldInfo {
     std::function<std::size_t(const void* field)> listSize;
     std::function<std::shared_ptr<Component>(const void* field, std::size_t i)> listAt;
     std::function<void(void* field)> listClear;
+    // Component references and lists: whether a component is of the kind named.
+    std::function<bool(const Component&)> accepts;
     // A reference that level data must give: loading fails when it is missing.
     bool required = false;
 
@@ -58,6 +60,8 @@ public:
 
     const FieldInfo* field(std::string_view n) const;
     const std::function<void(Component&)>* operation(std::string_view n) const;
+    // Empties every registered reference field (objects, components, lists of either) of `c`.
+    void clearReferences(Component& c) const;
 
     static const Kind* find(std::string_view name);
     static const std::vector<const Kind*>& all();
@@ -112,6 +116,7 @@ struct RefTraits {
     static void fill(FieldInfo& f) {
         f.type = FieldType::ComponentRef;
         f.targetKind = std::string(typeName<T>());
+        f.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         f.setComponent = [](void* field, std::shared_ptr<Component> c) {
             auto p = std::dynamic_pointer_cast<T>(c);
             if (c && !p) return false;
@@ -129,6 +134,7 @@ struct ListTraits {
     static void fill(FieldInfo& f) {
         f.type = FieldType::ComponentList;
         f.targetKind = std::string(typeName<T>());
+        f.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         f.appendComponent = [](void* field, std::shared_ptr<Component> c) {
             auto p = std::dynamic_pointer_cast<T>(c);
             if (c && !p) return false;

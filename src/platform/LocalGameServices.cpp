@@ -184,11 +184,11 @@ void LocalGameServices::open(Store& store, Take take) {
     if (aside.empty()) {
         store.writable = false;
         report(store.path.string() + " cannot be used (" + problem + ") and cannot be set aside (" + ec.message() +
-                "); it is left untouched and nothing is written to it");
+               "); it is left untouched and nothing is written to it");
         return;
     }
     report(store.path.string() + " cannot be used (" + problem + "); kept as " + aside.string() +
-            ", starting a fresh one");
+           ", starting a fresh one");
 }
 
 void LocalGameServices::openScores() {

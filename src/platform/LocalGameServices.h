@@ -90,7 +90,7 @@ private:
     template <class Take>
     void open(Store& store, Take take);
     bool save(Store& store, const std::string& text);
-    void note(const std::string& line) const;     // with debug logging on
+    void note(const std::string& line) const;    // with debug logging on
     void report(const std::string& line) const;  // always
 
     Options options_;

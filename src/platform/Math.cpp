@@ -15,6 +15,8 @@ float signedAngle(Vec3 from, Vec3 to) {
     float cross = from.x * to.y - from.y * to.x;
     float d = from.x * to.x + from.y * to.y;
     if (cross == 0.0f && d == 0.0f) return 0.0f;
+    // Exactly opposite vectors give +180: atan2 answers -180 for a cross product of -0.
+    if (cross == 0.0f) return d > 0 ? 0.0f : 180.0f;
     return std::atan2(cross, d) * kRadToDeg;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // An object of a scene: a name, a tag, an on/off state, a parent, children and components.
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,10 @@ public:
     PhysicsBody* body() const { return body_; }
 
 private:
+    // The search behind getComponentInChildren; only a miss at the top builds a message, so
+    // a lookup that finds its component does not allocate.
+    template <class T>
+    std::shared_ptr<T> findInChildren(bool includeInactive) const;
     void transformChanged();
     void updateActiveInScene(bool parentActive);
 
@@ -80,9 +85,12 @@ private:
     PhysicsBody* body_ = nullptr;
     bool activeSelf_ = true;
     bool activeInScene_ = true;
+    bool placed_ = false;   // handed to World::create: switching it on may create it
     bool created_ = false;
     bool destroyed_ = false;
     bool keptAcrossScenes_ = false;
+    // Game-clock time at which a requested destruction is due; infinite when none is.
+    double destroyDue_ = std::numeric_limits<double>::infinity();
 
     friend class Transform;
     friend class World;
@@ -107,14 +115,18 @@ Ref<T> Object::getComponent() const {
 
 template <class T>
 Ref<T> Object::getComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInScene_) return Ref<T>::missing("'" + path() + "' or below");
-    for (const auto& c : components_)
-        if (auto p = std::dynamic_pointer_cast<T>(c)) return Ref<T>(std::move(p));
-    for (const auto& child : children_) {
-        auto r = child->getComponentInChildren<T>(includeInactive);
-        if (!r.empty()) return r;
-    }
+    if (auto p = findInChildren<T>(includeInactive)) return Ref<T>(std::move(p));
     return Ref<T>::missing("'" + path() + "' or below");
+}
+
+template <class T>
+std::shared_ptr<T> Object::findInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInScene_) return nullptr;
+    for (const auto& c : components_)
+        if (auto p = std::dynamic_pointer_cast<T>(c)) return p;
+    for (const auto& child : children_)
+        if (auto p = child->findInChildren<T>(includeInactive)) return p;
+    return nullptr;
 }
 
 template <class T>

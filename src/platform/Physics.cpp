@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/Collider.h"
 #include "platform/Kind.h"
@@ -25,11 +26,16 @@ public:
 
 namespace {
 
-std::uint64_t pairKey(const Collider* a, const Collider* b) {
-    auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
-    if (x > y) std::swap(x, y);
-    return (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(y);
-}
+// Two colliders in a fixed order, so that (a, b) and (b, a) name the same pair.
+using ColliderPair = std::pair<const Collider*, const Collider*>;
+ColliderPair pairOf(const Collider* a, const Collider* b) { return a < b ? ColliderPair{a, b} : ColliderPair{b, a}; }
+
+struct PairHash {
+    std::size_t operator()(const ColliderPair& p) const {
+        auto x = reinterpret_cast<std::uintptr_t>(p.first), y = reinterpret_cast<std::uintptr_t>(p.second);
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ y);
+    }
+};
 
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
@@ -47,6 +53,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     struct Event {
         std::shared_ptr<Collider> a, b;
         bool begin;
+        Vec3 bRelativeToA;  // velocities as the contact began, before the solver parted them
     };
     struct Touching {
         std::shared_ptr<Collider> a, b;
@@ -62,6 +69,8 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<Event> events;
     std::vector<Touching> touching;
+    // Where each touching pair sits in `touching`: ends are found at once however many touch.
+    std::unordered_map<ColliderPair, std::size_t, PairHash> touchingAt;
     std::vector<Ignored> ignored;
 
     explicit Impl(World& w) : world(w) {
@@ -79,8 +88,13 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     void queue(b2Contact* c, bool begin) {
         Collider* a = colliderOf(c->GetFixtureA());
         Collider* b = colliderOf(c->GetFixtureB());
+        b2Vec2 v = c->GetFixtureB()->GetBody()->GetLinearVelocity() - c->GetFixtureA()->GetBody()->GetLinearVelocity();
         events.push_back({std::static_pointer_cast<Collider>(a->shared_from_this()),
-                          std::static_pointer_cast<Collider>(b->shared_from_this()), begin});
+                          std::static_pointer_cast<Collider>(b->shared_from_this()), begin, {v.x, v.y, 0}});
+    }
+
+    static Vec3 velocityOf(const Collider& c) {
+        return c.attachedRigidbody() ? c.attachedRigidbody()->velocity() : Vec3{};
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
@@ -200,14 +214,15 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         pb.body->SetMassData(&md);
     }
 
-    void deliver(Collider& self, Collider& other, bool trigger, int moment) {
+    // `relative`: the other side's velocity minus this side's (collisions only).
+    void deliver(Collider& self, Collider& other, bool trigger, int moment, Vec3 relative = {}) {
         Object& o = self.object();
         if (!o.activeInScene()) return;
         Collision collision;
         if (!trigger) {
             collision.collider = &other;
             collision.rigidbody = other.attachedRigidbody();
-            collision.relativeVelocity = other.attachedRigidbody() ? other.attachedRigidbody()->velocity() : Vec3{};
+            collision.relativeVelocity = relative;
             collision.point = other.transform().position();
         }
         const auto& comps = o.components();
@@ -232,15 +247,20 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             Event e = events[i];
             bool trigger = e.a->isTrigger || e.b->isTrigger;
             if (e.begin) {
+                touchingAt[pairOf(e.a.get(), e.b.get())] = touching.size();
                 touching.push_back({e.a, e.b, true});
-                deliver(*e.a, *e.b, trigger, 0);
-                deliver(*e.b, *e.a, trigger, 0);
+                deliver(*e.a, *e.b, trigger, 0, e.bRelativeToA);
+                deliver(*e.b, *e.a, trigger, 0, -e.bRelativeToA);
             } else {
-                auto it = std::find_if(touching.begin(), touching.end(), [&](const Touching& t) {
-                    return (t.a == e.a && t.b == e.b) || (t.a == e.b && t.b == e.a);
-                });
-                if (it == touching.end()) continue;
-                touching.erase(it);
+                auto it = touchingAt.find(pairOf(e.a.get(), e.b.get()));
+                if (it == touchingAt.end()) continue;
+                std::size_t at = it->second;
+                touchingAt.erase(it);
+                if (at + 1 != touching.size()) {
+                    touching[at] = std::move(touching.back());
+                    touchingAt[pairOf(touching[at].a.get(), touching[at].b.get())] = at;
+                }
+                touching.pop_back();
                 if (trigger) {
                     deliver(*e.a, *e.b, true, 2);
                     deliver(*e.b, *e.a, true, 2);
@@ -253,8 +273,9 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             if (touching[i].fresh) continue;
             auto a = touching[i].a, b = touching[i].b;
             bool trigger = a->isTrigger || b->isTrigger;
-            deliver(*a, *b, trigger, 1);
-            deliver(*b, *a, trigger, 1);
+            Vec3 bRelativeToA = velocityOf(*b) - velocityOf(*a);
+            deliver(*a, *b, trigger, 1, bRelativeToA);
+            deliver(*b, *a, trigger, 1, -bRelativeToA);
         }
     }
 
@@ -307,9 +328,15 @@ void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     auto same = [&](const Impl::Ignored& i) { return (i.a == &a && i.b == &b) || (i.a == &b && i.b == &a); };
     list.erase(std::remove_if(list.begin(), list.end(), same), list.end());
     if (ignore) list.push_back({&a, &b});
-    // Box2D checks the filter again for running contacts of a refiltered fixture.
-    if (a.fixture_) a.fixture_->Refilter();
-    if (b.fixture_) b.fixture_->Refilter();
+    // Box2D checks the filter again for running contacts of a refiltered fixture. A pair let
+    // touch again would only be found at the end of the next step; setting the body in place
+    // makes Box2D look for new pairs at its start, so Begin comes in that step.
+    for (Collider* c : {&a, &b})
+        if (c->fixture_) {
+            c->fixture_->Refilter();
+            b2Body* body = c->fixture_->GetBody();
+            if (!ignore) body->SetTransform(body->GetPosition(), body->GetAngle());
+        }
 }
 
 void Physics::objectCreated(Object& o) {

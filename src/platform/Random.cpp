@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include <algorithm>
+
 namespace dustup {
 
 int Random::range(int min, int max) {
@@ -17,7 +19,9 @@ float Random::range(float min, float max) {
     // 24 random bits over [0, 2^24] inclusive, so both ends can come out.
     std::uint32_t v = engine_() % ((1u << 24) + 1);
     float t = static_cast<float>(v) / static_cast<float>(1u << 24);
-    return min + (max - min) * t;
+    float value = min + (max - min) * t;
+    // Rounding must not step past either end.
+    return min <= max ? std::clamp(value, min, max) : std::clamp(value, max, min);
 }
 
 }  // namespace dustup

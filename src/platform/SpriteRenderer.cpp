@@ -1,6 +1,5 @@
 #include "platform/SpriteRenderer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/Kind.h"
@@ -30,11 +29,7 @@ bool SpriteRenderer::bounds(Vec3& min, Vec3& max) const {
     return true;
 }
 
+// A destroyed renderer leaves the list in the world's end-of-frame sweep.
 void SpriteRenderer::onEnterScene() { world().renderers_.push_back(this); }
-
-void SpriteRenderer::onLeaveScene() {
-    auto& list = world().renderers_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
 
 }  // namespace dustup

@@ -28,7 +28,6 @@ public:
 
 protected:
     void onEnterScene() override;
-    void onLeaveScene() override;
 
 private:
     bool visible_ = false;

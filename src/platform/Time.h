@@ -7,6 +7,9 @@ namespace dustup {
 class Time {
 public:
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+    // Waits and delayed destructions are due this much early: a clock summed from float
+    // frame times would otherwise end a 0.1 s wait over 0.02 s frames one frame late.
+    static constexpr double kDueSlack = 1e-5;
 
     // Frame time: the step length during steps and contact reports, otherwise the frame's real
     // time (capped at 1/3 s) times the time scale.

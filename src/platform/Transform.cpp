@@ -19,19 +19,18 @@ Affine2 Affine2::inverse() const {
     return r;
 }
 
-Affine2 Transform::localMatrix() const {
-    Vec3 xAxis = localRotation_.rotate({1, 0, 0});
-    Vec3 yAxis = localRotation_.rotate({0, 1, 0});
-    return {xAxis.x * localScale_.x, xAxis.y * localScale_.x, yAxis.x * localScale_.y,
-            yAxis.y * localScale_.y, localPosition_.x, localPosition_.y};
+// World placement composes rotations and scales separately: rotation = parent rotation x own
+// rotation, scale = parent scale x own scale (signs included), and the map is position, then
+// rotation, then scale. A child turned under a mirrored parent therefore points where it was
+// turned, and its own mirroring only flips it about its own axis.
+Affine2 Transform::localToWorld() const {
+    Vec3 p = position();
+    Vec3 s = lossyScale();
+    Quat r = rotation();
+    Vec3 xAxis = r.rotate({1, 0, 0});
+    Vec3 yAxis = r.rotate({0, 1, 0});
+    return {xAxis.x * s.x, xAxis.y * s.x, yAxis.x * s.y, yAxis.y * s.y, p.x, p.y};
 }
-
-Affine2 Transform::parentToWorld() const {
-    Object* parent = object_.parent();
-    return parent ? parent->transform.localToWorld() : Affine2{};
-}
-
-Affine2 Transform::localToWorld() const { return parentToWorld() * localMatrix(); }
 
 Vec3 Transform::position() const {
     Object* parent = object_.parent();

@@ -52,8 +52,6 @@ public:
     Object& object() const { return object_; }
 
 private:
-    Affine2 localMatrix() const;
-    Affine2 parentToWorld() const;
     void changed();
 
     Object& object_;

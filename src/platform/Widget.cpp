@@ -96,6 +96,9 @@ void Button::press() {
 void Button::onEnterScene() { world().buttons_.push_back(this); }
 
 void Button::onLeaveScene() {
+    // A destroyed button is never pressed again. Its actions name components that often name
+    // the button back; dropping them lets both records be freed.
+    onClick.clear();
     auto& list = world().buttons_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

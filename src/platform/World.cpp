@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -52,6 +53,7 @@ World::~World() {
     for (auto& r : roots)
         if (!r->isDestroyed()) destroyNow(*r);
     pendingDestroy_.clear();
+    sweepDestroyed();
     physics_.reset();
     if (currentWorld == this) currentWorld = nullptr;
 }
@@ -72,34 +74,44 @@ Object& World::newObject(std::string name, Object* parent) {
     return ref;
 }
 
-void World::createTree(Object& o, std::vector<Object*>& born) {
-    if (!o.activeInScene_ || o.destroyed_) return;
-    if (!o.created_) {
-        o.created_ = true;
-        born.push_back(&o);
+void World::createTree(Object& o, std::vector<Object*>& live) {
+    if (o.destroyed_) return;
+    o.placed_ = true;
+    if (!o.activeInScene_) {
+        // Switched off: created when first switched on, but its subtree belongs to the scene.
+        for (auto& c : o.children_) createTree(*c, live);
+        return;
     }
-    for (auto& c : o.children_) createTree(*c, born);
+    o.created_ = true;
+    live.push_back(&o);
+    for (auto& c : o.children_) createTree(*c, live);
 }
 
 void World::create(Object& root) {
     World* previous = currentWorld;
     currentWorld = this;
-    std::vector<Object*> born;
-    createTree(root, born);
-    for (Object* o : born) physics_->objectCreated(*o);
-    for (Object* o : born)
-        for (auto& c : o->components_) c->onEnterScene();
-    for (Object* o : born) {
-        // onCreate may add components; index, not iterators.
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (c.created_ || o->destroyed_) continue;
-            c.created_ = true;
-            c.order_ = nextOrder();
-            components_.push_back(&c);
-            pendingStarts_.push_back(&c);
-            c.onCreate();
+    std::vector<Object*> live;
+    createTree(root, live);
+    // Components not created yet: those of new objects, and those added to an object while
+    // it was switched off.
+    std::vector<Component*> fresh;
+    for (Object* o : live)
+        for (auto& c : o->components_)
+            if (!c->created_) fresh.push_back(c.get());
+    for (Object* o : live) physics_->objectCreated(*o);
+    for (Component* c : fresh)
+        if (!c->entered_) {
+            c->entered_ = true;
+            c->onEnterScene();
         }
+    for (Component* c : fresh) {
+        // An earlier onCreate may have switched this one's object off or added it already.
+        if (c->created_ || !c->object_->activeInScene_ || c->object_->destroyed_) continue;
+        c->created_ = true;
+        c->order_ = nextOrder();
+        components_.push_back(c);
+        pendingStarts_.push_back(c);
+        c->onCreate();
     }
     currentWorld = previous ? previous : this;
 }
@@ -108,6 +120,7 @@ void World::registerComponent(Component& c) {
     Object& o = c.object();
     if (!o.activeInScene_) return;  // created with the object when it is switched on
     if (isPhysicsPart(c)) physics_->objectCreated(o);
+    c.entered_ = true;
     c.onEnterScene();
     c.created_ = true;
     c.order_ = nextOrder();
@@ -134,12 +147,8 @@ Ref<Object> World::spawn(const TemplateRef& t, Vec3 position, Quat rotation) {
 void World::destroy(Object& object, float delay) {
     if (object.destroyed_) return;
     double due = time_.clock_ + (delay > 0 ? delay : 0);
-    for (auto& p : pendingDestroy_)
-        if (p.object.get() == &object) {
-            p.dueClock = std::min(p.dueClock, due);
-            return;
-        }
-    pendingDestroy_.push_back({object.shared_from_this(), due});
+    if (object.destroyDue_ == std::numeric_limits<double>::infinity()) pendingDestroy_.push_back(object.shared_from_this());
+    object.destroyDue_ = std::min(object.destroyDue_, due);
 }
 
 void World::keepAcrossScenes(Object& object) {
@@ -160,7 +169,7 @@ Object* World::find(std::string_view path) const {
 }
 
 void World::activeChanged(Object& o, bool wasActive) {
-    if (!o.created_ && !o.activeInScene_) return;
+    if (!o.placed_) return;  // still being built: create() decides
     if (wasActive && !o.activeInScene_) {
         // Switched off: calls stop, routines and contacts end.
         endRoutines(o);
@@ -179,7 +188,7 @@ void World::startRoutine(Object& owner, Routine routine) {
         h.destroy();
         return;
     }
-    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{h, &owner}));
+    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{h, owner.shared_from_this()}));
     resume(routines_.size() - 1);
 }
 
@@ -199,7 +208,7 @@ void World::resume(std::size_t index) {
 
 void World::endRoutines(Object& owner) {
     for (auto& e : routines_) {
-        if (e->ended || !isInSubtree(e->owner, owner)) continue;
+        if (e->ended || !isInSubtree(e->owner.get(), owner)) continue;
         e->ended = true;
         // A routine that switches off its own object runs on to its next wait.
         if (!e->running) e->handle.destroy();
@@ -246,12 +255,15 @@ void World::runFrame(float realFrameTime) {
     inFrame_ = true;
     ++time_.frame_;
 
-    // 1. Input. A phase no step has read is carried while the game runs.
+    // 1. Input. The player's driver reads touches during steps, and a window frame may hold
+    // no step; so a phase that no step has read is carried into the next frame that holds
+    // one. Only while the time scale is above 0: a paused game runs no steps at all, and
+    // carrying then would hold a touch at "began" for the whole pause.
     input_.beginFrame(time_.timeScale_ > 0);
 
     float unscaled = std::min(realFrameTime, Time::kMaxFrameTime);
     time_.unscaledFrameTime_ = unscaled;
-    time_.frameTime_ = unscaled * time_.timeScale_;
+    time_.frameTime_ = std::min(unscaled * time_.timeScale_, Time::kMaxFrameTime);
 
     // 2. Starts, and presses of buttons by this frame's touches.
     runStarts();
@@ -270,8 +282,9 @@ void World::runFrame(float realFrameTime) {
     runStarts();
     runFramePass();
 
-    // 5-7. Routines, animation, visibility and drawing.
+    // 5-7. Routines, answers of the ads service, animation, visibility and drawing.
     runRoutines();
+    deliverAdsAnswers(unscaled);
     runAnimation();
     runVisibility();
     if (drawHook) drawHook();
@@ -323,7 +336,7 @@ void World::runRoutines() {
         RoutineEntry* e = routines_[i].get();
         if (e->ended) continue;
         const auto& p = e->handle.promise();
-        bool due = p.wake == Wake::Now || (p.wake == Wake::AtClock && time_.clock_ >= p.wakeClock) ||
+        bool due = p.wake == Wake::Now || (p.wake == Wake::AtClock && time_.clock_ + Time::kDueSlack >= p.wakeClock) ||
                    (p.wake == Wake::NextFrame && time_.frame_ >= p.wakeFrame);
         if (due) resume(i);
     }
@@ -370,6 +383,10 @@ void World::runVisibility() {
 void World::dispatchButtonPresses() {
     for (const Touch& t : input_.touches()) {
         if (t.phase == TouchPhase::Began) {
+            // A began carried over from a frame without a step is still the same touch.
+            bool known = std::any_of(pressedButtons_.begin(), pressedButtons_.end(),
+                                     [&](const auto& p) { return p.first == t.fingerId; });
+            if (known) continue;
             Button* hit = nullptr;
             // The last button in the list is the one drawn on top.
             for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it)
@@ -394,17 +411,23 @@ void World::dispatchButtonPresses() {
 
 void World::destroyDue() {
     if (pendingDestroy_.empty()) return;
-    std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (auto& p : pendingDestroy_) (p.dueClock <= time_.clock_ ? due : later).push_back(std::move(p));
-    pendingDestroy_ = std::move(later);
-    for (auto& p : due)
-        if (!p.object->destroyed_) destroyNow(*p.object);
+    // Objects asked for during these destructions (by onDestroy) wait for the next frame.
+    dueNow_.clear();
+    std::size_t kept = 0;
+    for (auto& o : pendingDestroy_) {
+        if (o->destroyed_) continue;
+        if (o->destroyDue_ <= time_.clock_ + Time::kDueSlack) dueNow_.push_back(std::move(o));
+        else pendingDestroy_[kept++] = std::move(o);
+    }
+    pendingDestroy_.resize(kept);
+    for (auto& o : dueNow_)
+        if (!o->destroyed_) destroyNow(*o);
+    dueNow_.clear();
 }
 
 void World::endOfFrame() {
     destroyDue();
-    if (componentsDirty_) compactComponents();
+    if (sweepNeeded_) sweepDestroyed();
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
         pendingScene_ = -1;
@@ -417,17 +440,19 @@ void World::loadSceneNow(int buildIndex) {
     for (auto& r : roots)
         if (!r->keptAcrossScenes_ && !r->destroyed_) destroyNow(*r);
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [](const PendingDestroy& p) { return p.object->destroyed_; }),
+                                         [](const auto& o) { return o->destroyed_; }),
                           pendingDestroy_.end());
-    compactComponents();
+    sweepDestroyed();
     sceneIndex_ = buildIndex;
     if (sceneBuilder_) sceneBuilder_(*this, buildIndex);
     // Objects that destroyed themselves while the scene was built (a second copy of a kept
     // single instance) go now, before any of them starts.
     destroyDue();
-    if (componentsDirty_) compactComponents();
+    if (sweepNeeded_) sweepDestroyed();
 }
 
+// Routines of the destroyed objects end in the sweep that follows, one pass for all objects
+// destroyed together.
 void World::destroyNow(Object& root) {
     std::vector<Object*> doomed;
     collectSubtree(root, doomed);
@@ -435,40 +460,52 @@ void World::destroyNow(Object& root) {
     for (Object* o : doomed)
         for (std::size_t i = 0; i < o->components_.size(); ++i)
             if (o->components_[i]->created_) o->components_[i]->onDestroy();
-    endRoutines(root);
     for (Object* o : doomed) {
         if (o->created_) physics_->objectDestroyed(*o);
         for (auto& c : o->components_) {
-            if (c->created_) c->onLeaveScene();
+            if (c->entered_) c->onLeaveScene();
             c->destroyed_ = true;
         }
         o->destroyed_ = true;
     }
     for (auto& [finger, button] : pressedButtons_)
         if (button && button->isDestroyed()) button = nullptr;
-    // Detach from the scene.
-    auto& siblings = root.parent_ ? root.parent_->children_ : roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    // Detach from the parent; a top object leaves the roots in the sweep.
+    if (root.parent_) {
+        auto& siblings = root.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    }
     // Hand ownership the other way round, so that records named by Refs stay readable and
     // everything is freed once nothing names it.
     for (Object* o : doomed) {
         for (auto& c : o->components_) {
             c->destroyedObject_ = o->shared_from_this();
-            if (c->created_) graveyard_.push_back(c);
+            graveyard_.push_back(c);
         }
         o->components_.clear();
     }
-    for (Object* o : doomed) o->children_.clear();
-    componentsDirty_ = true;
+    // Deepest first: clearing a parent's list may free its children.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) (*it)->children_.clear();
+    sweepNeeded_ = true;
 }
 
-void World::compactComponents() {
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
-                      components_.end());
-    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), [](Component* c) { return c->destroyed_; }),
-                         pendingStarts_.end());
+void World::sweepDestroyed() {
+    for (auto& e : routines_)
+        if (!e->ended && e->owner->destroyed_) {
+            e->ended = true;
+            if (!e->running) e->handle.destroy();
+        }
+    auto gone = [](const auto& p) { return p->isDestroyed(); };
+    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), gone), roots_.end());
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone), pendingStarts_.end());
+    renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), gone), renderers_.end());
+    // A destroyed record keeps its plain fields for whoever still names it; its references
+    // are dropped, so that two dead records naming each other do not keep each other.
+    for (auto& c : graveyard_)
+        if (c->kind_) c->kind_->clearReferences(*c);
     graveyard_.clear();
-    componentsDirty_ = false;
+    sweepNeeded_ = false;
 }
 
 }  // namespace dustup

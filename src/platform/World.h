@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AdsService.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/DebugLog.h"
@@ -31,6 +32,7 @@ struct WorldSettings {
     Screen screen;
     std::uint32_t seed = 1;
     bool isIOS = false;
+    AdsIdentifiers ads;
 };
 
 class World {
@@ -102,13 +104,9 @@ public:
 private:
     struct RoutineEntry {
         Routine::Handle handle;
-        Object* owner;
+        std::shared_ptr<Object> owner;
         bool ended = false;
         bool running = false;
-    };
-    struct PendingDestroy {
-        std::shared_ptr<Object> object;
-        double dueClock;
     };
 
     void runStarts();
@@ -121,9 +119,9 @@ private:
     void destroyDue();
     void endOfFrame();
     void destroyNow(Object& object);
-    void createTree(Object& o, std::vector<Object*>& born);
+    void sweepDestroyed();
+    void createTree(Object& o, std::vector<Object*>& live);
     void activeChanged(Object& o, bool wasActive);
-    void compactComponents();
     void resume(std::size_t index);
 
     void registerComponent(Component& c);
@@ -139,18 +137,22 @@ private:
     std::unique_ptr<Physics> physics_;
     AudioOutput* audioOutput_ = nullptr;
 
+    // Destroyed objects and components leave the lists below in one sweep at the end of the
+    // frame, so that a frame in which thousands of shots die stays linear.
     std::vector<std::shared_ptr<Object>> roots_;
     std::vector<Component*> components_;  // created components, in creation order
     std::vector<Component*> pendingStarts_;
-    // Records of components destroyed this frame, held until the lists above drop them.
+    // Records of components destroyed this frame, held until the lists drop them.
     std::vector<std::shared_ptr<Component>> graveyard_;
-    bool componentsDirty_ = false;
+    bool sweepNeeded_ = false;
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
     std::vector<Animator*> animators_;
     std::vector<Button*> buttons_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    std::vector<PendingDestroy> pendingDestroy_;
+    // Objects with a destruction asked for; each keeps its due time (earliest asked).
+    std::vector<std::shared_ptr<Object>> pendingDestroy_;
+    std::vector<std::shared_ptr<Object>> dueNow_;
     std::vector<std::pair<int, Button*>> pressedButtons_;  // finger id -> button it began on
     std::uint64_t orderCounter_ = 0;
     int pendingScene_ = -1;

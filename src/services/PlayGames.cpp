@@ -40,9 +40,8 @@ void PlayGames::SignInUser() {
         client->setDebugLogging(true);
         platform = std::move(client);
     }
-    platform->authenticate([&log = world().log()](bool signedIn) {
-        log.write(signedIn ? "Logged in successfully" : "Login Failed");
-    });
+    platform->authenticate(
+        [&log = world().log()](bool signedIn) { log.write(signedIn ? "Logged in successfully" : "Login Failed"); });
 }
 
 void PlayGames::AddScoreToLeaderboard(const std::string& ID, int score) {

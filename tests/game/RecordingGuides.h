@@ -14,7 +14,7 @@ public:
         Vec3 origin;  // guide transform in force
         Quat rotation;
         Vec3 centre;
-        Vec3 size;  // wire box
+        Vec3 size;                                                      // wire box
         float fieldOfView = 0, maxRange = 0, minRange = 0, aspect = 0;  // frustum
     };
     std::vector<Shape> shapes;

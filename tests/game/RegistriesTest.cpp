@@ -38,12 +38,12 @@ TEST_P(ReduceCoins, NeverLeavesThePurseNegative) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReduceCoins,
-                         ::testing::Values(CoinCase{10, 3, 7},     // plain spend
-                                           CoinCase{10, 10, 0},    // exactly all
-                                           CoinCase{10, 15, 0},    // more than held: 0, not -5
-                                           CoinCase{0, 1, 0},      // empty purse
-                                           CoinCase{10, -5, 15},   // negative amount adds
-                                           CoinCase{-4, 1, 0}));   // an overdrawn purse is raised to 0
+                         ::testing::Values(CoinCase{10, 3, 7},    // plain spend
+                                           CoinCase{10, 10, 0},   // exactly all
+                                           CoinCase{10, 15, 0},   // more than held: 0, not -5
+                                           CoinCase{0, 1, 0},     // empty purse
+                                           CoinCase{10, -5, 15},  // negative amount adds
+                                           CoinCase{-4, 1, 0}));  // an overdrawn purse is raised to 0
 
 TEST(CurrencyManager, AddCoinsHasNoBoundOrSignCheck) {
     test::Harness h;
@@ -105,16 +105,14 @@ struct CueCase {
 
 TEST(AudioManager, EachOperationStartsItsOwnCueOnly) {
     const CueCase cases[] = {
-        {"EnemyHitAudio", &AudioManager::enemyHitAudio},
-        {"OilBarrelHitAudio", &AudioManager::oilBarrelHitAudio},
-        {"Explosion", &AudioManager::explosionAudio},
-        {"PickupHealth", &AudioManager::pickupHealthAudio},
+        {"EnemyHitAudio", &AudioManager::enemyHitAudio}, {"OilBarrelHitAudio", &AudioManager::oilBarrelHitAudio},
+        {"Explosion", &AudioManager::explosionAudio},    {"PickupHealth", &AudioManager::pickupHealthAudio},
         {"EnemyDeath", &AudioManager::enemyDeathAudio},
     };
     Ref<AudioSource> AudioManager::*all[] = {
-        &AudioManager::playerBulletAudio, &AudioManager::enemyHitAudio,     &AudioManager::oilBarrelHitAudio,
-        &AudioManager::explosionAudio,    &AudioManager::pickupHealthAudio, &AudioManager::enemyDeathAudio,
-        &AudioManager::playerHurtAudio,   &AudioManager::playerDeathAudio,  &AudioManager::genieOutAudio,
+        &AudioManager::playerBulletAudio, &AudioManager::enemyHitAudio,      &AudioManager::oilBarrelHitAudio,
+        &AudioManager::explosionAudio,    &AudioManager::pickupHealthAudio,  &AudioManager::enemyDeathAudio,
+        &AudioManager::playerHurtAudio,   &AudioManager::playerDeathAudio,   &AudioManager::genieOutAudio,
         &AudioManager::doorCloseAudio,    &AudioManager::levelCompleteMusic, &AudioManager::coinCollectedAudio,
     };
     for (const CueCase& c : cases) {

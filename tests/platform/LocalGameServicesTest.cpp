@@ -134,9 +134,10 @@ TEST_F(LocalGameServicesTest, ScoresAreKeptPerLeaderboardAndReadBackBestFirst) {
     EXPECT_EQ(s->boards[1].topScores[0].score, -3);
 
     // New reports continue the order after the ones read back.
+    std::uint64_t newestFive = top[1].order;
     EXPECT_TRUE(score(*next, "kills", 5));
-    next->showLeaderboardUI();
-    EXPECT_GT(next->leaderboardScreen()->boards[0].topScores[1].order, top[1].order);
+    next->showLeaderboardUI();  // a new screen replaces the one above
+    EXPECT_GT(next->leaderboardScreen()->boards[0].topScores[1].order, newestFive);
     next->closeScreen();
     EXPECT_EQ(next->leaderboardScreen(), nullptr);
 }

@@ -269,6 +269,27 @@ TEST(Aiming, LeftMirrorsAndRightRestores) {
     EXPECT_NEAR(signedAngleZ(rig.gunHand->transform.rotation()), 90, 1e-3f);
 }
 
+TEST(Aiming, MirroredGunStillPointsAtTheTouch) {
+    // Up-left of the character: the gun is drawn toward the touch and the shot leaves from a
+    // muzzle on that side, not from a muzzle mirrored below the pivot.
+    CharacterRig rig;
+    rig.addGun();
+    rig.create();
+    rig.h.down(0, 100, 900);
+    rig.h.frames(1);
+    Vec3 pivot = rig.gunHand->transform.position();
+    Vec3 toTouch = Vec3(100.0f - CharacterRig::kCharX, 900.0f - CharacterRig::kCharY, 0).normalized();
+    ASSERT_EQ(rig.shots().size(), 1u);
+    Vec3 muzzleOffset = (rig.shots()[0]->transform.position() - pivot).normalized();
+    EXPECT_NEAR(muzzleOffset.x, toTouch.x, 1e-3f);
+    EXPECT_NEAR(muzzleOffset.y, toTouch.y, 1e-3f);
+    // The gun's drawn x axis points at the touch too.
+    Affine2 gun = rig.guns[0]->transform().localToWorld();
+    Vec3 drawnAxis = Vec3(gun.ax, gun.ay, 0).normalized();
+    EXPECT_NEAR(drawnAxis.x, toTouch.x, 1e-3f);
+    EXPECT_NEAR(drawnAxis.y, toTouch.y, 1e-3f);
+}
+
 // ---- switching guns ----
 
 struct SwitchTest : ::testing::Test {

@@ -2,7 +2,39 @@
 
 #include <cmath>
 
+#include "platform/Collider.h"
+#include "platform/Kind.h"
+
 namespace dustup::test {
+
+DUSTUP_KIND(Probe) { kind.field("label", &Probe::label).field("value", &Probe::value); }
+
+std::function<void(Probe&, std::string_view)> Probe::everyProbe;
+
+std::vector<std::string>& Probe::trace() {
+    static std::vector<std::string> t;
+    return t;
+}
+
+std::vector<std::string> Probe::traceOf(std::string_view prefix) {
+    std::vector<std::string> out;
+    for (const auto& line : trace())
+        if (std::string_view(line).substr(0, prefix.size()) == prefix) out.push_back(line);
+    return out;
+}
+
+void Probe::note(std::string_view moment) {
+    if (silent) return;
+    trace().push_back(label + "." + std::string(moment));
+    if (hook) hook(*this, moment);
+    if (everyProbe) everyProbe(*this, moment);
+}
+
+void Probe::onTriggerBegin(Collider& other) { note("triggerBegin " + other.object().name); }
+void Probe::onTriggerStay(Collider& other) { note("triggerStay " + other.object().name); }
+void Probe::onTriggerEnd(Collider& other) { note("triggerEnd " + other.object().name); }
+void Probe::onCollisionBegin(const Collision& c) { note("collisionBegin " + c.object().name); }
+void Probe::onCollisionStay(const Collision& c) { note("collisionStay " + c.object().name); }
 
 WorldSettings Harness::defaultSettings() {
     WorldSettings s;
@@ -13,7 +45,24 @@ WorldSettings Harness::defaultSettings() {
     return s;
 }
 
-Harness::Harness(WorldSettings settings) : world_(std::make_unique<World>(settings)) {}
+Harness::Harness(WorldSettings settings) : world_(std::make_unique<World>(settings)) {
+    Probe::trace().clear();
+    Probe::everyProbe = nullptr;
+}
+
+Harness::~Harness() {
+    Probe::silent = true;
+    world_.reset();
+    Probe::silent = false;
+    Probe::everyProbe = nullptr;
+}
+
+Probe& Harness::probed(const std::string& name, Object* parent) {
+    Object& o = object(name, parent);
+    Probe& p = o.addComponent<Probe>();
+    p.label = name;
+    return p;
+}
 
 Object& Harness::object(const std::string& name, Object* parent) { return world_->newObject(name, parent); }
 

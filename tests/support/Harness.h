@@ -1,8 +1,11 @@
 #pragma once
 // A headless world for tests: build objects in code, run frames at a fixed frame time, script
 // touches and the joystick, read fields, log lines and sound plays.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -12,9 +15,43 @@
 
 namespace dustup::test {
 
+// A component that writes every moment the runtime calls on it into one shared trace, as
+// "label.moment" ("Gun.start", "Shot.triggerBegin Wall"), and runs an optional hook there.
+// `label` and `value` are registered, so copies spawned from a template keep them.
+class Probe : public Component {
+public:
+    std::string label;
+    int value = 0;
+    // Called after each record with the moment's name; the same hook serves every copy.
+    std::function<void(Probe&, std::string_view moment)> hook;
+    static std::function<void(Probe&, std::string_view moment)> everyProbe;
+    // Set while a harness tears its world down: hooks may name test locals already gone.
+    static inline bool silent = false;
+
+    static std::vector<std::string>& trace();
+    // The trace entries that start with `prefix`, in order.
+    static std::vector<std::string> traceOf(std::string_view prefix);
+
+    void onCreate() override { note("create"); }
+    void onStart() override { note("start"); }
+    void onFrame() override { note("frame"); }
+    void onStep() override { note("step"); }
+    void onTriggerBegin(Collider& other) override;
+    void onTriggerStay(Collider& other) override;
+    void onTriggerEnd(Collider& other) override;
+    void onCollisionBegin(const Collision& c) override;
+    void onCollisionStay(const Collision& c) override;
+    void onInvisible() override { note("invisible"); }
+    void onDestroy() override { note("destroy"); }
+
+    void note(std::string_view moment);
+};
+
 class Harness {
 public:
+    // Starts with an empty probe trace and no probe hook.
     explicit Harness(WorldSettings settings = defaultSettings());
+    ~Harness();
 
     static WorldSettings defaultSettings();
 
@@ -25,6 +62,8 @@ public:
     Object& object(const std::string& name, Object* parent = nullptr);
     Object& object(const std::string& name, const std::string& tag, Object* parent);
     void create(Object& root) { world_->create(root); }
+    // An object with a probe labelled like it; not yet created.
+    Probe& probed(const std::string& name, Object* parent = nullptr);
     // A template built in code; copies are spawned with world().spawn(...).
     std::shared_ptr<Template> makeTemplate(const std::string& name);
 

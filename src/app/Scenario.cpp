@@ -1,0 +1,402 @@
+#include "app/Scenario.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "app/GameSession.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/FieldValue.h"
+#include "platform/JsonText.h"
+#include "platform/Object.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr double kDefaultTolerance = 1e-4;
+
+// Values written by a scenario name the objects of the running scene.
+class RunningScope : public ValueScope {
+public:
+    explicit RunningScope(GameSession& s) : session_(s) {}
+    Object* object(std::string_view path) override { return session_.world().find(path); }
+    const char* where() const override { return "the scene"; }
+    TemplateRef templateAt(std::string_view path, std::string& error) override {
+        std::vector<LevelProblem> problems;
+        TemplateRef t = session_.levels().templateFile(std::string(path), problems);
+        if (!t) error = "template '" + std::string(path) + "' does not load";
+        return t;
+    }
+    AssetStore& assets() override { return session_.assets(); }
+
+private:
+    GameSession& session_;
+};
+
+bool matches(const json& actual, const json& expected, double tolerance) {
+    if (actual.is_number() && expected.is_number())
+        return std::fabs(actual.get<double>() - expected.get<double>()) <= tolerance;
+    if (actual.is_array() && expected.is_array()) {
+        if (actual.size() != expected.size()) return false;
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            if (!matches(actual[i], expected[i], tolerance)) return false;
+        return true;
+    }
+    if (actual.is_object() && expected.is_object()) {
+        if (actual.size() != expected.size()) return false;
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            if (!actual.contains(it.key()) || !matches(actual[it.key()], it.value(), tolerance)) return false;
+        return true;
+    }
+    return actual == expected;
+}
+
+class Runner {
+public:
+    Runner(std::string file, std::ostream& out, std::ostream& err) : file_(std::move(file)), out_(out), err_(err) {}
+
+    int run(const JsonValue& doc, const std::filesystem::path& contentRoot) {
+        if (!doc.isObject()) return broken(doc.line, "a scenario is a JSON object");
+        for (const auto& m : doc.members)
+            if (m.key != "start" && m.key != "seed" && m.key != "frameTime" && m.key != "stepLength" &&
+                m.key != "screen" && m.key != "signedIn" && m.key != "steps")
+                return broken(m.line, "a scenario has no key '" + m.key + "'");
+        const JsonValue* start = doc.get("start");
+        const JsonValue* steps = doc.get("steps");
+        if (!start || !(start->isString() || (start->isNumber() && start->integral)))
+            return broken(doc.line, "\"start\" must be a build index or a scene file");
+        if (!steps || !steps->isArray()) return broken(doc.line, "\"steps\" must be a list");
+
+        std::string problem;
+        std::vector<LevelProblem> problems;
+        session_ = GameSession::open(contentRoot, problems, [&](Settings& s) {
+            if (const JsonValue* v = doc.get("seed"); v && v->isNumber()) s.world.seed = static_cast<std::uint32_t>(v->number);
+            if (const JsonValue* v = doc.get("frameTime"); v && v->isNumber()) s.world.headlessFrameTime = static_cast<float>(v->number);
+            if (const JsonValue* v = doc.get("stepLength"); v && v->isNumber()) s.world.stepLength = static_cast<float>(v->number);
+            if (const JsonValue* v = doc.get("signedIn"); v && v->isBool()) s.services.signedIn = v->boolean;
+            if (const JsonValue* v = doc.get("screen"); v && v->isArray() && v->items.size() == 2) {
+                s.world.screen.width = static_cast<int>(v->items[0].number);
+                s.world.screen.height = static_cast<int>(v->items[1].number);
+            }
+        });
+        if (!session_) return contentBroken(problems);
+        bool started = start->isString() ? session_->startSceneFile(start->text, problems)
+                                         : session_->startScene(static_cast<int>(start->number), problems);
+        if (!started) return contentBroken(problems);
+
+        for (std::size_t i = 0; i < steps->items.size(); ++i) {
+            step_ = static_cast<int>(i);
+            if (int code = runStep(steps->items[i]); code != 0) return code;
+        }
+        return 0;
+    }
+
+    int broken(int line, const std::string& message) {
+        err_ << file_ << ":" << line << ": " << message << "\n";
+        return 2;
+    }
+
+private:
+    int contentBroken(const std::vector<LevelProblem>& problems) {
+        for (const auto& p : problems) err_ << p.text() << "\n";
+        return 2;
+    }
+
+    World& world() { return session_->world(); }
+
+    Object* objectAt(const JsonValue& v, int line, int& code) {
+        if (!v.isString()) {
+            code = broken(line, "expected an object path");
+            return nullptr;
+        }
+        Object* o = world().find(v.text);
+        if (!o) code = broken(line, "no object '" + v.text + "' in the scene");
+        return o;
+    }
+
+    Component* componentAt(const JsonValue& spec, int& code) {
+        const JsonValue* path = spec.get("object");
+        const JsonValue* kind = spec.get("kind");
+        if (!path || !kind || !kind->isString()) {
+            code = broken(spec.line, "needs \"object\" and \"kind\"");
+            return nullptr;
+        }
+        Object* o = objectAt(*path, spec.line, code);
+        if (!o) return nullptr;
+        Component* c = componentOfKind(*o, kind->text);
+        if (!c) code = broken(spec.line, "'" + path->text + "' has no " + kind->text);
+        return c;
+    }
+
+    const FieldInfo* fieldOf(Component& c, const JsonValue& spec, int& code) {
+        const JsonValue* name = spec.get("field");
+        if (!name || !name->isString()) {
+            code = broken(spec.line, "needs \"field\"");
+            return nullptr;
+        }
+        const FieldInfo* f = c.kind()->field(name->text);
+        if (!f) code = broken(spec.line, c.kind()->name + " has no field '" + name->text + "'");
+        return f;
+    }
+
+    bool screenPoint(const JsonValue& spec, Vec2& out, int& code) {
+        const JsonValue* screen = spec.get("screen");
+        const JsonValue* at = spec.get("world");
+        const JsonValue* p = screen ? screen : at;
+        if (!p || !p->isArray() || p->items.size() != 2 || !p->items[0].isNumber() || !p->items[1].isNumber()) {
+            code = broken(spec.line, "needs \"screen\": [x, y] in pixels or \"world\": [x, y]");
+            return false;
+        }
+        Vec3 v{static_cast<float>(p->items[0].number), static_cast<float>(p->items[1].number), 0};
+        if (at) {
+            Camera* cam = world().mainCamera();
+            if (!cam) {
+                code = broken(spec.line, "a world point needs a camera in the scene");
+                return false;
+            }
+            v = cam->worldToScreen(v);
+        }
+        out = {v.x, v.y};
+        return true;
+    }
+
+    int finger(const JsonValue& spec) {
+        const JsonValue* f = spec.get("finger");
+        return f && f->isNumber() ? static_cast<int>(f->number) : 0;
+    }
+
+    int runStep(const JsonValue& st) {
+        if (!st.isObject() || st.members.empty()) return broken(st.line, "a step is an object such as {\"frames\": 1}");
+        const JsonMember& action = st.members.front();
+        const JsonValue& v = action.value;
+        int code = 0;
+        const std::string& a = action.key;
+        if (a != "observe" && st.members.size() > 1)
+            return broken(st.members[1].line, "one action per step; '" + st.members[1].key + "' belongs to an observe step");
+        if (a == "frames" || a == "seconds") {
+            if (!v.isNumber() || v.number < 0) return broken(action.line, a + ": expected a count");
+            int n = a == "frames" ? static_cast<int>(v.number)
+                                  : static_cast<int>(std::lround(v.number / world().settings().headlessFrameTime));
+            session_->runFrames(n);
+        } else if (a == "press") {
+            Object* o = objectAt(v, action.line, code);
+            if (!o) return code;
+            Ref<Button> b = o->getComponent<Button>();
+            if (b.empty()) return broken(action.line, "'" + v.text + "' has no Button");
+            // A tap on a button that is off or not interactable does nothing, as on the screen.
+            bool pressed = b->activeAndEnabled() && b->interactable;
+            if (pressed) b->press();
+            print({{"step", step_}, {"press", v.text}, {"pressed", pressed}});
+        } else if (a == "call") {
+            Component* c = componentAt(v, code);
+            if (!c) return code;
+            const JsonValue* op = v.get("operation");
+            const auto* fn = op && op->isString() ? c->kind()->operation(op->text) : nullptr;
+            if (!fn) return broken(action.line, c->kind()->name + " has no operation " + (op ? "'" + op->text + "'" : "given"));
+            (*fn)(*c);
+        } else if (a == "set") {
+            Component* c = componentAt(v, code);
+            if (!c) return code;
+            const FieldInfo* f = fieldOf(*c, v, code);
+            if (!f) return code;
+            const JsonValue* value = v.get("value");
+            if (!value) return broken(action.line, "set needs \"value\"");
+            RunningScope scope(*session_);
+            if (std::string e = writeField(*f, *c, *value, scope); !e.empty())
+                return broken(value->line, c->kind()->name + "." + f->name + ": " + e);
+        } else if (a == "joystick") {
+            Object* o = objectAt(v.get("object") ? *v.get("object") : JsonValue{}, action.line, code);
+            if (!o) return code;
+            Ref<Joystick> j = o->getComponent<Joystick>();
+            if (j.empty()) return broken(action.line, "'" + o->path() + "' has no Joystick");
+            const JsonValue* h = v.get("horizontal");
+            const JsonValue* ve = v.get("vertical");
+            j->setAxes(h && h->isNumber() ? static_cast<float>(h->number) : 0,
+                       ve && ve->isNumber() ? static_cast<float>(ve->number) : 0);
+        } else if (a == "fingerDown" || a == "fingerMove") {
+            Vec2 p;
+            if (!screenPoint(v, p, code)) return code;
+            if (a == "fingerDown") world().input().fingerDown(finger(v), p);
+            else world().input().fingerMove(finger(v), p);
+        } else if (a == "fingerUp") {
+            world().input().fingerUp(finger(v));
+        } else if (a == "observe") {
+            return observe(st, v, action.line);
+        } else {
+            return broken(action.line, "unknown step '" + a + "'");
+        }
+        return 0;
+    }
+
+    // The value an observation names, as JSON.
+    bool observed(const JsonValue& what, json& value, int& code) {
+        if (!what.isObject() || what.members.empty()) {
+            code = broken(what.line, "observe what? e.g. {\"object\": path, \"kind\": kind, \"field\": name}");
+            return false;
+        }
+        if (const JsonValue* kind = what.get("instance")) {
+            const Kind* k = kind->isString() ? Kind::find(kind->text) : nullptr;
+            if (!k || !k->instance) {
+                code = broken(what.line, "no kind with an instance slot named " + (kind->isString() ? kind->text : "?"));
+                return false;
+            }
+            std::shared_ptr<Component> c = k->instance();
+            if (const JsonValue* field = what.get("field")) {
+                if (!c) {
+                    value = nullptr;
+                    return true;
+                }
+                const FieldInfo* f = field->isString() ? k->field(field->text) : nullptr;
+                if (!f) {
+                    code = broken(what.line, k->name + " has no field '" + (field->isString() ? field->text : "?") + "'");
+                    return false;
+                }
+                value = readField(*f, *c);
+                return true;
+            }
+            // The object the slot names, while it is alive.
+            value = c && !c->isDestroyed() ? json(c->object().path()) : json(nullptr);
+            return true;
+        }
+        if (const JsonValue* path = what.get("active")) {
+            Object* o = path->isString() ? world().find(path->text) : nullptr;
+            value = o ? json(o->activeSelf()) : json(nullptr);
+            return true;
+        }
+        if (const JsonValue* path = what.get("position")) {
+            Object* o = objectAt(*path, what.line, code);
+            if (!o) return false;
+            Vec3 p = o->transform.position();
+            value = {p.x, p.y, p.z};
+            return true;
+        }
+        if (const JsonValue* count = what.get("count")) {
+            const JsonValue* name = count->get("name");
+            const JsonValue* tag = count->get("tag");
+            if (!name && !tag) {
+                code = broken(what.line, "count needs \"name\" or \"tag\"");
+                return false;
+            }
+            int n = 0;
+            for (const auto& r : world().roots()) countLive(*r, name, tag, n);
+            value = n;
+            return true;
+        }
+        if (const JsonValue* line = what.get("log")) {
+            value = world().log().count(line->text);
+            return true;
+        }
+        if (const JsonValue* path = what.get("plays")) {
+            Object* o = objectAt(*path, what.line, code);
+            if (!o) return false;
+            Ref<AudioSource> a = o->getComponent<AudioSource>();
+            if (a.empty()) {
+                code = broken(what.line, "'" + path->text + "' has no AudioSource");
+                return false;
+            }
+            value = a->playCount();
+            return true;
+        }
+        if (what.get("clock")) {
+            value = world().time().clock();
+            return true;
+        }
+        if (what.get("timeScale")) {
+            value = world().time().timeScale();
+            return true;
+        }
+        if (what.get("scene")) {
+            value = world().sceneIndex();
+            return true;
+        }
+        Component* c = componentAt(what, code);
+        if (!c) return false;
+        const FieldInfo* f = fieldOf(*c, what, code);
+        if (!f) return false;
+        value = readField(*f, *c);
+        return true;
+    }
+
+    // Objects of the scene that are active in it.
+    static void countLive(const Object& o, const JsonValue* name, const JsonValue* tag, int& n) {
+        if (o.isDestroyed() || !o.activeInScene()) return;
+        if ((!name || o.name == name->text) && (!tag || o.tag == tag->text)) ++n;
+        for (const auto& c : o.children()) countLive(*c, name, tag, n);
+    }
+
+    int observe(const JsonValue& st, const JsonValue& what, int line) {
+        for (const auto& m : st.members)
+            if (m.key != "observe" && m.key != "expect" && m.key != "tolerance" && m.key != "name" && m.key != "as" &&
+                m.key != "expectChange")
+                return broken(m.line, "an observe step has no key '" + m.key + "'");
+        json value;
+        int code = 0;
+        if (!observed(what, value, code)) return code;
+        json record{{"step", step_}, {"frame", world().time().frameCount()}, {"observe", toJson(what)}, {"value", value}};
+        const JsonValue* name = st.get("name");
+        if (name) record["name"] = name->text;
+        const JsonValue* tol = st.get("tolerance");
+        double tolerance = tol && tol->isNumber() ? tol->number : kDefaultTolerance;
+        const JsonValue* expect = st.get("expect");
+        const JsonValue* change = st.get("expectChange");
+        bool ok = true;
+        json expected;
+        if (expect) {
+            expected = toJson(*expect);
+        } else if (change) {
+            // {"since": a value kept with "as", "by": the change expected since then}
+            const JsonValue* since = change->get("since");
+            const JsonValue* by = change->get("by");
+            if (!since || !since->isString() || !by || !by->isNumber() || !kept_.contains(since->text) ||
+                !kept_[since->text].is_number() || !value.is_number())
+                return broken(change->line, "expectChange is {\"since\": a number kept with \"as\", \"by\": a number}");
+            expected = kept_[since->text].get<double>() + by->number;
+        }
+        if (expect || change) {
+            ok = matches(value, expected, tolerance);
+            record["expect"] = expected;
+            record["ok"] = ok;
+        }
+        if (const JsonValue* as = st.get("as"); as && as->isString()) kept_[as->text] = value;
+        print(record);
+        if (ok) return 0;
+        err_ << file_ << ":" << line << ": expectation failed: " << (name ? name->text + ": " : "") << toJson(what).dump()
+             << " is " << value.dump() << ", expected " << expected.dump() << "\n";
+        return 1;
+    }
+
+    void print(const json& record) { out_ << record.dump() << "\n"; }
+
+    std::string file_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<GameSession> session_;
+    int step_ = 0;
+    json kept_ = json::object();  // values kept by "as"
+
+};
+
+}  // namespace
+
+int runScenario(const std::filesystem::path& scenario, const std::filesystem::path& contentRoot, std::ostream& out,
+                std::ostream& err) {
+    std::string shown = scenario.generic_string();
+    std::ifstream in(scenario, std::ios::binary);
+    Runner runner(shown, out, err);
+    if (!in) return runner.broken(0, "cannot read the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    JsonValue doc;
+    JsonError error;
+    if (!parseJson(text.str(), doc, error)) return runner.broken(error.line, error.message);
+    return runner.run(doc, contentRoot);
+}
+
+}  // namespace dustup

@@ -1,0 +1,57 @@
+#pragma once
+// A small JSON reader that remembers the line of every value and key, so that problems in
+// level data, settings and scenarios can be reported as file:line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace dustup {
+
+struct JsonMember;
+
+struct JsonValue {
+    enum class Type { Null, Bool, Number, String, Array, Object };
+
+    Type type = Type::Null;
+    int line = 0;
+    bool boolean = false;
+    double number = 0;
+    bool integral = false;  // a number written without fraction or exponent
+    std::string text;
+    std::vector<JsonValue> items;
+    std::vector<JsonMember> members;  // in file order
+
+    bool isNull() const { return type == Type::Null; }
+    bool isBool() const { return type == Type::Bool; }
+    bool isNumber() const { return type == Type::Number; }
+    bool isString() const { return type == Type::String; }
+    bool isArray() const { return type == Type::Array; }
+    bool isObject() const { return type == Type::Object; }
+
+    // The member `key` of an object, or null.
+    const JsonValue* get(std::string_view key) const;
+    const JsonMember* member(std::string_view key) const;
+    // "a number", "a string", ... for messages.
+    const char* describe() const;
+};
+
+struct JsonMember {
+    std::string key;
+    int line = 0;
+    JsonValue value;
+};
+
+struct JsonError {
+    int line = 0;
+    std::string message;
+};
+
+// Parses a whole text; on failure returns false and says where and why.
+bool parseJson(std::string_view text, JsonValue& out, JsonError& error);
+
+// The same value for writing out.
+nlohmann::json toJson(const JsonValue& v);
+
+}  // namespace dustup

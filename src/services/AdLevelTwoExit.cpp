@@ -1,0 +1,21 @@
+#include "services/AdLevelTwoExit.h"
+
+#include "game/Singleton.h"
+
+namespace dustup {
+
+DUSTUP_KIND(AdLevelTwoExit) {
+    describeRewardedAdButton(kind);
+    kind.instanceSlot(&AdLevelTwoExit::instance);
+}
+
+AdLevelTwoExit::AdLevelTwoExit() : RewardedAdButton("AdLevelTwoExit", "LevelTwoExit", "Rewarded_iOS") {}
+
+void AdLevelTwoExit::onCreate() {
+    registerIfAbsent(instance, *this);
+    RewardedAdButton::onCreate();
+}
+
+void AdLevelTwoExit::GrantReward() { LoadLevel(1); }
+
+}  // namespace dustup

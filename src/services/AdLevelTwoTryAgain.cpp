@@ -1,0 +1,21 @@
+#include "services/AdLevelTwoTryAgain.h"
+
+#include "game/Singleton.h"
+
+namespace dustup {
+
+DUSTUP_KIND(AdLevelTwoTryAgain) {
+    describeRewardedAdButton(kind);
+    kind.instanceSlot(&AdLevelTwoTryAgain::instance);
+}
+
+AdLevelTwoTryAgain::AdLevelTwoTryAgain() : RewardedAdButton("AdLevelTwoTryAgain", "LevelTwoTryAgain", "Rewarded_iOS") {}
+
+void AdLevelTwoTryAgain::onCreate() {
+    registerIfAbsent(instance, *this);
+    RewardedAdButton::onCreate();
+}
+
+void AdLevelTwoTryAgain::GrantReward() { LoadLevel(2); }
+
+}  // namespace dustup

@@ -1,0 +1,19 @@
+#pragma once
+#include "services/RewardedAdButton.h"
+
+namespace dustup {
+
+// Another try: level two afresh.
+class AdLevelTwoTryAgain : public RewardedAdButton {
+public:
+    static inline Ref<AdLevelTwoTryAgain> instance;
+
+    AdLevelTwoTryAgain();
+
+    void onCreate() override;
+
+protected:
+    void GrantReward() override;
+};
+
+}  // namespace dustup

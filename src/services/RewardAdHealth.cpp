@@ -1,0 +1,13 @@
+#include "services/RewardAdHealth.h"
+
+namespace dustup {
+
+DUSTUP_KIND(RewardAdHealth) {
+    describeRewardedAdButton(kind);
+}
+
+RewardAdHealth::RewardAdHealth() : RewardedAdButton("RewardAdHealth", "LevelTwoHealth", "Rewarded_iOS") {}
+
+void RewardAdHealth::GrantReward() { HealToFull(); }
+
+}  // namespace dustup

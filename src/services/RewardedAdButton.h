@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/AdsService.h"
+#include "platform/Component.h"
+#include "platform/Kind.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// What every rewarded-ad button does: load its ad unit once the service is up, make its button
+// pressable when the unit is ready, show the advertisement on a press and grant the kind's
+// reward when it was watched to the end, or when it could not be shown at all. The kinds
+// differ only in their default units, their reward and whether they register an instance.
+class RewardedAdButton : public Component, public AdsLoadListener, public AdsShowListener {
+public:
+    Ref<Button> _showAdButton;
+    std::string _androidAdUnitId;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    void LoadAd();
+    void ShowAd();
+
+    void onAdLoaded(const std::string& adUnitId) override;
+    void onAdFailedToLoad(const std::string& adUnitId, LoadError error, const std::string& message) override;
+    void onShowStart(const std::string& adUnitId) override;
+    void onShowClick(const std::string& adUnitId) override;
+    void onShowComplete(const std::string& adUnitId, ShowCompletionState state) override;
+    void onShowFailure(const std::string& adUnitId, ShowError error, const std::string& message) override;
+
+protected:
+    // The default units of a kind; the settings may name others for it.
+    RewardedAdButton(std::string_view kindName, std::string androidAdUnitId, std::string iOsAdUnitId);
+
+    virtual void GrantReward() = 0;
+
+    // The rewards the kinds share.
+    void HealToFull();
+    void BuyGunOfThisItem();
+    void LoadLevel(int buildIndex);
+
+private:
+    std::string _iOsAdUnitId;
+    std::string _adUnitId;
+    int showAdAction_ = 0;  // the press action, once attached
+};
+
+// The fields and operations every kind registers.
+template <class C>
+void describeRewardedAdButton(KindBuilder<C>& kind) {
+    kind.field("_showAdButton", &C::_showAdButton).required()
+        .field("_androidAdUnitId", &C::_androidAdUnitId)
+        .operation("LoadAd", &C::LoadAd)
+        .operation("ShowAd", &C::ShowAd);
+}
+
+}  // namespace dustup

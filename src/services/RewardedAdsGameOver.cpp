@@ -1,0 +1,21 @@
+#include "services/RewardedAdsGameOver.h"
+
+#include "game/Singleton.h"
+
+namespace dustup {
+
+DUSTUP_KIND(RewardedAdsGameOver) {
+    describeRewardedAdButton(kind);
+    kind.instanceSlot(&RewardedAdsGameOver::instance);
+}
+
+RewardedAdsGameOver::RewardedAdsGameOver() : RewardedAdButton("RewardedAdsGameOver", "LevelOneTryAgain", "Rewarded_iOS") {}
+
+void RewardedAdsGameOver::onCreate() {
+    registerIfAbsent(instance, *this);
+    RewardedAdButton::onCreate();
+}
+
+void RewardedAdsGameOver::GrantReward() { LoadLevel(1); }
+
+}  // namespace dustup

@@ -1,0 +1,19 @@
+#pragma once
+#include "services/RewardedAdButton.h"
+
+namespace dustup {
+
+// Leaves level one for level two.
+class RewardedAdsLevel1Exit : public RewardedAdButton {
+public:
+    static inline Ref<RewardedAdsLevel1Exit> instance;
+
+    RewardedAdsLevel1Exit();
+
+    void onCreate() override;
+
+protected:
+    void GrantReward() override;
+};
+
+}  // namespace dustup
