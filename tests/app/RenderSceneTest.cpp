@@ -2,9 +2,13 @@
 // mirroring, colour and alpha, and widgets landing where their layout puts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "app/GameSession.h"
 #include "app/Screenshot.h"
+#include "game/SelectCharacter.h"
+#include "platform/Camera.h"
 #include "platform/AssetStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Widget.h"
@@ -179,6 +183,83 @@ TEST(ViewFit, WidgetSpaceScalesUniformlyAndTouchesMapBack) {
     Vec2 w = big.toWindow(s.x, s.y);
     EXPECT_FLOAT_EQ(w.x, 200);
     EXPECT_FLOAT_EQ(w.y, 1340);
+}
+
+}  // namespace
+
+// The game's own scenes, as the menu and level one stand after a few frames.
+namespace {
+
+struct GameScenes : ::testing::Test {
+    std::vector<LevelProblem> problems;
+    std::unique_ptr<GameSession> session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+    std::unique_ptr<OffscreenCanvas> canvas;
+
+    void SetUp() override {
+        ASSERT_TRUE(session) << (problems.empty() ? "" : problems[0].text());
+        canvas = std::make_unique<OffscreenCanvas>(1280, 720, &session->assets());
+    }
+    std::uint32_t background() {
+        Color c = session->world().mainCamera()->backgroundColor;
+        auto ch = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        return (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+    }
+    std::uint32_t atScreen(Vec3 p) { return canvas->pixel(static_cast<int>(p.x), 720 - static_cast<int>(p.y)); }
+    int differing() {
+        std::uint32_t bg = background();
+        int n = 0;
+        for (int y = 0; y < 720; y += 4)
+            for (int x = 0; x < 1280; x += 4) n += canvas->pixel(x, y) != bg ? 1 : 0;
+        return n;
+    }
+    // Every active widget of `Kind` is drawn at its centre.
+    template <class Kind>
+    int checkWidgetsDrawn() {
+        int checked = 0;
+        for (const auto& root : session->world().roots())
+            for (const auto& w : root->getComponentsInChildren<Kind>()) {
+                if (!w->activeAndEnabled()) continue;
+                EXPECT_NE(atScreen(w->transform().position()), background()) << w->object().path();
+                ++checked;
+            }
+        return checked;
+    }
+};
+
+TEST_F(GameScenes, TheMenuShowsItsButtons) {
+    session->start();
+    session->runFrames(3);
+    canvas->draw(session->world());
+    EXPECT_GT(differing(), 2000);
+    EXPECT_GE(checkWidgetsDrawn<Button>(), 3);
+}
+
+TEST_F(GameScenes, LevelOneShowsTheCharacterAndTheDisplay) {
+    session->start();
+    session->runFrames(1);
+    SelectCharacter::instance->GoodSelected();
+    ASSERT_TRUE(session->startScene(1, problems)) << (problems.empty() ? "" : problems[0].text());
+    session->runFrames(5);
+    canvas->draw(session->world());
+    EXPECT_GT(differing(), 2000);
+    EXPECT_GE(checkWidgetsDrawn<Joystick>(), 1);
+    EXPECT_GE(checkWidgetsDrawn<Button>(), 1);
+
+    // The character stands where the camera puts it.
+    World& world = session->world();
+    Object* player = nullptr;
+    for (const auto& root : world.roots())
+        for (const auto& r : root->getComponentsInChildren<SpriteRenderer>())
+            if (r->object().compareTag("Player") && r->isVisible()) player = &r->object();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(atScreen(world.mainCamera()->worldToScreen(player->transform.position())), background());
+
+    // The kill counter reads as the display writes it.
+    bool counter = false;
+    for (const auto& root : world.roots())
+        for (const auto& t : root->getComponentsInChildren<Text>())
+            counter = counter || t->text == "Cowboys Down - 0";
+    EXPECT_TRUE(counter);
 }
 
 }  // namespace
