@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Check.h"
+#include "app/FrontEnd.h"
 #include "app/GameSession.h"
 #include "app/Scenario.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: dustup [--content DIR] play\n"
+                 "usage: dustup [--content DIR] play [--size WxH] [--fullscreen] [--frames K] [--screenshot FILE.png]\n"
+                 "       dustup [--content DIR] shot --scene N [--frames K] [--character 0-3] --out FILE.png\n"
                  "       dustup [--content DIR] check [FILES...]\n"
                  "       dustup [--content DIR] sim SCENARIO.json\n");
     return 2;
@@ -33,9 +35,7 @@ int main(int argc, char** argv) {
         if (rest.size() != 1) return usage();
         return dustup::runScenario(rest[0], content, std::cout, std::cerr);
     }
-    if (command == "play") {
-        std::printf("dustup: the window front end is not built yet\n");
-        return 0;
-    }
+    if (command == "play") return dustup::playCommand(content, rest);
+    if (command == "shot") return dustup::shotCommand(content, rest);
     return usage();
 }

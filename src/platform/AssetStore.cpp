@@ -4,6 +4,8 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/SoundParams.h"
+
 namespace dustup {
 
 namespace {
@@ -225,9 +227,16 @@ AudioClipRef AssetStore::clip(std::string_view path, std::string& error) {
         error = "cannot read sound '" + file + "'";
         return nullptr;
     }
+    SoundParams params;
+    std::string err;
+    if (!parseSoundParams(text, params, err)) {
+        error = file + ": " + err;
+        return nullptr;
+    }
     auto clip = std::make_shared<AudioClip>();
     clip->path = file;
     clip->source = text;
+    clip->length = params.duration();
     clips_.emplace(file, clip);
     return clip;
 }

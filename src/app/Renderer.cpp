@@ -1,0 +1,437 @@
+#include "app/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/AssetStore.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/Object.h"
+#include "platform/ParticleSystem.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Widget.h"
+#include "platform/World.h"
+
+namespace dustup {
+
+namespace {
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+// ---- the view fit ----
+
+ViewFit ViewFit::forWindow(int width, int height) {
+    ViewFit f;
+    f.windowWidth = std::max(1, width);
+    f.windowHeight = std::max(1, height);
+    f.scale = std::min(static_cast<float>(f.windowWidth) / kReferenceWidth,
+                       static_cast<float>(f.windowHeight) / kReferenceHeight);
+    f.screenWidth = std::max(1, static_cast<int>(std::lround(f.windowWidth / f.scale)));
+    f.screenHeight = std::max(1, static_cast<int>(std::lround(f.windowHeight / f.scale)));
+    return f;
+}
+
+Vec2 ViewFit::toScreen(float windowX, float windowY) const {
+    return {windowX / scale, (static_cast<float>(windowHeight) - windowY) / scale};
+}
+
+Vec2 ViewFit::toWindow(float screenX, float screenY) const {
+    return {screenX * scale, static_cast<float>(windowHeight) - screenY * scale};
+}
+
+// ---- guides of the debug overlay ----
+
+class Renderer::OverlayGuides : public Guides {
+public:
+    explicit OverlayGuides(Renderer& r) : r_(r) {}
+    void setColor(Color c) override { color_ = c; }
+    Color color() const override { return color_; }
+    void setTransform(Vec3 position, Quat rotation) override { position_ = position, rotation_ = rotation; }
+    void transform(Vec3& position, Quat& rotation) const override { position = position_, rotation = rotation_; }
+    void wireBox(Vec3 centre, Vec3 size) override {
+        // Seen along the view axis, a box is its x-y rectangle.
+        use();
+        r_.worldBox(position_ + rotation_.rotate(centre), rotation_.rotate({size.x * 0.5f, 0, 0}),
+                    rotation_.rotate({0, size.y * 0.5f, 0}));
+    }
+    void frustum(Vec3 centre, float fieldOfView, float maxRange, float, float aspect) override {
+        // Its far face, which is what a view along the axis shows.
+        use();
+        float halfH = std::tan(fieldOfView * 0.5f * kDegToRad) * maxRange;
+        r_.worldBox(position_ + rotation_.rotate(centre), rotation_.rotate({halfH * aspect, 0, 0}),
+                    rotation_.rotate({0, halfH, 0}));
+    }
+
+private:
+    void use() { SDL_SetRenderDrawColor(r_.target_, channel(color_.r), channel(color_.g), channel(color_.b), channel(color_.a)); }
+    Renderer& r_;
+    Color color_{};
+    Vec3 position_{};
+    Quat rotation_{};
+};
+
+// ---- set-up ----
+
+Renderer::Renderer(SDL_Renderer* target, AssetStore* assets) : target_(target), assets_(assets) {
+    if (!TTF_WasInit()) {
+        TTF_Init();
+        ttfStarted_ = true;
+    }
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    for (auto& [sprite, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [text, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();
+}
+
+SDL_Texture* Renderer::texture(const SpriteRef& sprite) {
+    if (auto it = textures_.find(sprite.get()); it != textures_.end()) return it->second.texture;
+    SDL_Texture* t = nullptr;
+    if (!sprite->rgba.empty()) {
+        t = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, sprite->rgba.data(), sprite->width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+    }
+    textures_[sprite.get()] = {sprite, t};
+    return t;
+}
+
+TTF_Font* Renderer::font(const std::string& path, int pixelSize) {
+    auto key = std::make_pair(path, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f && path != kDefaultFont) f = TTF_OpenFont(kDefaultFont, pixelSize);
+    if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    fonts_[key] = f;
+    return f;
+}
+
+SpriteRef Renderer::stock(const char* path) {
+    if (auto it = stock_.find(path); it != stock_.end()) return it->second;
+    SpriteRef s;
+    std::string error;
+    if (assets_) s = assets_->sprite(path, error);
+    stock_[path] = s;
+    return s;
+}
+
+// ---- the frame ----
+
+void Renderer::draw(World& world, const ViewFit& fit) {
+    fit_ = fit;
+    camera_ = world.mainCamera();
+    Color bg = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(target_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    SDL_RenderClear(target_);
+    if (camera_) {
+        drawSprites(world);
+        drawParticles(world);
+        if (debugOverlay) drawOverlay(world);
+    }
+    for (const auto& root : world.roots()) drawWidgets(*root);
+    // Texts not drawn this frame belong to widgets that are gone or hidden.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.used) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+Vec2 Renderer::worldToWindow(Vec3 p) const {
+    Vec3 s = camera_->worldToScreen(p);
+    return fit_.toWindow(s.x, s.y);
+}
+
+float Renderer::windowPixelsPerUnit() const {
+    return static_cast<float>(fit_.screenHeight) / (2.0f * camera_->orthographicSize) * fit_.scale;
+}
+
+void Renderer::drawSprites(World& world) {
+    // Sorting layer, then order in the layer, then the order the renderers joined the scene.
+    drawList_.clear();
+    const auto& all = world.spriteRenderers();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i]->sprite && all[i]->activeAndEnabled() && all[i]->isVisible()) drawList_.emplace_back(all[i], i);
+    std::sort(drawList_.begin(), drawList_.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingLayer != b.first->sortingLayer) return a.first->sortingLayer < b.first->sortingLayer;
+        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
+    });
+    for (const auto& [r, index] : drawList_) drawSprite(*r);
+}
+
+void Renderer::drawSprite(const SpriteRenderer& r) {
+    const Sprite& sprite = *r.sprite;
+    Affine2 m = r.transform().localToWorld();
+    // The object's map as a turn, a width scale and a (possibly mirrored) height scale.
+    float sx = std::hypot(m.ax, m.ay);
+    if (sx < 1e-6f) return;
+    float sy = (m.ax * m.by - m.ay * m.bx) / sx;
+    float angle = std::atan2(m.ay, m.ax) * kRadToDeg;
+    float ppu = windowPixelsPerUnit();
+    float w = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * sx * ppu;
+    float h = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(sy) * ppu;
+    Vec2 c = worldToWindow({m.tx, m.ty, 0});
+    // Edges on whole pixels, so that tiles laid edge to edge leave no seam between them.
+    float left = std::round(c.x - w * 0.5f), top = std::round(c.y - h * 0.5f);
+    SDL_FRect dst{left, top, std::round(c.x + w * 0.5f) - left, std::round(c.y + h * 0.5f) - top};
+    int flip = SDL_FLIP_NONE;
+    if (r.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if ((sy < 0) != r.flipY) flip |= SDL_FLIP_VERTICAL;
+    SDL_Texture* t = texture(r.sprite);
+    if (!t) {
+        fill(dst, r.color);
+        return;
+    }
+    SDL_SetTextureColorMod(t, channel(r.color.r), channel(r.color.g), channel(r.color.b));
+    SDL_SetTextureAlphaMod(t, channel(r.color.a));
+    // The window's y runs down, so a turn anticlockwise in the world is clockwise's negative.
+    SDL_RenderCopyExF(target_, t, nullptr, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+// ---- particles ----
+
+void Renderer::stepEmitter(const ParticleSystem& ps, Emitter& e, float dt) {
+    for (Particle& p : e.particles) {
+        p.age += dt;
+        p.position += p.velocity * dt;
+    }
+    e.particles.erase(std::remove_if(e.particles.begin(), e.particles.end(),
+                                     [](const Particle& p) { return p.age >= p.life; }),
+                      e.particles.end());
+    bool emitting = ps.isPlaying() && (ps.looping || ps.playTime() < ps.duration) && ps.startLifetime > 0;
+    if (!emitting) {
+        e.owed = 0;
+        return;
+    }
+    e.owed += ps.emissionRate * dt;
+    std::uniform_real_distribution<float> turn(0.0f, 6.2831853f), spread(0.5f, 1.0f);
+    Vec3 origin = ps.transform().position();
+    while (e.owed >= 1 && e.particles.size() < 256) {
+        e.owed -= 1;
+        float a = turn(particleRandom_), s = ps.startSpeed * spread(particleRandom_);
+        e.particles.push_back({origin, {std::cos(a) * s, std::sin(a) * s, 0}, 0, ps.startLifetime, ps.startSize,
+                               ps.startColor});
+    }
+    if (e.owed >= 1) e.owed = 0;
+}
+
+void Renderer::drawParticles(World& world) {
+    float dt = world.time().deltaTime();
+    float ppu = windowPixelsPerUnit();
+    auto visit = [&](auto& self, Object& o) -> void {
+        if (!o.activeInScene()) return;
+        for (const auto& c : o.components()) {
+            auto* ps = dynamic_cast<const ParticleSystem*>(c.get());
+            if (!ps || !ps->activeAndEnabled()) continue;
+            Emitter& e = emitters_[ps];
+            e.used = true;
+            stepEmitter(*ps, e, dt);
+            for (const Particle& p : e.particles) {
+                Vec2 at = worldToWindow(p.position);
+                float side = std::max(1.0f, p.size * ppu);
+                Color col = p.color;
+                col.a *= 1.0f - p.age / p.life;
+                fill({at.x - side * 0.5f, at.y - side * 0.5f, side, side}, col);
+            }
+        }
+        for (const auto& child : o.children()) self(self, *child);
+    };
+    for (const auto& root : world.roots()) visit(visit, *root);
+    for (auto it = emitters_.begin(); it != emitters_.end();) {
+        if (!it->second.used) {
+            it = emitters_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+// ---- debug overlay ----
+
+void Renderer::worldLine(Vec3 a, Vec3 b) {
+    Vec2 p = worldToWindow(a), q = worldToWindow(b);
+    SDL_RenderDrawLineF(target_, p.x, p.y, q.x, q.y);
+}
+
+void Renderer::worldBox(Vec3 c, Vec3 hx, Vec3 hy) {
+    Vec3 corners[4] = {c - hx - hy, c + hx - hy, c + hx + hy, c - hx + hy};
+    for (int i = 0; i < 4; ++i) worldLine(corners[i], corners[(i + 1) % 4]);
+}
+
+void Renderer::worldCircle(Vec3 c, float radius) {
+    constexpr int kSegments = 24;
+    for (int i = 0; i < kSegments; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / kSegments, b = 6.2831853f * static_cast<float>(i + 1) / kSegments;
+        worldLine(c + Vec3{std::cos(a), std::sin(a), 0} * radius, c + Vec3{std::cos(b), std::sin(b), 0} * radius);
+    }
+}
+
+void Renderer::drawColliders(Object& o) {
+    if (!o.activeInScene()) return;
+    Affine2 m = o.transform.localToWorld();
+    Vec3 scale = o.transform.lossyScale();
+    float angle = std::atan2(m.ay, m.ax);
+    Vec3 axisX{std::cos(angle), std::sin(angle), 0}, axisY{-std::sin(angle), std::cos(angle), 0};
+    for (const auto& c : o.components()) {
+        auto* col = dynamic_cast<const Collider*>(c.get());
+        if (!col || !col->activeAndEnabled()) continue;
+        // Solid colliders green, trigger areas yellow.
+        if (col->isTrigger) SDL_SetRenderDrawColor(target_, 250, 220, 60, 255);
+        else SDL_SetRenderDrawColor(target_, 80, 240, 110, 255);
+        Vec3 centre = m.apply(col->offset);
+        if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
+            worldBox(centre, axisX * std::fabs(box->size.x * scale.x * 0.5f), axisY * std::fabs(box->size.y * scale.y * 0.5f));
+        } else if (auto* circle = dynamic_cast<const CircleCollider*>(col)) {
+            worldCircle(centre, circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+        }
+    }
+    for (const auto& child : o.children()) drawColliders(*child);
+}
+
+void Renderer::drawGuides(Object& o, OverlayGuides& guides) {
+    if (!o.activeInScene()) return;
+    for (const auto& c : o.components())
+        if (c->activeAndEnabled()) c->onDrawGuides(guides);
+    for (const auto& child : o.children()) drawGuides(*child, guides);
+}
+
+void Renderer::drawOverlay(World& world) {
+    OverlayGuides guides(*this);
+    for (const auto& root : world.roots()) drawColliders(*root);
+    for (const auto& root : world.roots()) drawGuides(*root, guides);
+}
+
+// ---- widgets ----
+
+SDL_FRect Renderer::widgetRect(Vec3 centre, Vec3 size, Vec3 scale) const {
+    float w = std::fabs(size.x * scale.x) * fit_.scale, h = std::fabs(size.y * scale.y) * fit_.scale;
+    Vec2 c = fit_.toWindow(centre.x, centre.y);
+    return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+}
+
+void Renderer::fill(const SDL_FRect& r, Color c) {
+    SDL_SetRenderDrawColor(target_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderFillRectF(target_, &r);
+}
+
+void Renderer::drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount) {
+    SDL_Texture* t = sprite ? texture(sprite) : nullptr;
+    SDL_FRect dst = r;
+    dst.w *= fillAmount;
+    if (!t) {
+        fill(dst, c);
+        return;
+    }
+    // A bar shows the left part of its picture.
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(sprite->width * fillAmount))), sprite->height};
+    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t, channel(c.a));
+    SDL_RenderCopyF(target_, t, &src, &dst);
+}
+
+void Renderer::drawImage(const Image& image) {
+    SDL_FRect r = widgetRect(image.transform().position(), image.size, image.transform().lossyScale());
+    float amount = image.filled ? image.fillAmount : 1.0f;
+    if (amount <= 0) return;
+    drawSpriteInRect(image.sprite, r, image.color, amount);
+}
+
+void Renderer::drawText(const Text& text) {
+    if (text.text.empty()) return;
+    SDL_FRect r = widgetRect(text.transform().position(), text.size, text.transform().lossyScale());
+    int pixelSize = std::max(4, static_cast<int>(std::lround(text.fontSize * fit_.scale)));
+    std::string fontPath = text.font ? text.font->path : kDefaultFont;
+    TextTexture& t = texts_[&text];
+    t.used = true;
+    if (!t.texture || t.text != text.text || t.pixelSize != pixelSize || t.font != fontPath) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        t = {text.text, fontPath, pixelSize, nullptr, 0, 0, true};
+        if (TTF_Font* f = font(fontPath, pixelSize)) {
+            // Lines break at newlines only; a long line runs over its box, centred on it.
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+            if (s) {
+                t.texture = SDL_CreateTextureFromSurface(target_, s);
+                t.width = s->w, t.height = s->h;
+                SDL_FreeSurface(s);
+            }
+        }
+    }
+    if (!t.texture) return;
+    SDL_SetTextureColorMod(t.texture, channel(text.color.r), channel(text.color.g), channel(text.color.b));
+    SDL_SetTextureAlphaMod(t.texture, channel(text.color.a));
+    SDL_FRect dst{r.x + (r.w - static_cast<float>(t.width)) * 0.5f, r.y + (r.h - static_cast<float>(t.height)) * 0.5f,
+                  static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_RenderCopyF(target_, t.texture, nullptr, &dst);
+}
+
+void Renderer::drawSlider(const Slider& slider) {
+    SDL_FRect r = widgetRect(slider.transform().position(), slider.size, slider.transform().lossyScale());
+    float span = slider.maxValue - slider.minValue;
+    float amount = span > 0 ? std::clamp((slider.value - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    float border = std::max(1.0f, 3.0f * fit_.scale);
+    fill(r, {0.13f, 0.09f, 0.07f, 1});
+    SDL_FRect inner{r.x + border, r.y + border, r.w - 2 * border, r.h - 2 * border};
+    fill(inner, {0.35f, 0.18f, 0.14f, 1});
+    if (amount > 0) drawSpriteInRect(stock("sprites/ui_bar_fill.sprite"), inner, {0.86f, 0.22f, 0.2f, 1}, amount);
+}
+
+void Renderer::drawJoystick(const Joystick& joystick) {
+    Vec3 centre = joystick.transform().position();
+    SDL_FRect base = widgetRect(centre, joystick.size, joystick.transform().lossyScale());
+    SpriteRef baseArt = stock("sprites/ui_joystick_base.sprite");
+    SpriteRef handleArt = stock("sprites/ui_joystick_handle.sprite");
+    drawSpriteInRect(baseArt, base, baseArt ? Color{1, 1, 1, 0.85f} : Color{0.2f, 0.15f, 0.1f, 0.6f});
+    // The handle travels as far as the control lets a finger drag it.
+    float reach = 0.5f * std::min(base.w, base.h) * joystick.handleRange;
+    float side = std::min(base.w, base.h) * 0.45f;
+    float hx = base.x + base.w * 0.5f + joystick.Horizontal() * reach;
+    float hy = base.y + base.h * 0.5f - joystick.Vertical() * reach;
+    drawSpriteInRect(handleArt, {hx - side * 0.5f, hy - side * 0.5f, side, side},
+                     handleArt ? Color{1, 1, 1, 1} : Color{0.9f, 0.8f, 0.6f, 0.9f});
+}
+
+void Renderer::drawPlainButton(const Button& button) {
+    SDL_FRect r = widgetRect(button.transform().position(), button.size, button.transform().lossyScale());
+    SpriteRef art = stock("sprites/ui_button.sprite");
+    drawSpriteInRect(art, r, art ? Color{1, 1, 1, 1} : Color{0.55f, 0.35f, 0.2f, 1});
+}
+
+void Renderer::drawWidgets(Object& o) {
+    if (!o.activeInScene()) return;
+    const Button* button = nullptr;
+    bool hasImage = false;
+    for (const auto& c : o.components()) {
+        if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->activeAndEnabled()) button = b;
+        if (auto* i = dynamic_cast<const Image*>(c.get()); i && i->activeAndEnabled()) hasImage = true;
+    }
+    if (button && !hasImage) drawPlainButton(*button);
+    for (const auto& c : o.components()) {
+        if (!c->activeAndEnabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get())) drawImage(*image);
+        else if (auto* text = dynamic_cast<const Text*>(c.get())) drawText(*text);
+        else if (auto* slider = dynamic_cast<const Slider*>(c.get())) drawSlider(*slider);
+        else if (auto* stick = dynamic_cast<const Joystick*>(c.get())) drawJoystick(*stick);
+    }
+    // A button that cannot be pressed is shown greyed.
+    if (button && !button->interactable)
+        fill(widgetRect(button->transform().position(), button->size, button->transform().lossyScale()),
+             {0.1f, 0.1f, 0.1f, 0.5f});
+    for (const auto& child : o.children()) drawWidgets(*child);
+}
+
+}  // namespace dustup
