@@ -13,7 +13,8 @@ DUSTUP_KIND(ParticleSystem) {
         .field("emissionRate", &ParticleSystem::emissionRate)
         .field("duration", &ParticleSystem::duration)
         .field("looping", &ParticleSystem::looping)
-        .field("playOnCreate", &ParticleSystem::playOnCreate);
+        .field("playOnCreate", &ParticleSystem::playOnCreate)
+        .field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
 }
 
 void ParticleSystem::play() {
@@ -24,6 +25,13 @@ void ParticleSystem::play() {
 void ParticleSystem::stop() { playing_ = false; }
 
 float ParticleSystem::playTime() const { return world().time().clock() - playStartedAt_; }
+
+void ParticleSystem::onFrame() {
+    if (destroyWhenDone && !looping && playing_ && playTime() >= duration + startLifetime) {
+        playing_ = false;
+        world().destroy(object());
+    }
+}
 
 void ParticleSystem::onEnterScene() {
     if (playOnCreate) play();

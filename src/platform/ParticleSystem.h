@@ -15,12 +15,16 @@ public:
     float duration = 1;       // seconds of emission per play
     bool looping = true;
     bool playOnCreate = true;
+    // A one-shot effect (not looping) removes its object once its last particle has died.
+    bool destroyWhenDone = false;
 
     void play();
     void stop();
     bool isPlaying() const { return playing_; }
     // Seconds since the last play (game time).
     float playTime() const;
+
+    void onFrame() override;
 
 protected:
     void onEnterScene() override;

@@ -3,6 +3,7 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Kind.h"
+#include "platform/ParticleSystem.h"
 #include "support/Harness.h"
 
 using namespace dustup;
@@ -113,4 +114,26 @@ TEST(AudioSource, PlayRestartsTheClipAndIsCounted) {
     EXPECT_FALSE(shot.isPlaying());
     EXPECT_EQ(out.calls, (std::vector<std::string>{"play Shot", "play Shot", "play Shot", "stop Shot"}));
     h.world().setAudioOutput(nullptr);
+}
+
+TEST(ParticleEffect, OneShotEffectRemovesItselfAfterItsLastParticle) {
+    test::Harness h;
+    Object& o = h.object("Impact");
+    auto& ps = o.addComponent<ParticleSystem>();
+    ps.looping = false;
+    ps.duration = 0.1f;
+    ps.startLifetime = 0.2f;
+    ps.destroyWhenDone = true;
+    Object& kept = h.object("Smoke");
+    auto& smoke = kept.addComponent<ParticleSystem>();
+    smoke.duration = 0.1f;
+    smoke.startLifetime = 0.2f;  // looping: stays
+    h.create(o);
+    h.create(kept);
+    Ref<Object> impact = o.ref(), stays = kept.ref();
+    h.frames(14);  // 0.28 s: particles of the last emission still alive
+    EXPECT_TRUE(impact.alive());
+    h.frames(2);
+    EXPECT_FALSE(impact.alive());
+    EXPECT_TRUE(stays.alive());
 }
