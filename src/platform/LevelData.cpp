@@ -203,14 +203,16 @@ private:
     }
 
     void buildInstance(const JsonValue& o, const JsonMember& instance, const JsonMember* name, Object* parent) {
-        std::string shownPath = pathOf(parent, name ? name->value.text : "?");
-        if (!instance.value.isString()) return problem(instance.line, shownPath, "instance: expected a template file path");
-        for (const char* k : {"components", "children"})
-            if (const JsonMember* m = o.member(k))
-                problem(m->line, shownPath, std::string("an instance takes its ") + k + " from its template; use \"overrides\"");
+        if (!instance.value.isString())
+            return problem(instance.line, pathOf(parent, name ? name->value.text : "?"), "instance: expected a template file path");
         std::vector<LevelProblem> nested;
         const std::string& file = instance.value.text;
         TemplateRef t = loader_.templateFile(file, nested);
+        // Unnamed, the instance takes its template's name.
+        std::string shownPath = pathOf(parent, name ? name->value.text : t && t->root ? t->root->name : file);
+        for (const char* k : {"components", "children"})
+            if (const JsonMember* m = o.member(k))
+                problem(m->line, shownPath, std::string("an instance takes its ") + k + " from its template; use \"overrides\"");
         if (t && !t->root) {
             return problem(instance.line, shownPath, "instances of template '" + file + "' form a loop");
         }
