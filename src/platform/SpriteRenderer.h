@@ -16,6 +16,9 @@ public:
     bool flipY = false;
     int sortingLayer = 0;  // drawn in layer order, then by order within the layer
     int sortingOrder = 0;
+    // When not zero: the sprite is repeated edge to edge over a rectangle of this size (local
+    // units, centred on the object), so one object can be a whole floor or wall.
+    Vec3 tileSize{};
 
     Color getColor() const { return color; }
     void setColor(Color c) { color = c; }

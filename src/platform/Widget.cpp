@@ -18,7 +18,8 @@ DUSTUP_KIND(Image) {
     kind.field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("fillAmount", &Image::fillAmount)
-        .field("filled", &Image::filled);
+        .field("filled", &Image::filled)
+        .field("worldSpace", &Image::worldSpace);
 }
 
 DUSTUP_KIND(Text) {

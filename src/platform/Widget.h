@@ -25,6 +25,9 @@ public:
     Color color{};
     float fillAmount = 1;  // kept in [0, 1]
     bool filled = false;   // drawn as a bar filled from the left by fillAmount
+    // Drawn in the world at its object's position through the main camera, `size` in world
+    // units (a health bar over an enemy), instead of in screen pixels.
+    bool worldSpace = false;
 
     void setFillAmount(float f) { fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
     // Sizes the widget to its sprite's own pixel size.
