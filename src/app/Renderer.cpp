@@ -135,6 +135,7 @@ void Renderer::draw(World& world, const ViewFit& fit) {
     if (camera_) {
         drawSprites(world);
         drawParticles(world);
+        for (const auto& root : world.roots()) drawWorldImages(*root);
         if (debugOverlay) drawOverlay(world);
     }
     for (const auto& root : world.roots()) drawWidgets(*root);
@@ -198,8 +199,32 @@ void Renderer::drawSprite(const SpriteRenderer& r) {
     }
     SDL_SetTextureColorMod(t, channel(r.color.r), channel(r.color.g), channel(r.color.b));
     SDL_SetTextureAlphaMod(t, channel(r.color.a));
+    if (r.tileSize.x > 0 && r.tileSize.y > 0) {
+        drawTiles(r, t, c, w, h, sx, std::fabs(sy), ppu);
+        return;
+    }
     // The window's y runs down, so a turn anticlockwise in the world is clockwise's negative.
     SDL_RenderCopyExF(target_, t, nullptr, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, float tileW, float tileH, float sx,
+                         float sy, float ppu) {
+    // Tiled areas are laid out unturned: floors and walls stand square to the view. Tiles run
+    // from the top left; the last column and row show as much of the sprite as fits.
+    const Sprite& sprite = *r.sprite;
+    float areaW = r.tileSize.x * sx * ppu, areaH = r.tileSize.y * sy * ppu;
+    float left = centre.x - areaW * 0.5f, top = centre.y - areaH * 0.5f;
+    for (float y = 0; y < areaH - 0.5f; y += tileH) {
+        float rowH = std::min(tileH, areaH - y);
+        for (float x = 0; x < areaW - 0.5f; x += tileW) {
+            float colW = std::min(tileW, areaW - x);
+            SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(sprite.width * colW / tileW))),
+                         std::max(1, static_cast<int>(std::lround(sprite.height * rowH / tileH)))};
+            float l = std::round(left + x), tp = std::round(top + y);
+            SDL_FRect dst{l, tp, std::round(left + x + colW) - l, std::round(top + y + rowH) - tp};
+            SDL_RenderCopyF(target_, t, &src, &dst);
+        }
+    }
 }
 
 // ---- particles ----
@@ -344,8 +369,26 @@ void Renderer::drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Col
     SDL_RenderCopyF(target_, t, &src, &dst);
 }
 
+void Renderer::drawWorldImages(Object& o) {
+    if (!o.activeInScene()) return;
+    for (const auto& c : o.components())
+        if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->worldSpace && image->activeAndEnabled())
+            drawImage(*image);
+    for (const auto& child : o.children()) drawWorldImages(*child);
+}
+
 void Renderer::drawImage(const Image& image) {
-    SDL_FRect r = widgetRect(image.transform().position(), image.size, image.transform().lossyScale());
+    SDL_FRect r;
+    if (image.worldSpace) {
+        // Square to the view whatever the object's turn or mirror.
+        Vec3 scale = image.transform().lossyScale();
+        float ppu = windowPixelsPerUnit();
+        float w = std::fabs(image.size.x * scale.x) * ppu, h = std::fabs(image.size.y * scale.y) * ppu;
+        Vec2 c = worldToWindow(image.transform().position());
+        r = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    } else {
+        r = widgetRect(image.transform().position(), image.size, image.transform().lossyScale());
+    }
     float amount = image.filled ? image.fillAmount : 1.0f;
     if (amount <= 0) return;
     drawSpriteInRect(image.sprite, r, image.color, amount);
@@ -422,7 +465,9 @@ void Renderer::drawWidgets(Object& o) {
     if (button && !hasImage) drawPlainButton(*button);
     for (const auto& c : o.components()) {
         if (!c->activeAndEnabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get())) drawImage(*image);
+        if (auto* image = dynamic_cast<const Image*>(c.get())) {
+            if (!image->worldSpace) drawImage(*image);
+        }
         else if (auto* text = dynamic_cast<const Text*>(c.get())) drawText(*text);
         else if (auto* slider = dynamic_cast<const Slider*>(c.get())) drawSlider(*slider);
         else if (auto* stick = dynamic_cast<const Joystick*>(c.get())) drawJoystick(*stick);

@@ -95,6 +95,8 @@ private:
     float windowPixelsPerUnit() const;
     void drawSprites(World& world);
     void drawSprite(const SpriteRenderer& r);
+    void drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, float tileW, float tileH, float sx, float sy,
+                   float ppu);
     void drawParticles(World& world);
     void stepEmitter(const ParticleSystem& ps, Emitter& e, float dt);
     void drawOverlay(World& world);
@@ -106,6 +108,7 @@ private:
 
     // Screen space.
     void drawWidgets(Object& o);
+    void drawWorldImages(Object& o);
     SDL_FRect widgetRect(Vec3 centre, Vec3 size, Vec3 scale) const;
     void drawImage(const Image& image);
     void drawText(const Text& text);

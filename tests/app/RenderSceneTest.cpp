@@ -151,6 +151,45 @@ TEST_F(Scene, WidgetsLandWhereTheirLayoutSays) {
     EXPECT_EQ(canvas.pixel(640, 360), 0x000000u);  // a switched-off widget is not drawn
 }
 
+TEST_F(Scene, ATiledSpriteCoversItsWholeAreaAndCountsAsSeenThere) {
+    // One unit-sized tile repeated over 6 x 2 units, its left half red and right half green.
+    auto& floor = sprite("Floor", {1, 0, 0}, flatSprite(kGreen, 16, 16, kRed));
+    floor.tileSize = {6, 2, 0};
+    draw();
+    EXPECT_EQ(at(-1.75f, 0.5f), 0xFF0000u);  // first tile, left half
+    EXPECT_EQ(at(-1.25f, 0.5f), 0x00FF00u);  // first tile, right half
+    EXPECT_EQ(at(3.25f, -0.5f), 0xFF0000u);  // last tile of the bottom row
+    EXPECT_EQ(at(3.75f, -0.5f), 0x00FF00u);
+    EXPECT_EQ(at(4.25f, 0), 0x000000u);      // nothing beyond the area
+    EXPECT_EQ(at(1, 1.25f), 0x000000u);
+
+    // Seen while any part of the area is in view, though the object's own point is not.
+    floor.transform().setPosition({9, 0, 0});
+    draw();
+    EXPECT_TRUE(floor.isVisible());
+    EXPECT_EQ(at(6.25f, 0), 0xFF0000u);
+}
+
+TEST_F(Scene, AWorldSpaceImageFollowsItsObjectThroughTheCamera) {
+    Object& enemy = h.object("Enemy");
+    enemy.transform.setPosition({2, 1, 0});
+    enemy.transform.setLocalScale({-1, 1, 1});  // mirrored enemies keep an unmirrored bar
+    Object& bar = h.object("Bar", &enemy);
+    bar.transform.setLocalPosition({0, 1, 0});
+    auto& image = bar.addComponent<Image>();
+    image.worldSpace = true;
+    image.size = {2, 0.5f, 0};
+    image.color = {0, 1, 0, 1};
+    image.filled = true;
+    image.setFillAmount(0.5f);
+    h.create(enemy);
+    draw();
+    // The bar spans x 1..3 at y 2, filled over its left half.
+    EXPECT_EQ(at(1.5f, 2), 0x00FF00u);
+    EXPECT_EQ(at(2.5f, 2), 0x000000u);
+    EXPECT_EQ(at(1.5f, 2.5f), 0x000000u);
+}
+
 TEST_F(Scene, TheJoystickHandleFollowsItsAxes) {
     Object& stick = h.object("Joystick");
     stick.transform.setPosition({300, 300, 0});
