@@ -1,5 +1,6 @@
 #include "app/Scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/FieldValue.h"
+#include "platform/Input.h"
 #include "platform/JsonText.h"
 #include "platform/Object.h"
 #include "platform/Widget.h"
@@ -22,6 +24,7 @@ namespace {
 using nlohmann::json;
 
 constexpr double kDefaultTolerance = 1e-4;
+constexpr int kTapFinger = 9;  // a finger of its own, so taps leave held fingers alone
 
 // Values written by a scenario name the objects of the running scene.
 class RunningScope : public ValueScope {
@@ -188,10 +191,8 @@ private:
             if (!v.isNumber() || v.number < 0) return broken(action.line, a + ": expected a count");
             int n = a == "frames" ? static_cast<int>(v.number)
                                   : static_cast<int>(std::lround(v.number / world().settings().headlessFrameTime));
-            for (int f = 0; f < n; ++f) {
-                session_->runFrames(1);
-                if (int failed = checkWatches(); failed != 0) return failed;
-            }
+            for (int f = 0; f < n; ++f)
+                if (int failed = frame(); failed != 0) return failed;
         } else if (a == "press") {
             Object* o = objectAt(v, action.line, code);
             if (!o) return code;
@@ -244,6 +245,14 @@ private:
             TemplateRef t = session_->levels().templateFile(file->text, problems);
             if (!t) return contentBroken(problems);
             world().spawn(t, {static_cast<float>(at->items[0].number), static_cast<float>(at->items[1].number), 0}, Quat{});
+        } else if (a == "track") {
+            return track(v, action.line);
+        } else if (a == "tap") {
+            return tap(v, action.line);
+        } else if (a == "walkTo") {
+            return walkTo(v, action.line);
+        } else if (a == "shootAt") {
+            return shootAt(v, action.line);
         } else if (a == "observe") {
             return observe(st, v, action.line);
         } else if (a == "always") {
@@ -252,6 +261,188 @@ private:
             return broken(action.line, "unknown step '" + a + "'");
         }
         return 0;
+    }
+
+    // Runs one frame, notes the tracked objects and checks the observations that must hold after it.
+    int frame() {
+        session_->runFrames(1);
+        for (Track& t : tracks_) noteTracked(t);
+        return checkWatches();
+    }
+
+    // Objects with a name and/or tag counted as they appear, so that an observation can tell
+    // how many there have been, including those already gone.
+    struct Track {
+        std::string key;  // the filter as JSON text
+        std::string name, tag;
+        bool byName = false, byTag = false;
+        std::vector<Ref<Object>> seen;
+    };
+
+    static std::string trackKey(const JsonValue& filter) { return toJson(filter).dump(); }
+
+    int track(const JsonValue& v, int line) {
+        const JsonValue* name = v.get("name");
+        const JsonValue* tag = v.get("tag");
+        if ((!name && !tag) || (name && !name->isString()) || (tag && !tag->isString()))
+            return broken(line, "track needs \"name\" and/or \"tag\"");
+        Track t{trackKey(v), name ? name->text : "", tag ? tag->text : "", name != nullptr, tag != nullptr, {}};
+        noteTracked(t);
+        tracks_.push_back(std::move(t));
+        return 0;
+    }
+
+    void noteTracked(Track& t) {
+        auto visit = [&](auto& self, Object& o) -> void {
+            if (o.isDestroyed() || !o.activeInScene()) return;
+            if ((!t.byName || o.name == t.name) && (!t.byTag || o.tag == t.tag) &&
+                std::none_of(t.seen.begin(), t.seen.end(), [&](const Ref<Object>& r) { return r.get() == &o; }))
+                t.seen.push_back(o.ref());
+            for (const auto& c : o.children()) self(self, *c);
+        };
+        for (const auto& r : world().roots()) visit(visit, *r);
+    }
+
+    static float number(const JsonValue& spec, const char* key, float fallback) {
+        const JsonValue* v = spec.get(key);
+        return v && v->isNumber() ? static_cast<float>(v->number) : fallback;
+    }
+
+    // A finger put down on a widget's centre and lifted a frame later, as a tap on the glass.
+    int tap(const JsonValue& v, int line) {
+        int code = 0;
+        Object* o = objectAt(v, line, code);
+        if (!o) return code;
+        Vec3 c = o->transform.position();
+        Input& input = world().input();
+        input.fingerDown(kTapFinger, {c.x, c.y});
+        if (int failed = frame(); failed != 0) return failed;
+        input.fingerUp(kTapFinger);
+        print({{"step", step_}, {"tap", v.text}});
+        return frame();
+    }
+
+    // A finger on the joystick, pushed toward a world point each frame until the walker stands
+    // within "within" of it; then the finger goes back to the centre and stays down.
+    int walkTo(const JsonValue& v, int line) {
+        int code = 0;
+        const JsonValue* stickPath = v.get("joystick");
+        const JsonValue* walkerPath = v.get("object");
+        Vec2 target;
+        if (!stickPath || !walkerPath || !worldPoint(v, target))
+            return broken(line, "walkTo needs \"object\": the walker, \"joystick\": a path and \"world\": [x, y]");
+        Object* stickObject = objectAt(*stickPath, line, code);
+        if (!stickObject) return code;
+        Ref<Joystick> stick = stickObject->getComponent<Joystick>();
+        if (stick.empty()) return broken(line, "'" + stickPath->text + "' has no Joystick");
+        Object* walker = objectAt(*walkerPath, line, code);
+        if (!walker) return code;
+        Ref<Object> walkerRef = walker->ref();
+        int id = finger(v);
+        float within = number(v, "within", 0.25f);
+        int frames = static_cast<int>(std::lround(number(v, "seconds", 10) / world().settings().headlessFrameTime));
+        Input& input = world().input();
+        Vec3 centre = stick->screenPosition();
+        float reach = std::max(1.0f, 0.5f * std::min(stick->size.x, stick->size.y) * stick->handleRange);
+        if (!input.fingerIsDown(id)) {
+            input.fingerDown(id, {centre.x, centre.y});
+            if (int failed = frame(); failed != 0) return failed;
+        }
+        for (int f = 0; f <= frames; ++f) {
+            if (!walkerRef.alive()) return broken(line, "the walker is gone");
+            Vec3 p = walkerRef->transform.position();
+            Vec2 d{target.x - p.x, target.y - p.y};
+            float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length < within) {
+                input.fingerMove(id, {centre.x, centre.y});
+                print({{"step", step_}, {"walkTo", {target.x, target.y}}, {"reached", {p.x, p.y}},
+                       {"frame", world().time().frameCount()}});
+                return frame();
+            }
+            input.fingerMove(id, {centre.x + d.x / length * reach, centre.y + d.y / length * reach});
+            if (int failed = frame(); failed != 0) return failed;
+        }
+        Vec3 p = walkerRef->transform.position();
+        err_ << file_ << ":" << line << ": walkTo [" << target.x << ", " << target.y << "] not reached: the walker stands at ["
+             << p.x << ", " << p.y << "]\n";
+        return 1;
+    }
+
+    bool worldPoint(const JsonValue& v, Vec2& out, const char* key = "world") {
+        const JsonValue* at = v.get(key);
+        if (!at || !at->isArray() || at->items.size() != 2 || !at->items[0].isNumber() || !at->items[1].isNumber())
+            return false;
+        out = {static_cast<float>(at->items[0].number), static_cast<float>(at->items[1].number)};
+        return true;
+    }
+
+    // The nearest live object with the tag within `within` of `from`, or none.
+    Object* nearestTagged(const std::string& tag, Vec3 from, float within) {
+        Object* best = nullptr;
+        float bestDistance = within;
+        auto visit = [&](auto& self, Object& o) -> void {
+            if (o.isDestroyed() || !o.activeInScene()) return;
+            if (o.tag == tag) {
+                float d = distance(o.transform.position(), from);
+                if (d < bestDistance) best = &o, bestDistance = d;
+            }
+            for (const auto& c : o.children()) self(self, *c);
+        };
+        for (const auto& r : world().roots()) visit(visit, *r);
+        return best;
+    }
+
+    // An aiming finger held on a target's current screen position: put down on it (the tap
+    // volley), held still while the target stays under it (held fire), slid after it when it
+    // moves away. The target is an object path, or with "tag" the live object so tagged nearest
+    // to the world point "near" and within "within" of it, the next one once it is gone. Ends,
+    // lifting the finger, when no target is left; fails after "seconds".
+    int shootAt(const JsonValue& v, int line) {
+        const JsonValue* path = v.get("object");
+        const JsonValue* tag = v.get("tag");
+        Vec2 near{};
+        if ((!path == !tag) || (path && !path->isString()) || (tag && !tag->isString()) ||
+            (tag && !worldPoint(v, near, "near")))
+            return broken(line, "shootAt needs \"object\": a path, or \"tag\": a tag and \"near\": [x, y]");
+        Camera* cam = world().mainCamera();
+        if (!cam) return broken(line, "shootAt needs a camera in the scene");
+        int id = finger(v);
+        float within = number(v, "within", 1e9f);
+        float slack = number(v, "slack", 8);
+        int frames = static_cast<int>(std::lround(number(v, "seconds", 10) / world().settings().headlessFrameTime));
+        Input& input = world().input();
+        Ref<Object> target;
+        Vec2 held{};
+        int hit = 0;
+        for (int f = 0; f <= frames; ++f) {
+            if (target.empty() || !target.alive() || !target->activeInScene()) {
+                Object* next = nullptr;
+                if (path) next = world().find(path->text);
+                else next = nearestTagged(tag->text, {near.x, near.y, 0}, within);
+                if (next && !next->activeInScene()) next = nullptr;
+                if (!next) {
+                    if (input.fingerIsDown(id)) input.fingerUp(id);
+                    print({{"step", step_}, {"shootAt", path ? path->text : tag->text}, {"targets", hit},
+                           {"frame", world().time().frameCount()}});
+                    return frame();
+                }
+                target = next->ref();
+                ++hit;
+            }
+            Vec3 s = cam->worldToScreen(target->transform.position());
+            Vec2 p{s.x, s.y};
+            if (!input.fingerIsDown(id)) {
+                input.fingerDown(id, p);
+                held = p;
+            } else if (std::fabs(p.x - held.x) > slack || std::fabs(p.y - held.y) > slack) {
+                input.fingerMove(id, p);
+                held = p;
+            }
+            if (int failed = frame(); failed != 0) return failed;
+        }
+        err_ << file_ << ":" << line << ": shootAt " << (path ? path->text : tag->text) << ": a target is still there after "
+             << number(v, "seconds", 10) << " s: " << target->path() << "\n";
+        return 1;
     }
 
     // The value an observation names, as JSON.
@@ -306,6 +497,16 @@ private:
             int n = 0;
             for (const auto& r : world().roots()) countLive(*r, name, tag, n);
             value = n;
+            return true;
+        }
+        if (const JsonValue* filter = what.get("seen")) {
+            std::string key = trackKey(*filter);
+            auto t = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& k) { return k.key == key; });
+            if (t == tracks_.end()) {
+                code = broken(what.line, "seen " + key + " needs a track step with the same filter before it");
+                return false;
+            }
+            value = t->seen.size();
             return true;
         }
         if (const JsonValue* line = what.get("log")) {
@@ -453,6 +654,7 @@ private:
     int step_ = 0;
     json kept_ = json::object();  // values kept by "as"
     std::vector<Watch> watches_;
+    std::vector<Track> tracks_;
 
 };
 
