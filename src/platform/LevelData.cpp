@@ -73,7 +73,15 @@ public:
         }
         writeFields();
         checkRequired();
-        if (!problems.empty()) roots.clear();
+        if (!problems.empty()) release();
+    }
+
+    ~FileBuild() override { release(); }
+
+    // References between the objects of a file may form loops: let go of them explicitly.
+    void release() {
+        for (auto& r : roots) r->releaseTree();
+        roots.clear();
     }
 
     // ValueScope: paths start at the file's top level.
@@ -304,6 +312,10 @@ private:
     std::unordered_map<const Component*, int> declared_;  // line of each component's declaration
 };
 
+StagedScene::~StagedScene() {
+    for (auto& r : roots) r->releaseTree();
+}
+
 LevelLoader::LevelLoader(AssetStore& assets) : assets_(assets) {}
 LevelLoader::~LevelLoader() = default;
 
@@ -322,6 +334,7 @@ StagedSceneRef LevelLoader::sceneFromText(const std::string& text, const std::st
     auto scene = std::make_shared<StagedScene>();
     scene->file = name;
     scene->roots = std::move(build.roots);
+    build.roots.clear();
     return scene;
 }
 
@@ -335,7 +348,8 @@ TemplateRef LevelLoader::templateFromText(const std::string& text, const std::st
     }
     auto t = std::make_shared<Template>();
     t->name = name;
-    t->root = build.roots.front();
+    t->root = std::move(build.roots.front());
+    build.roots.clear();
     return t;
 }
 
@@ -381,7 +395,10 @@ TemplateRef LevelLoader::templateFile(const std::string& file, std::vector<Level
         FileBuild build(*this, shownName(file), true);
         build.read(text);
         entry->problems = std::move(build.problems);
-        if (entry->problems.empty()) entry->value->root = build.roots.front();
+        if (entry->problems.empty()) {
+            entry->value->root = std::move(build.roots.front());
+            build.roots.clear();
+        }
     }
     if (!entry->problems.empty()) {
         entry->state = TemplateEntry::State::Failed;
