@@ -10,6 +10,7 @@
 
 #include "platform/AssetStore.h"
 #include "platform/LevelData.h"
+#include "platform/LocalAdsService.h"
 #include "platform/LocalGameServices.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
@@ -35,8 +36,9 @@ public:
     AssetStore& assets() { return *assets_; }
     LevelLoader& levels() { return *levels_; }
     World& world() { return *world_; }
-    // The local game-services client installed for this run.
+    // The local game-services client and ads service installed for this run.
     LocalGameServices& gameServices() { return *services_; }
+    LocalAdsService& adsService() { return *ads_; }
 
     // Loads scene 0, the main menu.
     void start();
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<AssetStore> assets_;
     std::unique_ptr<LevelLoader> levels_;
     std::shared_ptr<LocalGameServices> services_;
+    std::shared_ptr<LocalAdsService> ads_;
     std::unique_ptr<World> world_;
 };
 

@@ -74,7 +74,6 @@ public:
             return broken(doc.line, "\"start\" must be a build index or a scene file");
         if (!steps || !steps->isArray()) return broken(doc.line, "\"steps\" must be a list");
 
-        std::string problem;
         std::vector<LevelProblem> problems;
         session_ = GameSession::open(contentRoot, problems, [&](Settings& s) {
             if (const JsonValue* v = doc.get("seed"); v && v->isNumber()) s.world.seed = static_cast<std::uint32_t>(v->number);

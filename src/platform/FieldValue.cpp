@@ -1,6 +1,7 @@
 #include "platform/FieldValue.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,16 @@ const T& at(const FieldInfo& f, const Component& c) {
     return *static_cast<const T*>(f.at(c));
 }
 
-std::string got(const JsonValue& v) { return std::string(", got ") + v.describe(); }
+// ", got 2.5": small values as written, others by what they are.
+std::string got(const JsonValue& v) {
+    if (v.isNumber()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", v.number);
+        return std::string(", got ") + buf;
+    }
+    if (v.isString() && v.text.size() <= 40) return ", got \"" + v.text + "\"";
+    return std::string(", got ") + v.describe();
+}
 
 bool numbers(const JsonValue& v, std::size_t min, std::size_t max, float* out) {
     if (!v.isArray() || v.items.size() < min || v.items.size() > max) return false;

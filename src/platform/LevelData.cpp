@@ -73,7 +73,15 @@ public:
         }
         writeFields();
         checkRequired();
-        if (!problems.empty()) roots.clear();
+        if (!problems.empty()) release();
+    }
+
+    ~FileBuild() override { release(); }
+
+    // References between the objects of a file may form loops: let go of them explicitly.
+    void release() {
+        for (auto& r : roots) r->releaseTree();
+        roots.clear();
     }
 
     // ValueScope: paths start at the file's top level.
@@ -203,14 +211,16 @@ private:
     }
 
     void buildInstance(const JsonValue& o, const JsonMember& instance, const JsonMember* name, Object* parent) {
-        std::string shownPath = pathOf(parent, name ? name->value.text : "?");
-        if (!instance.value.isString()) return problem(instance.line, shownPath, "instance: expected a template file path");
-        for (const char* k : {"components", "children"})
-            if (const JsonMember* m = o.member(k))
-                problem(m->line, shownPath, std::string("an instance takes its ") + k + " from its template; use \"overrides\"");
+        if (!instance.value.isString())
+            return problem(instance.line, pathOf(parent, name ? name->value.text : "?"), "instance: expected a template file path");
         std::vector<LevelProblem> nested;
         const std::string& file = instance.value.text;
         TemplateRef t = loader_.templateFile(file, nested);
+        // Unnamed, the instance takes its template's name.
+        std::string shownPath = pathOf(parent, name ? name->value.text : t && t->root ? t->root->name : file);
+        for (const char* k : {"components", "children"})
+            if (const JsonMember* m = o.member(k))
+                problem(m->line, shownPath, std::string("an instance takes its ") + k + " from its template; use \"overrides\"");
         if (t && !t->root) {
             return problem(instance.line, shownPath, "instances of template '" + file + "' form a loop");
         }
@@ -302,6 +312,10 @@ private:
     std::unordered_map<const Component*, int> declared_;  // line of each component's declaration
 };
 
+StagedScene::~StagedScene() {
+    for (auto& r : roots) r->releaseTree();
+}
+
 LevelLoader::LevelLoader(AssetStore& assets) : assets_(assets) {}
 LevelLoader::~LevelLoader() = default;
 
@@ -320,6 +334,7 @@ StagedSceneRef LevelLoader::sceneFromText(const std::string& text, const std::st
     auto scene = std::make_shared<StagedScene>();
     scene->file = name;
     scene->roots = std::move(build.roots);
+    build.roots.clear();
     return scene;
 }
 
@@ -333,7 +348,8 @@ TemplateRef LevelLoader::templateFromText(const std::string& text, const std::st
     }
     auto t = std::make_shared<Template>();
     t->name = name;
-    t->root = build.roots.front();
+    t->root = std::move(build.roots.front());
+    build.roots.clear();
     return t;
 }
 
@@ -379,7 +395,10 @@ TemplateRef LevelLoader::templateFile(const std::string& file, std::vector<Level
         FileBuild build(*this, shownName(file), true);
         build.read(text);
         entry->problems = std::move(build.problems);
-        if (entry->problems.empty()) entry->value->root = build.roots.front();
+        if (entry->problems.empty()) {
+            entry->value->root = std::move(build.roots.front());
+            build.roots.clear();
+        }
     }
     if (!entry->problems.empty()) {
         entry->state = TemplateEntry::State::Failed;

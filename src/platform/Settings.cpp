@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/AssetStore.h"
@@ -101,13 +102,13 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
                 if (v > 0) (sm.key == "width" ? settings.world.screen.width : settings.world.screen.height) = static_cast<int>(v);
                 return true;
             });
+        } else if (m.key == "ads") {
+            std::string e;
+            if (!readAdsSettings(toJson(m.value), settings.world.ads, settings.localAds, e)) r.problem(m.line, "ads: " + e);
         } else if (m.key == "services") {
             ServiceSettings& sv = settings.services;
             r.members(m.value, "services", [&](const JsonMember& sm) {
-                if (sm.key == "adsGameIdAndroid") r.text(sm, sv.adsGameIdAndroid);
-                else if (sm.key == "adsGameIdIOS") r.text(sm, sv.adsGameIdIOS);
-                else if (sm.key == "adsTestMode") r.flag(sm, sv.adsTestMode);
-                else if (sm.key == "leaderboardId") r.text(sm, sv.leaderboardId);
+                if (sm.key == "leaderboardId") r.text(sm, sv.leaderboardId);
                 else if (sm.key == "achievementId") r.text(sm, sv.achievementId);
                 else if (sm.key == "signedIn") r.flag(sm, sv.signedIn);
                 else return false;

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/LevelData.h"
+#include "platform/LocalAdsService.h"
 #include "platform/World.h"
 
 namespace dustup {
 
+// Game services; the ads identifiers are in WorldSettings::ads, the local ads service's
+// behaviour in Settings::localAds (both from the "ads" block).
 struct ServiceSettings {
-    std::string adsGameIdAndroid = "5187341";
-    std::string adsGameIdIOS = "5187340";
-    bool adsTestMode = true;
     std::string leaderboardId = "dustup_cowboys_down";
     std::string achievementId = "dustup_first_cowboy";
     bool signedIn = true;  // the local game-services client's answer to every sign-in
@@ -23,6 +23,7 @@ struct Settings {
     std::vector<std::string> scenes;  // scene files by build index, under the content folder
     WorldSettings world;
     ServiceSettings services;
+    LocalAdsSettings localAds;
 };
 
 // Reads a settings file; keys left out keep their defaults. On problems returns false and
