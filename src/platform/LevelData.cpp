@@ -10,6 +10,7 @@
 #include "platform/JsonText.h"
 #include "platform/Kind.h"
 #include "platform/Object.h"
+#include "platform/TextFile.h"
 #include "platform/World.h"
 
 namespace dustup {
@@ -27,15 +28,6 @@ struct LevelLoader::TemplateEntry {
 };
 
 namespace {
-
-bool readText(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
                                    "components", "children", "instance", "overrides"};
@@ -360,7 +352,7 @@ StagedSceneRef LevelLoader::scene(const std::string& file, std::vector<LevelProb
         problems.push_back({file, 0, "", "scene path is outside content/"});
         return nullptr;
     }
-    if (!readText(assets_.root() / file, text)) {
+    if (!readTextFile(assets_.root() / file, text)) {
         problems.push_back({shownName(file), 0, "", "cannot read the file"});
         return nullptr;
     }
@@ -389,7 +381,7 @@ TemplateRef LevelLoader::templateFile(const std::string& file, std::vector<Level
     std::string text;
     if (!AssetStore::staysInside(file)) {
         entry->problems.push_back({file, 0, "", "template path is outside content/"});
-    } else if (!readText(assets_.root() / file, text)) {
+    } else if (!readTextFile(assets_.root() / file, text)) {
         entry->problems.push_back({shownName(file), 0, "", "cannot read the file"});
     } else {
         FileBuild build(*this, shownName(file), true);
@@ -413,7 +405,7 @@ std::vector<LevelProblem> LevelLoader::check(const std::filesystem::path& file) 
     std::vector<LevelProblem> problems;
     std::string text;
     std::string shown = file.generic_string();
-    if (!readText(file, text)) {
+    if (!readTextFile(file, text)) {
         problems.push_back({shown, 0, "", "cannot read the file"});
         return problems;
     }
