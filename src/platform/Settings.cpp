@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AssetStore.h"
 #include "platform/JsonText.h"
 
@@ -71,6 +73,7 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
     }
     SettingsReader r(shown, problems);
     Settings settings;
+    const JsonMember* adsBlock = nullptr;
     r.members(doc, "the settings", [&](const JsonMember& m) {
         if (m.key == "scenes") {
             if (!m.value.isArray() || m.value.items.size() != 4) {
@@ -91,6 +94,10 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
             long long seed = settings.world.seed;
             r.whole(m, 0, UINT32_MAX, seed);
             settings.world.seed = static_cast<std::uint32_t>(seed);
+        } else if (m.key == "uiPixelScale") {
+            r.number(m, settings.world.uiPixelScale, true);
+        } else if (m.key == "ads") {
+            adsBlock = &m;
         } else if (m.key == "isIOS") {
             r.flag(m, settings.world.isIOS);
         } else if (m.key == "screen") {
@@ -119,6 +126,17 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
         return true;
     });
     if (!doc.get("scenes")) r.problem(doc.line, "missing \"scenes\"");
+    AdsIdentifiers& ids = settings.world.ads;
+    ids.androidGameId = settings.services.adsGameIdAndroid;
+    ids.iOSGameId = settings.services.adsGameIdIOS;
+    ids.testMode = settings.services.adsTestMode;
+    if (adsBlock) {
+        // The ads block has its own reader, over the same text.
+        std::string adsError = "the file is not plain JSON";
+        nlohmann::json whole = nlohmann::json::parse(s.str(), nullptr, false);
+        if (whole.is_discarded() || !readAdsSettings(whole["ads"], ids, settings.localAds, adsError))
+            r.problem(adsBlock->line, "ads: " + adsError);
+    }
     if (problems.size() != before) return false;
     out = std::move(settings);
     return true;

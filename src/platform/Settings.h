@@ -1,11 +1,12 @@
 #pragma once
-// content/settings.json: the scene list, the clocks and screen of headless runs, the random seed
-// and the identifiers of the outside services.
+// content/settings.json: the scene list, the clocks and screen of headless runs, the random seed,
+// the interface pixel scale, the identifiers of the outside services and the local ads service.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/LevelData.h"
+#include "platform/LocalAdsService.h"
 #include "platform/World.h"
 
 namespace dustup {
@@ -21,8 +22,9 @@ struct ServiceSettings {
 
 struct Settings {
     std::vector<std::string> scenes;  // scene files by build index, under the content folder
-    WorldSettings world;
+    WorldSettings world;  // its ads identifiers come from `services`, then from the "ads" block
     ServiceSettings services;
+    LocalAdsSettings localAds;  // the "ads" block's "local" part: delays, watch time, outcomes
 };
 
 // Reads a settings file; keys left out keep their defaults. On problems returns false and
