@@ -26,6 +26,8 @@ GameSession::GameSession(std::filesystem::path contentRoot, Settings settings)
     options.signsIn = settings_.services.signedIn;
     services_ = std::make_shared<LocalGameServices>(options);
     installGameServices(services_);
+    ads_ = std::make_shared<LocalAdsService>(settings_.localAds);
+    installAdsService(ads_);
     world_ = std::make_unique<World>(settings_.world);
     world_->setSceneBuilder([this](World& w, int index) { buildScene(w, index); });
 }

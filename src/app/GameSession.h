@@ -10,6 +10,7 @@
 
 #include "platform/AssetStore.h"
 #include "platform/LevelData.h"
+#include "platform/LocalAdsService.h"
 #include "platform/LocalGameServices.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
@@ -37,6 +38,8 @@ public:
     World& world() { return *world_; }
     // The local game-services client installed for this run.
     LocalGameServices& gameServices() { return *services_; }
+    // The local ads service installed for this run, set up by the settings' "ads" block.
+    LocalAdsService& adsService() { return *ads_; }
 
     // Loads scene 0, the main menu.
     void start();
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<AssetStore> assets_;
     std::unique_ptr<LevelLoader> levels_;
     std::shared_ptr<LocalGameServices> services_;
+    std::shared_ptr<LocalAdsService> ads_;
     std::unique_ptr<World> world_;
 };
 
