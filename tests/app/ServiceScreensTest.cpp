@@ -223,7 +223,7 @@ TEST_F(Pages, NoTouchReachesTheGameWhileTheLeaderboardsShow) {
     tap(200, 200);
     EXPECT_EQ(log->touchesSeen, before + 1);  // only the cancelled touch's last listing
     EXPECT_EQ(presses, 0);
-    EXPECT_EQ(drawnAt(5, 5) == kSky, false);  // dimmed behind the page
+    EXPECT_NE(drawnAt(5, 5), kSky);  // dimmed behind the page
 
     // The back key closes the page instead of leaving the game.
     send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
