@@ -60,7 +60,8 @@ bool matches(const json& actual, const json& expected, double tolerance) {
 
 class Runner {
 public:
-    Runner(std::string file, std::ostream& out, std::ostream& err) : file_(std::move(file)), out_(out), err_(err) {}
+    Runner(std::string file, std::ostream& out, std::ostream& err, const ScenarioHooks& hooks)
+        : file_(std::move(file)), out_(out), err_(err), hooks_(hooks) {}
 
     int run(const JsonValue& doc, const std::filesystem::path& contentRoot) {
         if (!doc.isObject()) return broken(doc.line, "a scenario is a JSON object");
@@ -86,11 +87,13 @@ public:
             }
         });
         if (!session_) return contentBroken(problems);
-        bool started = start->isString() ? session_->startSceneFile(start->text, problems)
-                                         : session_->startScene(static_cast<int>(start->number), problems);
+        bool started = hooks_.startScene ? session_->startScene(*hooks_.startScene, problems)
+                       : start->isString() ? session_->startSceneFile(start->text, problems)
+                                           : session_->startScene(static_cast<int>(start->number), problems);
         if (!started) return contentBroken(problems);
+        if (hooks_.started) hooks_.started(*session_);
 
-        for (std::size_t i = 0; i < steps->items.size(); ++i) {
+        for (std::size_t i = 0; i < steps->items.size() && !stopped_; ++i) {
             step_ = static_cast<int>(i);
             if (int code = runStep(steps->items[i]); code != 0) return code;
         }
@@ -109,6 +112,14 @@ private:
     }
 
     World& world() { return session_->world(); }
+
+    void runFrames(int count) {
+        if (!hooks_.frameDone) return session_->runFrames(count);
+        for (int i = 0; i < count && !stopped_; ++i) {
+            session_->runFrames(1);
+            stopped_ = !hooks_.frameDone();
+        }
+    }
 
     Object* objectAt(const JsonValue& v, int line, int& code) {
         if (!v.isString()) {
@@ -183,7 +194,7 @@ private:
             if (!v.isNumber() || v.number < 0) return broken(action.line, a + ": expected a count");
             int n = a == "frames" ? static_cast<int>(v.number)
                                   : static_cast<int>(std::lround(v.number / world().settings().headlessFrameTime));
-            session_->runFrames(n);
+            runFrames(n);
         } else if (a == "press") {
             Object* o = objectAt(v, action.line, code);
             if (!o) return code;
@@ -376,7 +387,9 @@ private:
     std::string file_;
     std::ostream& out_;
     std::ostream& err_;
+    const ScenarioHooks& hooks_;
     std::unique_ptr<GameSession> session_;
+    bool stopped_ = false;  // a hook ended the run
     int step_ = 0;
     json kept_ = json::object();  // values kept by "as"
 
@@ -385,10 +398,10 @@ private:
 }  // namespace
 
 int runScenario(const std::filesystem::path& scenario, const std::filesystem::path& contentRoot, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, const ScenarioHooks& hooks) {
     std::string shown = scenario.generic_string();
     std::ifstream in(scenario, std::ios::binary);
-    Runner runner(shown, out, err);
+    Runner runner(shown, out, err, hooks);
     if (!in) return runner.broken(0, "cannot read the file");
     std::ostringstream text;
     text << in.rdbuf();

@@ -91,6 +91,8 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
             long long seed = settings.world.seed;
             r.whole(m, 0, UINT32_MAX, seed);
             settings.world.seed = static_cast<std::uint32_t>(seed);
+        } else if (m.key == "uiPixelScale") {
+            r.number(m, settings.world.uiPixelScale, true);
         } else if (m.key == "isIOS") {
             r.flag(m, settings.world.isIOS);
         } else if (m.key == "screen") {
