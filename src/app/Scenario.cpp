@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "platform/AudioSource.h"
@@ -67,7 +68,7 @@ public:
         if (!doc.isObject()) return broken(doc.line, "a scenario is a JSON object");
         for (const auto& m : doc.members)
             if (m.key != "start" && m.key != "seed" && m.key != "frameTime" && m.key != "stepLength" &&
-                m.key != "screen" && m.key != "signedIn" && m.key != "steps")
+                m.key != "screen" && m.key != "signedIn" && m.key != "ads" && m.key != "steps")
                 return broken(m.line, "a scenario has no key '" + m.key + "'");
         const JsonValue* start = doc.get("start");
         const JsonValue* steps = doc.get("steps");
@@ -75,8 +76,11 @@ public:
             return broken(doc.line, "\"start\" must be a build index or a scene file");
         if (!steps || !steps->isArray()) return broken(doc.line, "\"steps\" must be a list");
 
+        std::string adsProblem;
         std::vector<LevelProblem> problems;
         session_ = GameSession::open(contentRoot, problems, [&](Settings& s) {
+            // Written over the settings' own "ads" block: what it leaves out stays as there.
+            if (const JsonValue* v = doc.get("ads")) readAdsSettings(toJson(*v), s.world.ads, s.localAds, adsProblem);
             if (const JsonValue* v = doc.get("seed"); v && v->isNumber()) s.world.seed = static_cast<std::uint32_t>(v->number);
             if (const JsonValue* v = doc.get("frameTime"); v && v->isNumber()) s.world.headlessFrameTime = static_cast<float>(v->number);
             if (const JsonValue* v = doc.get("stepLength"); v && v->isNumber()) s.world.stepLength = static_cast<float>(v->number);
@@ -87,6 +91,7 @@ public:
             }
         });
         if (!session_) return contentBroken(problems);
+        if (!adsProblem.empty()) return broken(doc.get("ads")->line, "ads: " + adsProblem);
         bool started = hooks_.startScene ? session_->startScene(*hooks_.startScene, problems)
                        : start->isString() ? session_->startSceneFile(start->text, problems)
                                            : session_->startScene(static_cast<int>(start->number), problems);
@@ -113,12 +118,14 @@ private:
 
     World& world() { return session_->world(); }
 
-    void runFrames(int count) {
-        if (!hooks_.frameDone) return session_->runFrames(count);
+    // Frame by frame: the "always" watches are checked after each, and a hook may end the run.
+    int runFrames(int count) {
         for (int i = 0; i < count && !stopped_; ++i) {
             session_->runFrames(1);
-            stopped_ = !hooks_.frameDone();
+            if (hooks_.frameDone) stopped_ = !hooks_.frameDone();
+            if (int failed = checkWatches(); failed != 0) return failed;
         }
+        return 0;
     }
 
     Object* objectAt(const JsonValue& v, int line, int& code) {
@@ -188,13 +195,13 @@ private:
         const JsonValue& v = action.value;
         int code = 0;
         const std::string& a = action.key;
-        if (a != "observe" && st.members.size() > 1)
+        if (a != "observe" && a != "always" && st.members.size() > 1)
             return broken(st.members[1].line, "one action per step; '" + st.members[1].key + "' belongs to an observe step");
         if (a == "frames" || a == "seconds") {
             if (!v.isNumber() || v.number < 0) return broken(action.line, a + ": expected a count");
             int n = a == "frames" ? static_cast<int>(v.number)
                                   : static_cast<int>(std::lround(v.number / world().settings().headlessFrameTime));
-            runFrames(n);
+            if (int failed = runFrames(n); failed != 0) return failed;
         } else if (a == "press") {
             Object* o = objectAt(v, action.line, code);
             if (!o) return code;
@@ -237,8 +244,20 @@ private:
             else world().input().fingerMove(finger(v), p);
         } else if (a == "fingerUp") {
             world().input().fingerUp(finger(v));
+        } else if (a == "spawn") {
+            const JsonValue* file = v.get("template");
+            const JsonValue* at = v.get("world");
+            if (!file || !file->isString() || !at || !at->isArray() || at->items.size() != 2 ||
+                !at->items[0].isNumber() || !at->items[1].isNumber())
+                return broken(action.line, "spawn needs \"template\": a template file and \"world\": [x, y]");
+            std::vector<LevelProblem> problems;
+            TemplateRef t = session_->levels().templateFile(file->text, problems);
+            if (!t) return contentBroken(problems);
+            world().spawn(t, {static_cast<float>(at->items[0].number), static_cast<float>(at->items[1].number), 0}, Quat{});
         } else if (a == "observe") {
             return observe(st, v, action.line);
+        } else if (a == "always") {
+            return watch(st, v, action.line);
         } else {
             return broken(action.line, "unknown step '" + a + "'");
         }
@@ -382,6 +401,59 @@ private:
         return 1;
     }
 
+    // An observation that must keep its expected value after every frame from its step on.
+    // One that names an object ends with that object, so a scene load ends it.
+    struct Watch {
+        int step;
+        int line;
+        const JsonValue* what;
+        json expected;
+        double tolerance;
+        const JsonValue* name;
+        Ref<Object> holder;
+    };
+
+    int watch(const JsonValue& st, const JsonValue& what, int line) {
+        for (const auto& m : st.members)
+            if (m.key != "always" && m.key != "expect" && m.key != "tolerance" && m.key != "name")
+                return broken(m.line, "an always step has no key '" + m.key + "'");
+        const JsonValue* expect = st.get("expect");
+        if (!expect) return broken(line, "an always step needs \"expect\"");
+        const JsonValue* tol = st.get("tolerance");
+        Watch w{step_, line, &what, toJson(*expect), tol && tol->isNumber() ? tol->number : kDefaultTolerance,
+                st.get("name"), {}};
+        for (const char* key : {"object", "active", "position", "plays"})
+            if (const JsonValue* path = what.isObject() ? what.get(key) : nullptr; path && path->isString())
+                if (Object* o = world().find(path->text)) w.holder = o->ref();
+        watches_.push_back(w);
+        return checkWatch(watches_.back(), true);
+    }
+
+    int checkWatches() {
+        std::erase_if(watches_, [](const Watch& w) { return !w.holder.empty() && !w.holder.alive(); });
+        for (const Watch& w : watches_)
+            if (int code = checkWatch(w, false); code != 0) return code;
+        return 0;
+    }
+
+    // Printed when it is set up and when it fails.
+    int checkWatch(const Watch& w, bool report) {
+        json value;
+        int code = 0;
+        if (!observed(*w.what, value, code)) return code;
+        bool ok = matches(value, w.expected, w.tolerance);
+        if (ok && !report) return 0;
+        json record{{"step", w.step}, {"frame", world().time().frameCount()}, {"always", toJson(*w.what)},
+                    {"value", value}, {"expect", w.expected}, {"ok", ok}};
+        if (w.name) record["name"] = w.name->text;
+        print(record);
+        if (ok) return 0;
+        err_ << file_ << ":" << w.line << ": expectation failed at frame " << world().time().frameCount() << ": "
+             << (w.name ? w.name->text + ": " : "") << toJson(*w.what).dump() << " is " << value.dump()
+             << ", expected " << w.expected.dump() << "\n";
+        return 1;
+    }
+
     void print(const json& record) { out_ << record.dump() << "\n"; }
 
     std::string file_;
@@ -392,6 +464,7 @@ private:
     bool stopped_ = false;  // a hook ended the run
     int step_ = 0;
     json kept_ = json::object();  // values kept by "as"
+    std::vector<Watch> watches_;
 
 };
 
