@@ -1,12 +1,18 @@
 #include "app/FrontEnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/Scenario.h"
 #include "app/Screenshot.h"
+#include "app/ServiceScreens.h"
 #include "app/Window.h"
 #include "game/SelectCharacter.h"
 
@@ -56,32 +62,76 @@ int playCommand(const std::filesystem::path& content, const std::vector<std::str
     auto session = openSession(content, options.width, options.height);
     if (!session) return 1;
     // The menu is the first scene shown.
-    return runWindow(session->world(), session->assets(), options, [&] { session->start(); });
+    ServiceScreens screens(&session->adsService(), &session->gameServices());
+    return runWindow(session->world(), session->assets(), screens, options, [&] { session->start(); });
+}
+
+// The picture of a scripted run: one picture pixel per screen pixel of the run, drawn every frame
+// so that particles keep their history, saved after the last frame (or after `frames`).
+int scenarioShot(const std::filesystem::path& content, const std::string& scenario, std::optional<int> scene,
+                 int frames, bool overlay, const std::string& out) {
+    std::unique_ptr<OffscreenCanvas> canvas;
+    std::unique_ptr<ServiceScreens> screens;
+    bool canvasOk = true;
+    int drawn = 0;
+    ScenarioHooks hooks;
+    hooks.startScene = scene;
+    hooks.started = [&](GameSession& session) {
+        World& world = session.world();
+        canvas = std::make_unique<OffscreenCanvas>(ViewFit::exact(world.screen().width, world.screen().height),
+                                                   &session.assets());
+        canvasOk = canvas->ok();
+        if (!canvasOk) return;
+        canvas->renderer().debugOverlay = overlay;
+        screens = std::make_unique<ServiceScreens>(&session.adsService(), &session.gameServices());
+        canvas->renderer().serviceScreens = screens.get();
+        world.drawHook = [&world, &canvas] { canvas->draw(world); };
+        canvas->draw(world);  // a run without frames still has its first scene to show
+    };
+    hooks.frameDone = [&] { return canvasOk && (frames <= 0 || ++drawn < frames); };
+    int code = runScenario(scenario, content, std::cout, std::cerr, hooks);
+    if (!canvas) return code;
+    if (!canvasOk) {
+        std::fprintf(stderr, "dustup: cannot make an offscreen picture: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    if (!canvas->savePng(out, error)) {
+        std::fprintf(stderr, "dustup: cannot save %s: %s\n", out.c_str(), error.c_str());
+        return 1;
+    }
+    return code;
 }
 
 int shotCommand(const std::filesystem::path& content, const std::vector<std::string>& args) {
     int scene = -1, frames = 30, character = 1, width = 1280, height = 720;
-    bool overlay = false;
-    std::string out;
+    bool overlay = false, framesGiven = false, sceneShotOnly = false;
+    std::string out, scenario;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
         if (a == "--overlay") overlay = true;
         else if (a == "--scene" && hasValue && readInt(args[i + 1], scene)) ++i;
-        else if (a == "--frames" && hasValue && readInt(args[i + 1], frames)) ++i;
-        else if (a == "--character" && hasValue && readInt(args[i + 1], character) && character <= 3) ++i;
-        else if (a == "--size" && hasValue && parseSize(args[i + 1], width, height)) ++i;
+        else if (a == "--scenario" && hasValue) scenario = args[++i];
+        else if (a == "--frames" && hasValue && readInt(args[i + 1], frames)) ++i, framesGiven = true;
+        else if (a == "--character" && hasValue && readInt(args[i + 1], character) && character <= 3) ++i, sceneShotOnly = true;
+        else if (a == "--size" && hasValue && parseSize(args[i + 1], width, height)) ++i, sceneShotOnly = true;
         else if (a == "--out" && hasValue) out = args[++i];
         else {
-            scene = -1;
+            out.clear();
             break;
         }
     }
-    if (scene < 0 || out.empty()) {
+    // A scenario chooses its own character, and its picture has the run's screen measure.
+    if ((scene < 0 && scenario.empty()) || out.empty() || (!scenario.empty() && sceneShotOnly)) {
         std::fprintf(stderr,
-                     "usage: dustup shot --scene N [--frames K] [--character 1|2|3] [--size WxH] [--overlay] --out FILE.png\n");
+                     "usage: dustup shot --scene N [--frames K] [--character 1|2|3] [--size WxH] [--overlay] --out FILE.png\n"
+                     "       dustup shot --scenario FILE [--scene N] [--frames K] [--overlay] --out FILE.png\n");
         return 2;
     }
+    if (!scenario.empty())
+        return scenarioShot(content, scenario, scene < 0 ? std::nullopt : std::optional<int>(scene),
+                            framesGiven ? std::max(frames, 1) : 0, overlay, out);
     auto session = openSession(content, width, height);
     if (!session) return 1;
     World& world = session->world();
@@ -91,6 +141,8 @@ int shotCommand(const std::filesystem::path& content, const std::vector<std::str
         return 1;
     }
     canvas.renderer().debugOverlay = overlay;
+    ServiceScreens screens(&session->adsService(), &session->gameServices());
+    canvas.renderer().serviceScreens = &screens;
     world.screen() = {canvas.fit().screenWidth, canvas.fit().screenHeight};
 
     // A level is entered as a player would: through the menu, with a character chosen there.

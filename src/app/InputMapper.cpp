@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Renderer.h"
+#include "app/ServiceScreens.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
 #include "platform/Widget.h"
@@ -89,7 +90,47 @@ void InputMapper::releaseFinger(SDL_FingerID id) {
                    touches_.end());
 }
 
+bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& fit) {
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+            screens_->tap(fit.toScreen(e.tfinger.x * static_cast<float>(fit.windowWidth),
+                                       e.tfinger.y * static_cast<float>(fit.windowHeight)),
+                          world.screen());
+            return true;
+        case SDL_FINGERUP: releaseFinger(e.tfinger.fingerId); return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), world.screen());
+            return true;
+        case SDL_FINGERMOTION:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP: return true;
+        case SDL_KEYDOWN:
+            // Keys held now still drive the character once the page is gone.
+            if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
+            if (!e.key.repeat &&
+                (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                screens_->back();
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                screens_->back();
+            return true;
+        default: return false;
+    }
+}
+
+void InputMapper::cancelAllFingers(World& world) {
+    Input& input = world.input();
+    for (const TouchSlot& s : touches_) input.fingerCancel(s.finger);
+    touches_.clear();
+    for (int finger : {kMouseFinger, kJoystickFinger, kSwipeFinger, kAimFinger}) input.fingerCancel(finger);
+    joystickDown_ = aimDown_ = false;
+    swipeStage_ = -1;
+}
+
 void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
+    if (screens_ && screens_->showing() && handleOnPage(e, world, fit)) return;
     Input& input = world.input();
     switch (e.type) {
         case SDL_FINGERDOWN:
@@ -254,6 +295,7 @@ void InputMapper::aim(World& world, Vec2 direction) {
 }
 
 void InputMapper::beforeFrame(World& world) {
+    if (screens_ && screens_->showing()) return cancelAllFingers(world);
     Vec2 drive = driveDirection();
     Vec2 aimAt = aimDirection();
     bool driving = drive.x != 0 || drive.y != 0;

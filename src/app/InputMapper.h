@@ -8,6 +8,8 @@
 // - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
 //   interactable Button whose object name contains "Gun".
 // - Escape (controller B / Back) is the platform's back key.
+// - While a service's page shows (an advertisement, the leaderboards), the game gets no touches:
+//   fingers already down are cancelled, taps go to the page's controls, the back key to the page.
 #include <SDL.h>
 
 #include <cstdint>
@@ -21,10 +23,12 @@ class World;
 class Joystick;
 class Button;
 struct ViewFit;
+class ServiceScreens;
 
 class InputMapper {
 public:
-    InputMapper() = default;
+    // `screens` may be null: nothing then covers the game.
+    explicit InputMapper(ServiceScreens* screens = nullptr) : screens_(screens) {}
     ~InputMapper();
     InputMapper(const InputMapper&) = delete;
     InputMapper& operator=(const InputMapper&) = delete;
@@ -43,6 +47,9 @@ public:
 private:
     enum { kLeft, kRight, kUp, kDown };
     static int driveKey(SDL_Scancode key);
+    // A device event while a service's page shows; false for those kept track of as ever.
+    bool handleOnPage(const SDL_Event& event, World& world, const ViewFit& fit);
+    void cancelAllFingers(World& world);
     int fingerFor(SDL_FingerID id);
     void releaseFinger(SDL_FingerID id);
     void startSwipe() {
@@ -60,6 +67,7 @@ private:
         SDL_FingerID sdl;
         int finger;
     };
+    ServiceScreens* screens_ = nullptr;
     std::vector<TouchSlot> touches_;
     int nextTouchFinger_ = 0;
     bool held_[4] = {};

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
+#include "app/ServiceScreens.h"
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
+#include "platform/LocalAdsService.h"
+#include "platform/LocalGameServices.h"
 #include "platform/Object.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
@@ -17,6 +21,7 @@ namespace dustup {
 namespace {
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -32,6 +37,13 @@ ViewFit ViewFit::forWindow(int width, int height) {
                        static_cast<float>(f.windowHeight) / kReferenceHeight);
     f.screenWidth = std::max(1, static_cast<int>(std::lround(f.windowWidth / f.scale)));
     f.screenHeight = std::max(1, static_cast<int>(std::lround(f.windowHeight / f.scale)));
+    return f;
+}
+
+ViewFit ViewFit::exact(int width, int height) {
+    ViewFit f;
+    f.windowWidth = f.screenWidth = std::max(1, width);
+    f.windowHeight = f.screenHeight = std::max(1, height);
     return f;
 }
 
@@ -87,6 +99,7 @@ Renderer::Renderer(SDL_Renderer* target, AssetStore* assets) : target_(target), 
 Renderer::~Renderer() {
     for (auto& [sprite, t] : textures_) SDL_DestroyTexture(t.texture);
     for (auto& [text, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [text, t] : labels_) SDL_DestroyTexture(t.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     if (ttfStarted_) TTF_Quit();
 }
@@ -139,16 +152,21 @@ void Renderer::draw(World& world, const ViewFit& fit) {
         if (debugOverlay) drawOverlay(world);
     }
     for (const auto& root : world.roots()) drawWidgets(*root);
-    // Texts not drawn this frame belong to widgets that are gone or hidden.
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (!it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
+    if (serviceScreens) drawServiceScreens();
+    // Texts not drawn this frame belong to widgets or pages that are gone or hidden.
+    auto dropUnused = [](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (!it->second.used) {
+                SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                it->second.used = false;
+                ++it;
+            }
         }
-    }
+    };
+    dropUnused(texts_);
+    dropUnused(labels_);
 }
 
 Vec2 Renderer::worldToWindow(Vec3 p) const {
@@ -477,6 +495,187 @@ void Renderer::drawWidgets(Object& o) {
         fill(widgetRect(button->transform().position(), button->size, button->transform().lossyScale()),
              {0.1f, 0.1f, 0.1f, 0.5f});
     for (const auto& child : o.children()) drawWidgets(*child);
+}
+
+// ---- the services' pages ----
+
+namespace {
+
+std::string dateOf(std::int64_t secondsSince1970) {
+    if (secondsSince1970 <= 0) return "-";
+    auto t = static_cast<std::time_t>(secondsSince1970);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return "-";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+}  // namespace
+
+SDL_FRect Renderer::boxRect(const ScreenBox& box) const {
+    Vec2 topLeft = fit_.toWindow(box.x, box.y + box.height);
+    return {topLeft.x, topLeft.y, box.width * fit_.scale, box.height * fit_.scale};
+}
+
+void Renderer::drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold) {
+    int pixelSize = std::max(4, static_cast<int>(std::lround(fontSize * fit_.scale)));
+    TextTexture& t = labels_[{text, pixelSize, bold}];
+    t.used = true;
+    if (!t.texture) {
+        if (TTF_Font* f = font(bold ? kBoldFont : kDefaultFont, pixelSize)) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                t.texture = SDL_CreateTextureFromSurface(target_, s);
+                t.width = s->w, t.height = s->h;
+                SDL_FreeSurface(s);
+            }
+        }
+        if (!t.texture) return;
+    }
+    SDL_FRect r = boxRect(box);
+    SDL_SetTextureColorMod(t.texture, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t.texture, channel(c.a));
+    SDL_FRect dst{r.x + (r.w - static_cast<float>(t.width)) * 0.5f, r.y + (r.h - static_cast<float>(t.height)) * 0.5f,
+                  static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_RenderCopyF(target_, t.texture, nullptr, &dst);
+}
+
+void Renderer::drawControl(const ScreenBox& box, const char* label) {
+    SpriteRef art = stock("sprites/ui_button.sprite");
+    drawSpriteInRect(art, boxRect(box), art ? Color{1, 1, 1, 1} : Color{0.55f, 0.35f, 0.2f, 1});
+    drawLabel(label, box, 26, {1, 0.96f, 0.86f, 1}, true);
+}
+
+void Renderer::drawPagePanel(const ScreenBox& card) {
+    // The game stays in sight, dimmed, behind the page. The board is drawn in flat bands: the
+    // panel sprite stretched this large would blow its one-pixel rope edge up into blocks.
+    fill({0, 0, static_cast<float>(fit_.windowWidth), static_cast<float>(fit_.windowHeight)}, {0, 0, 0, 0.6f});
+    fill(boxRect(card), {0.1f, 0.08f, 0.12f, 1});
+    fill(boxRect({card.x + 5, card.y + 5, card.width - 10, card.height - 10}), {0.86f, 0.66f, 0.42f, 1});
+    fill(boxRect({card.x + 10, card.y + 10, card.width - 20, card.height - 20}), {0.29f, 0.17f, 0.1f, 1});
+    fill(boxRect({card.x + 16, card.y + 16, card.width - 32, card.height - 32}), {0.48f, 0.29f, 0.16f, 1});
+}
+
+void Renderer::drawServiceScreens() {
+    switch (serviceScreens->page()) {
+        case ServiceScreens::Page::Advertisement: drawAdvertisement(); break;
+        case ServiceScreens::Page::Leaderboards: drawLeaderboards(); break;
+        case ServiceScreens::Page::Achievements: drawAchievements(); break;
+        case ServiceScreens::Page::None: break;
+    }
+}
+
+void Renderer::drawAdvertisement() {
+    using Page = ServiceScreens::Page;
+    LocalAdsService& ads = *serviceScreens->ads();
+    LocalAdsService::Screen ad = ads.screen();
+    Screen screen{fit_.screenWidth, fit_.screenHeight};
+    // The advertisement hides the game entirely, as a phone's ad player does.
+    fill({0, 0, static_cast<float>(fit_.windowWidth), static_cast<float>(fit_.windowHeight)}, {0.06f, 0.05f, 0.08f, 1});
+
+    ScreenBox card = ServiceScreens::card(Page::Advertisement, screen);
+    float watch = std::max(ads.settings().watchSeconds, 0.001f);
+    float played = std::clamp(1.0f - ad.secondsLeft / watch, 0.0f, 1.0f);
+    // The card's colour breathes and a coin rolls across it as the advertisement plays.
+    float beat = 0.5f + 0.5f * std::sin(ad.secondsLeft * 4.0f);
+    fill(boxRect({card.x - 6, card.y - 6, card.width + 12, card.height + 12}), {0.1f, 0.07f, 0.05f, 1});
+    fill(boxRect(card), {0.85f + 0.1f * beat, 0.55f + 0.08f * beat, 0.25f, 1});
+    ScreenBox band{card.x, card.y + card.height * 0.62f, card.width, card.height * 0.38f};
+    fill(boxRect(band), {0.55f, 0.2f + 0.05f * beat, 0.15f, 1});
+
+    int frame = static_cast<int>(ad.secondsLeft * 8.0f) % 4;
+    static const char* const kCoinFrames[] = {"sprites/coin.sprite:0", "sprites/coin.sprite:1", "sprites/coin.sprite:2",
+                                              "sprites/coin.sprite:3"};
+    float coinSide = 64;
+    float coinX = card.x + 24 + (card.width - 48 - coinSide) * played;
+    float hop = std::fabs(std::sin(ad.secondsLeft * 5.0f)) * 40;
+    SpriteRef coin = stock(kCoinFrames[frame]);
+    drawSpriteInRect(coin, boxRect({coinX, card.y + 96 + hop, coinSide, coinSide}),
+                     coin ? Color{1, 1, 1, 1} : Color{0.95f, 0.8f, 0.2f, 1});
+
+    Color ink{1, 0.97f, 0.9f, 1}, dark{0.2f, 0.1f, 0.05f, 1};
+    drawLabel(ad.testMode ? "TEST ADVERTISEMENT" : "ADVERTISEMENT", {band.x, band.y + band.height * 0.45f, band.width, band.height * 0.5f},
+              44, ink, true);
+    drawLabel(ad.testMode ? "This is a test advertisement. Nothing is for sale."
+                          : "An advertisement from the local ads service.",
+              {band.x, band.y + 8, band.width, band.height * 0.4f}, 22, ink);
+    drawLabel("Ad unit: " + ad.adUnitId, {card.x, card.y + 200, card.width, 36}, 20, dark);
+
+    int seconds = static_cast<int>(std::ceil(ad.secondsLeft - 1e-3f));
+    drawLabel("Reward in " + std::to_string(std::max(seconds, 0)) + " s", {card.x, card.y + 46, card.width, 40}, 28, dark, true);
+    ScreenBox bar{card.x + 40, card.y + 24, card.width - 80, 14};
+    fill(boxRect(bar), {0.3f, 0.15f, 0.08f, 1});
+    fill(boxRect({bar.x, bar.y, bar.width * played, bar.height}), {1, 0.92f, 0.55f, 1});
+
+    drawControl(ServiceScreens::control(Page::Advertisement, screen), "Skip");
+}
+
+void Renderer::drawLeaderboards() {
+    using Page = ServiceScreens::Page;
+    const LeaderboardScreen& page = *serviceScreens->games()->leaderboardScreen();
+    Screen screen{fit_.screenWidth, fit_.screenHeight};
+    ScreenBox card = ServiceScreens::card(Page::Leaderboards, screen);
+    drawPagePanel(card);
+
+    Color ink{1, 0.96f, 0.86f, 1}, soft{0.95f, 0.82f, 0.6f, 1};
+    float top = card.y + card.height;
+    drawLabel("Leaderboards", {card.x, top - 88, card.width, 64}, 40, ink, true);
+    drawControl(ServiceScreens::control(Page::Leaderboards, screen), "Close");
+
+    // Rank, score and date columns.
+    float rankX = card.x + 40, scoreX = card.x + card.width * 0.28f, dateX = card.x + card.width * 0.56f;
+    float rankW = scoreX - rankX, scoreW = dateX - scoreX, dateW = card.x + card.width - 40 - dateX;
+    float y = top - 130;
+    constexpr float kRow = 38;
+    int rows = 0;
+    if (page.boards.empty()) drawLabel("No scores yet", {card.x, y - kRow, card.width, kRow}, 26, soft);
+    for (const auto& board : page.boards) {
+        if (rows >= ServiceScreens::kRowsShown) break;
+        drawLabel(board.leaderboardId, {card.x, y - kRow, card.width, kRow}, 24, soft, true);
+        y -= kRow;
+        drawLabel("Rank", {rankX, y - kRow, rankW, kRow}, 20, soft);
+        drawLabel("Score", {scoreX, y - kRow, scoreW, kRow}, 20, soft);
+        drawLabel("Date", {dateX, y - kRow, dateW, kRow}, 20, soft);
+        y -= kRow;
+        if (board.topScores.empty()) {
+            drawLabel("No scores yet", {card.x, y - kRow, card.width, kRow}, 24, ink);
+            y -= kRow;
+        }
+        for (std::size_t i = 0; i < board.topScores.size() && rows < ServiceScreens::kRowsShown; ++i, ++rows) {
+            const ScoreEntry& e = board.topScores[i];
+            drawLabel(std::to_string(i + 1), {rankX, y - kRow, rankW, kRow}, 24, ink, true);
+            drawLabel(std::to_string(e.score), {scoreX, y - kRow, scoreW, kRow}, 24, ink);
+            drawLabel(dateOf(e.reportedAt), {dateX, y - kRow, dateW, kRow}, 24, ink);
+            y -= kRow;
+        }
+    }
+}
+
+void Renderer::drawAchievements() {
+    using Page = ServiceScreens::Page;
+    const AchievementsScreen& page = *serviceScreens->games()->achievementsScreen();
+    Screen screen{fit_.screenWidth, fit_.screenHeight};
+    ScreenBox card = ServiceScreens::card(Page::Achievements, screen);
+    drawPagePanel(card);
+
+    Color ink{1, 0.96f, 0.86f, 1}, soft{0.95f, 0.82f, 0.6f, 1}, gold{1, 0.85f, 0.3f, 1};
+    float top = card.y + card.height;
+    drawLabel("Achievements", {card.x, top - 88, card.width, 64}, 40, ink, true);
+    drawControl(ServiceScreens::control(Page::Achievements, screen), "Close");
+
+    float nameX = card.x + 40, stateX = card.x + card.width * 0.62f;
+    float nameW = stateX - nameX, stateW = card.x + card.width - 40 - stateX;
+    float y = top - 130;
+    constexpr float kRow = 40;
+    if (page.achievements.empty()) drawLabel("No achievements yet", {card.x, y - kRow, card.width, kRow}, 26, soft);
+    int rows = 0;
+    for (const auto& a : page.achievements) {
+        if (rows++ >= ServiceScreens::kRowsShown) break;
+        drawLabel(a.achievementId, {nameX, y - kRow, nameW, kRow}, 24, ink);
+        std::string state = a.unlocked ? "Unlocked" : std::to_string(static_cast<int>(a.percent)) + " %";
+        drawLabel(state, {stateX, y - kRow, stateW, kRow}, 24, a.unlocked ? gold : soft, a.unlocked);
+        y -= kRow;
+    }
 }
 
 }  // namespace dustup

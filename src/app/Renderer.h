@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ class Text;
 class Slider;
 class Joystick;
 class Button;
+class ServiceScreens;
+struct ScreenBox;
 
 // How widget space maps onto the window. Widgets are laid out in reference pixels (1280 x 720);
 // the window shows them scaled uniformly so that the whole reference rectangle fits, and the
@@ -42,6 +45,8 @@ struct ViewFit {
     int screenWidth = kReferenceWidth, screenHeight = kReferenceHeight;  // reference pixels
 
     static ViewFit forWindow(int width, int height);
+    // One window pixel per screen pixel: the picture of a world whose screen is `width` x `height`.
+    static ViewFit exact(int width, int height);
     // A window pixel (y down, from the top left) to screen coordinates (y up, from the bottom left).
     Vec2 toScreen(float windowX, float windowY) const;
     // Screen coordinates to window pixels.
@@ -60,6 +65,8 @@ public:
     void draw(World& world, const ViewFit& fit);
 
     bool debugOverlay = false;
+    // The services' pages, drawn over everything while one shows; may be null.
+    const ServiceScreens* serviceScreens = nullptr;
 
 private:
     struct CachedTexture {
@@ -118,6 +125,17 @@ private:
     void fill(const SDL_FRect& r, Color c);
     void drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount = 1);
 
+    // The services' pages.
+    SDL_FRect boxRect(const ScreenBox& box) const;
+    // A line of text centred in `box` (screen pixels), at a font size in reference pixels.
+    void drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold = false);
+    void drawControl(const ScreenBox& box, const char* label);
+    void drawPagePanel(const ScreenBox& card);
+    void drawServiceScreens();
+    void drawAdvertisement();
+    void drawLeaderboards();
+    void drawAchievements();
+
     SDL_Renderer* target_;
     AssetStore* assets_;
     ViewFit fit_;
@@ -125,6 +143,7 @@ private:
     std::unordered_map<const Sprite*, CachedTexture> textures_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<const Text*, TextTexture> texts_;
+    std::map<std::tuple<std::string, int, bool>, TextTexture> labels_;
     std::unordered_map<const ParticleSystem*, Emitter> emitters_;
     std::map<std::string, SpriteRef> stock_;
     std::vector<std::pair<const SpriteRenderer*, std::size_t>> drawList_;

@@ -64,7 +64,8 @@ bool matches(const json& actual, const json& expected, double tolerance) {
 
 class Runner {
 public:
-    Runner(std::string file, std::ostream& out, std::ostream& err) : file_(std::move(file)), out_(out), err_(err) {}
+    Runner(std::string file, std::ostream& out, std::ostream& err, const ScenarioHooks& hooks)
+        : file_(std::move(file)), out_(out), err_(err), hooks_(hooks) {}
 
     int run(const JsonValue& doc, const std::filesystem::path& contentRoot) {
         if (!doc.isObject()) return broken(doc.line, "a scenario is a JSON object");
@@ -94,11 +95,13 @@ public:
         });
         if (!session_) return contentBroken(problems);
         if (!adsProblem.empty()) return broken(doc.get("ads")->line, "ads: " + adsProblem);
-        bool started = start->isString() ? session_->startSceneFile(start->text, problems)
-                                         : session_->startScene(static_cast<int>(start->number), problems);
+        bool started = hooks_.startScene ? session_->startScene(*hooks_.startScene, problems)
+                       : start->isString() ? session_->startSceneFile(start->text, problems)
+                                           : session_->startScene(static_cast<int>(start->number), problems);
         if (!started) return contentBroken(problems);
+        if (hooks_.started) hooks_.started(*session_);
 
-        for (std::size_t i = 0; i < steps->items.size(); ++i) {
+        for (std::size_t i = 0; i < steps->items.size() && !stopped_; ++i) {
             step_ = static_cast<int>(i);
             if (int code = runStep(steps->items[i]); code != 0) return code;
         }
@@ -117,6 +120,17 @@ private:
     }
 
     World& world() { return session_->world(); }
+
+    // Frame by frame: the "always" watches are checked after each, and a hook may end the run.
+    int runFrames(int count) {
+        for (int i = 0; i < count && !stopped_; ++i) {
+            session_->runFrames(1);
+            if (hooks_.frameDone) stopped_ = !hooks_.frameDone();
+            for (Track& t : tracks_) noteTracked(t);
+            if (int failed = checkWatches(); failed != 0) return failed;
+        }
+        return 0;
+    }
 
     Object* objectAt(const JsonValue& v, int line, int& code) {
         if (!v.isString()) {
@@ -185,14 +199,13 @@ private:
         const JsonValue& v = action.value;
         int code = 0;
         const std::string& a = action.key;
-        if (a != "observe" && st.members.size() > 1)
+        if (a != "observe" && a != "always" && st.members.size() > 1)
             return broken(st.members[1].line, "one action per step; '" + st.members[1].key + "' belongs to an observe step");
         if (a == "frames" || a == "seconds") {
             if (!v.isNumber() || v.number < 0) return broken(action.line, a + ": expected a count");
             int n = a == "frames" ? static_cast<int>(v.number)
                                   : static_cast<int>(std::lround(v.number / world().settings().headlessFrameTime));
-            for (int f = 0; f < n; ++f)
-                if (int failed = frame(); failed != 0) return failed;
+            if (int failed = runFrames(n); failed != 0) return failed;
         } else if (a == "press") {
             Object* o = objectAt(v, action.line, code);
             if (!o) return code;
@@ -263,12 +276,6 @@ private:
         return 0;
     }
 
-    // Runs one frame, notes the tracked objects and checks the observations that must hold after it.
-    int frame() {
-        session_->runFrames(1);
-        for (Track& t : tracks_) noteTracked(t);
-        return checkWatches();
-    }
 
     // Objects with a name and/or tag counted as they appear, so that an observation can tell
     // how many there have been, including those already gone.
@@ -316,10 +323,10 @@ private:
         Vec3 c = o->transform.position();
         Input& input = world().input();
         input.fingerDown(kTapFinger, {c.x, c.y});
-        if (int failed = frame(); failed != 0) return failed;
+        if (int failed = runFrames(1); failed != 0) return failed;
         input.fingerUp(kTapFinger);
         print({{"step", step_}, {"tap", v.text}});
-        return frame();
+        return runFrames(1);
     }
 
     // A finger on the joystick, pushed toward a world point each frame until the walker stands
@@ -346,9 +353,10 @@ private:
         float reach = std::max(1.0f, 0.5f * std::min(stick->size.x, stick->size.y) * stick->handleRange);
         if (!input.fingerIsDown(id)) {
             input.fingerDown(id, {centre.x, centre.y});
-            if (int failed = frame(); failed != 0) return failed;
+            if (int failed = runFrames(1); failed != 0) return failed;
         }
         for (int f = 0; f <= frames; ++f) {
+            if (stopped_) return 0;
             if (!walkerRef.alive()) return broken(line, "the walker is gone");
             Vec3 p = walkerRef->transform.position();
             Vec2 d{target.x - p.x, target.y - p.y};
@@ -357,10 +365,10 @@ private:
                 input.fingerMove(id, {centre.x, centre.y});
                 print({{"step", step_}, {"walkTo", {target.x, target.y}}, {"reached", {p.x, p.y}},
                        {"frame", world().time().frameCount()}});
-                return frame();
+                return runFrames(1);
             }
             input.fingerMove(id, {centre.x + d.x / length * reach, centre.y + d.y / length * reach});
-            if (int failed = frame(); failed != 0) return failed;
+            if (int failed = runFrames(1); failed != 0) return failed;
         }
         Vec3 p = walkerRef->transform.position();
         err_ << file_ << ":" << line << ": walkTo [" << target.x << ", " << target.y << "] not reached: the walker stands at ["
@@ -415,6 +423,7 @@ private:
         Vec2 held{};
         int hit = 0;
         for (int f = 0; f <= frames; ++f) {
+            if (stopped_) return 0;
             if (target.empty() || !target.alive() || !target->activeInScene()) {
                 Object* next = nullptr;
                 if (path) next = world().find(path->text);
@@ -424,7 +433,7 @@ private:
                     if (input.fingerIsDown(id)) input.fingerUp(id);
                     print({{"step", step_}, {"shootAt", path ? path->text : tag->text}, {"targets", hit},
                            {"frame", world().time().frameCount()}});
-                    return frame();
+                    return runFrames(1);
                 }
                 target = next->ref();
                 ++hit;
@@ -438,7 +447,7 @@ private:
                 input.fingerMove(id, p);
                 held = p;
             }
-            if (int failed = frame(); failed != 0) return failed;
+            if (int failed = runFrames(1); failed != 0) return failed;
         }
         err_ << file_ << ":" << line << ": shootAt " << (path ? path->text : tag->text) << ": a target is still there after "
              << number(v, "seconds", 10) << " s: " << target->path() << "\n";
@@ -650,7 +659,9 @@ private:
     std::string file_;
     std::ostream& out_;
     std::ostream& err_;
+    const ScenarioHooks& hooks_;
     std::unique_ptr<GameSession> session_;
+    bool stopped_ = false;  // a hook ended the run
     int step_ = 0;
     json kept_ = json::object();  // values kept by "as"
     std::vector<Watch> watches_;
@@ -661,10 +672,10 @@ private:
 }  // namespace
 
 int runScenario(const std::filesystem::path& scenario, const std::filesystem::path& contentRoot, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, const ScenarioHooks& hooks) {
     std::string shown = scenario.generic_string();
     std::ifstream in(scenario, std::ios::binary);
-    Runner runner(shown, out, err);
+    Runner runner(shown, out, err, hooks);
     if (!in) return runner.broken(0, "cannot read the file");
     std::ostringstream text;
     text << in.rdbuf();

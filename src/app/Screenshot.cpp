@@ -6,7 +6,7 @@
 
 namespace dustup {
 
-OffscreenCanvas::OffscreenCanvas(int width, int height, AssetStore* assets) : fit_(ViewFit::forWindow(width, height)) {
+OffscreenCanvas::OffscreenCanvas(const ViewFit& fit, AssetStore* assets) : fit_(fit) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, fit_.windowWidth, fit_.windowHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) return;
     target_ = SDL_CreateSoftwareRenderer(surface_);

@@ -55,7 +55,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-int runWindow(World& world, AssetStore& assets, const WindowOptions& options, const std::function<void()>& start) {
+int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const WindowOptions& options,
+              const std::function<void()>& start) {
     SdlSession sdl;
     // Without a display SDL would settle for its offscreen driver and draw into nothing; unless
     // a driver was asked for by name, only a real display will do.
@@ -91,8 +92,9 @@ int runWindow(World& world, AssetStore& assets, const WindowOptions& options, co
         if (mixer->opened()) world.setAudioOutput(mixer.get());
         else std::fprintf(stderr, "dustup: playing without sound (%s)\n", mixer->error().c_str());
     }
-    InputMapper input;
+    InputMapper input(&screens);
     Renderer renderer(sdl.target, &assets);
+    renderer.serviceScreens = &screens;
     ViewFit fit;
     world.drawHook = [&] { renderer.draw(world, fit); };
 

@@ -7,6 +7,7 @@ namespace dustup {
 
 class World;
 class AssetStore;
+class ServiceScreens;
 
 struct WindowOptions {
     int width = 1280, height = 720;
@@ -19,8 +20,10 @@ struct WindowOptions {
 // Opens the window, calls `start` once the world's screen has the window's measure (so that
 // the first scene fits its camera to it), then runs `world` frame by frame on real time until
 // the application quits, the window is closed or the frame count is reached. Returns the
-// process exit code; with no display it says so in one line and returns 1.
-int runWindow(World& world, AssetStore& assets, const WindowOptions& options, const std::function<void()>& start);
+// process exit code; with no display it says so in one line and returns 1. The services' pages
+// in `screens` are drawn over the game and take the player's taps while they show.
+int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const WindowOptions& options,
+              const std::function<void()>& start);
 
 // "1280x720" to width and height; false for anything else.
 bool parseSize(const std::string& text, int& width, int& height);

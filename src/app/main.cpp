@@ -14,6 +14,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: dustup [--content DIR] play [--size WxH] [--fullscreen] [--frames K] [--screenshot FILE.png]\n"
                  "       dustup [--content DIR] shot --scene N [--frames K] [--character 0-3] --out FILE.png\n"
+                 "       dustup [--content DIR] shot --scenario FILE [--scene N] [--frames K] --out FILE.png\n"
                  "       dustup [--content DIR] check [FILES...]\n"
                  "       dustup [--content DIR] sim SCENARIO.json\n");
     return 2;

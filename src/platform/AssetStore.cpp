@@ -5,19 +5,11 @@
 #include <sstream>
 
 #include "platform/SoundParams.h"
+#include "platform/TextFile.h"
 
 namespace dustup {
 
 namespace {
-
-bool readFile(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 std::string trim(std::string_view s) {
     auto b = s.find_first_not_of(" \t\r");
@@ -166,13 +158,13 @@ const AssetStore::SpriteFile& AssetStore::spriteFile(const std::string& file) {
     std::string text;
     if (!staysInside(file)) {
         sf.error = "sprite path '" + file + "' is outside content/";
-    } else if (!readFile(root_ / file, text)) {
+    } else if (!readTextFile(root_ / file, text)) {
         sf.error = "cannot read sprite '" + file + "'";
     } else {
         auto folder = (root_ / file).parent_path();
         auto readPalette = [&](const std::string& name) {
             std::string out;
-            if (staysInside(name)) readFile(folder / name, out);
+            if (staysInside(name)) readTextFile(folder / name, out);
             return out;
         };
         std::string err;
@@ -223,7 +215,7 @@ AudioClipRef AssetStore::clip(std::string_view path, std::string& error) {
         error = "sound path '" + file + "' is outside content/";
         return nullptr;
     }
-    if (!readFile(root_ / file, text)) {
+    if (!readTextFile(root_ / file, text)) {
         error = "cannot read sound '" + file + "'";
         return nullptr;
     }

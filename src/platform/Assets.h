@@ -34,6 +34,11 @@ using FontRef = std::shared_ptr<const Font>;
 struct Template {
     std::string name;
     std::shared_ptr<Object> root;
+
+    Template() = default;
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
+    ~Template();  // releases the tree: references inside it may form loops
 };
 using TemplateRef = std::shared_ptr<const Template>;
 

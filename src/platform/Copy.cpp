@@ -101,6 +101,22 @@ void copyFields(const Component& from, Component& to, const CopyMap& map) {
     }
 }
 
+void clearReferences(Component& c) {
+    if (!c.kind()) return;
+    for (const FieldInfo& f : c.kind()->fields) {
+        void* at = f.address(c);
+        switch (f.type) {
+            case FieldType::ObjectRef: *static_cast<Ref<Object>*>(at) = nullptr; break;
+            case FieldType::ObjectList: static_cast<std::vector<Ref<Object>>*>(at)->clear(); break;
+            case FieldType::ComponentRef: f.setComponent(at, nullptr); break;
+            case FieldType::ComponentList: f.listClear(at); break;
+            case FieldType::Template: static_cast<TemplateRef*>(at)->reset(); break;
+            case FieldType::PressActions: static_cast<std::vector<Button::PressAction>*>(at)->clear(); break;
+            default: break;
+        }
+    }
+}
+
 Object& copyTree(World& world, const Object& source, Object* parent, CopyMap& map) {
     Object& copy = buildTree(&world, source, parent, map);
     for (const auto& [src, dst] : map.components) copyFields(*src, *dst, map);

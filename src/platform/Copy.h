@@ -27,5 +27,8 @@ std::vector<Object*> copyTrees(World& world, const std::vector<const Object*>& s
 std::shared_ptr<Object> copyDetached(const Object& source, Object* parent, CopyMap& map);
 // Copies every registered field of `from` into `to` (two components of the same kind).
 void copyFields(const Component& from, Component& to, const CopyMap& map);
+// Empties every registered reference of `c` (objects, components, templates, press actions),
+// so that components naming each other keep nothing alive once their tree is let go.
+void clearReferences(Component& c);
 
 }  // namespace dustup

@@ -47,17 +47,4 @@ const std::function<void(Component&)>* Kind::operation(std::string_view n) const
     return nullptr;
 }
 
-void Kind::clearReferences(Component& c) const {
-    for (const auto& f : fields) {
-        void* at = f.address(c);
-        switch (f.type) {
-            case FieldType::ObjectRef: *static_cast<Ref<Object>*>(at) = nullptr; break;
-            case FieldType::ObjectList: static_cast<std::vector<Ref<Object>>*>(at)->clear(); break;
-            case FieldType::ComponentRef: f.setComponent(at, nullptr); break;
-            case FieldType::ComponentList: f.listClear(at); break;
-            default: break;
-        }
-    }
-}
-
 }  // namespace dustup

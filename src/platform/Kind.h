@@ -62,7 +62,6 @@ public:
     const FieldInfo* field(std::string_view n) const;
     const std::function<void(Component&)>* operation(std::string_view n) const;
     // Empties every registered reference field (objects, components, lists of either) of `c`.
-    void clearReferences(Component& c) const;
 
     static const Kind* find(std::string_view name);
     static const std::vector<const Kind*>& all();

@@ -10,6 +10,7 @@
 #include "platform/JsonText.h"
 #include "platform/Kind.h"
 #include "platform/Object.h"
+#include "platform/TextFile.h"
 #include "platform/World.h"
 
 namespace dustup {
@@ -27,15 +28,6 @@ struct LevelLoader::TemplateEntry {
 };
 
 namespace {
-
-bool readText(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
                                    "components", "children", "instance", "overrides"};
@@ -73,7 +65,15 @@ public:
         }
         writeFields();
         checkRequired();
-        if (!problems.empty()) roots.clear();
+        if (!problems.empty()) release();
+    }
+
+    ~FileBuild() override { release(); }
+
+    // References between the objects of a file may form loops: let go of them explicitly.
+    void release() {
+        for (auto& r : roots) r->releaseTree();
+        roots.clear();
     }
 
     // ValueScope: paths start at the file's top level.
@@ -304,6 +304,10 @@ private:
     std::unordered_map<const Component*, int> declared_;  // line of each component's declaration
 };
 
+StagedScene::~StagedScene() {
+    for (auto& r : roots) r->releaseTree();
+}
+
 LevelLoader::LevelLoader(AssetStore& assets) : assets_(assets) {}
 LevelLoader::~LevelLoader() = default;
 
@@ -322,6 +326,7 @@ StagedSceneRef LevelLoader::sceneFromText(const std::string& text, const std::st
     auto scene = std::make_shared<StagedScene>();
     scene->file = name;
     scene->roots = std::move(build.roots);
+    build.roots.clear();
     return scene;
 }
 
@@ -335,7 +340,8 @@ TemplateRef LevelLoader::templateFromText(const std::string& text, const std::st
     }
     auto t = std::make_shared<Template>();
     t->name = name;
-    t->root = build.roots.front();
+    t->root = std::move(build.roots.front());
+    build.roots.clear();
     return t;
 }
 
@@ -346,7 +352,7 @@ StagedSceneRef LevelLoader::scene(const std::string& file, std::vector<LevelProb
         problems.push_back({file, 0, "", "scene path is outside content/"});
         return nullptr;
     }
-    if (!readText(assets_.root() / file, text)) {
+    if (!readTextFile(assets_.root() / file, text)) {
         problems.push_back({shownName(file), 0, "", "cannot read the file"});
         return nullptr;
     }
@@ -375,13 +381,16 @@ TemplateRef LevelLoader::templateFile(const std::string& file, std::vector<Level
     std::string text;
     if (!AssetStore::staysInside(file)) {
         entry->problems.push_back({file, 0, "", "template path is outside content/"});
-    } else if (!readText(assets_.root() / file, text)) {
+    } else if (!readTextFile(assets_.root() / file, text)) {
         entry->problems.push_back({shownName(file), 0, "", "cannot read the file"});
     } else {
         FileBuild build(*this, shownName(file), true);
         build.read(text);
         entry->problems = std::move(build.problems);
-        if (entry->problems.empty()) entry->value->root = build.roots.front();
+        if (entry->problems.empty()) {
+            entry->value->root = std::move(build.roots.front());
+            build.roots.clear();
+        }
     }
     if (!entry->problems.empty()) {
         entry->state = TemplateEntry::State::Failed;
@@ -396,7 +405,7 @@ std::vector<LevelProblem> LevelLoader::check(const std::filesystem::path& file) 
     std::vector<LevelProblem> problems;
     std::string text;
     std::string shown = file.generic_string();
-    if (!readText(file, text)) {
+    if (!readTextFile(file, text)) {
         problems.push_back({shown, 0, "", "cannot read the file"});
         return problems;
     }

@@ -29,6 +29,11 @@ struct LevelProblem {
 struct StagedScene {
     std::string file;
     std::vector<std::shared_ptr<Object>> roots;  // top-level objects in file order
+
+    StagedScene() = default;
+    StagedScene(const StagedScene&) = delete;
+    StagedScene& operator=(const StagedScene&) = delete;
+    ~StagedScene();
 };
 using StagedSceneRef = std::shared_ptr<const StagedScene>;
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -204,7 +205,12 @@ void LocalGameServices::openScores() {
                 if (!e.is_object() || !e.contains("score") || !e["score"].is_number_integer() || !e.contains("order") ||
                     !e["order"].is_number_unsigned())
                     return false;
-                list.push_back({e["score"].get<std::int64_t>(), e["order"].get<std::uint64_t>()});
+                std::int64_t at = 0;
+                if (auto t = e.find("reportedAt"); t != e.end()) {
+                    if (!t->is_number_integer()) return false;
+                    at = t->get<std::int64_t>();
+                }
+                list.push_back({e["score"].get<std::int64_t>(), e["order"].get<std::uint64_t>(), at});
                 last = std::max(last, list.back().order);
             }
             std::sort(list.begin(), list.end(), betterFirst);
@@ -247,7 +253,7 @@ void LocalGameServices::reportScore(const std::string& leaderboardId, std::int64
     } else {
         openScores();
         auto& board = boards_[leaderboardId];
-        ScoreEntry entry{score, ++lastOrder_};
+        ScoreEntry entry{score, ++lastOrder_, static_cast<std::int64_t>(std::time(nullptr))};
         board.insert(std::upper_bound(board.begin(), board.end(), entry, betterFirst), entry);
         if (board.size() > kScoresKept) board.resize(kScoresKept);
 
@@ -255,7 +261,7 @@ void LocalGameServices::reportScore(const std::string& leaderboardId, std::int64
         json& all = file["leaderboards"] = json::object();
         for (const auto& [id, list] : boards_) {
             json& out = all[id] = json::array();
-            for (const ScoreEntry& e : list) out.push_back({{"score", e.score}, {"order", e.order}});
+            for (const ScoreEntry& e : list) out.push_back({{"score", e.score}, {"order", e.order}, {"reportedAt", e.reportedAt}});
         }
         ok = save(scores_, file.dump(2) + "\n");
         if (ok) note("score " + std::to_string(score) + " reported to " + leaderboardId);

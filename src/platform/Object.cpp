@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Collider.h"
+#include "platform/Copy.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "platform/World.h"
@@ -69,6 +70,17 @@ Object* Object::find(std::string_view p) const {
         p = slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
     }
     return const_cast<Object*>(at);
+}
+
+void Object::releaseTree() {
+    // Everything is held here until the end, so that nothing is freed while it is visited.
+    std::vector<std::shared_ptr<Object>> all{shared_from_this()};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (const auto& c : all[i]->children_) all.push_back(c);
+    for (auto& o : all)
+        for (auto& c : o->components_) clearReferences(*c);
+    for (auto& o : all) o->components_.clear();
+    for (auto& o : all) o->children_.clear();
 }
 
 std::string Object::path() const {

@@ -61,6 +61,11 @@ public:
     std::vector<Ref<T>> getComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
+    // For a tree outside every scene that is being let go (a template, a staged scene): empties
+    // the components' references and drops every component and child, so that references
+    // between them keep nothing alive.
+    void releaseTree();
+
     bool isDestroyed() const { return destroyed_; }
     bool created() const { return created_; }
     World* world() const { return world_; }

@@ -7,6 +7,7 @@
 
 #include "platform/AssetStore.h"
 #include "platform/JsonText.h"
+#include "platform/TextFile.h"
 
 namespace dustup {
 
@@ -57,16 +58,14 @@ private:
 bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<LevelProblem>& problems) {
     std::size_t before = problems.size();
     std::string shown = file.generic_string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readTextFile(file, text)) {
         problems.push_back({shown, 0, "", "cannot read the file"});
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
     JsonValue doc;
     JsonError error;
-    if (!parseJson(s.str(), doc, error)) {
+    if (!parseJson(text, doc, error)) {
         problems.push_back({shown, error.line, "", error.message});
         return false;
     }
@@ -92,6 +91,8 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
             long long seed = settings.world.seed;
             r.whole(m, 0, UINT32_MAX, seed);
             settings.world.seed = static_cast<std::uint32_t>(seed);
+        } else if (m.key == "uiPixelScale") {
+            r.number(m, settings.world.uiPixelScale, true);
         } else if (m.key == "isIOS") {
             r.flag(m, settings.world.isIOS);
         } else if (m.key == "screen") {

@@ -54,7 +54,8 @@ bool Widget::contains(Vec2 p) const {
 
 void Image::setNativeSize() {
     if (!sprite) return;
-    size = {static_cast<float>(sprite->width), static_cast<float>(sprite->height), 0};
+    float scale = World::exists() ? World::current().settings().uiPixelScale : 1.0f;
+    size = {static_cast<float>(sprite->width) * scale, static_cast<float>(sprite->height) * scale, 0};
 }
 
 void Slider::setMaxValue(float m) {

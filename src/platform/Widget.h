@@ -30,7 +30,8 @@ public:
     bool worldSpace = false;
 
     void setFillAmount(float f) { fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
-    // Sizes the widget to its sprite's own pixel size.
+    // Sizes the widget to its sprite's own size: its pixels times the running world's interface
+    // pixel scale (1 outside a world).
     void setNativeSize();
 };
 

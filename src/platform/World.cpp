@@ -535,7 +535,7 @@ void World::sweepDestroyed() {
     // A destroyed record keeps its plain fields for whoever still names it; its references
     // are dropped, so that two dead records naming each other do not keep each other.
     for (auto& c : graveyard_)
-        if (c->kind_) c->kind_->clearReferences(*c);
+        clearReferences(*c);
     graveyard_.clear();
     sweepNeeded_ = false;
 }

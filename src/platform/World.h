@@ -32,6 +32,9 @@ struct WorldSettings {
     Screen screen;
     std::uint32_t seed = 1;
     bool isIOS = false;
+    // Interface pixels per sprite pixel: a picture sized to its sprite shows each sprite pixel
+    // as a square this many interface pixels wide.
+    float uiPixelScale = 1;
     AdsIdentifiers ads;
 };
 

@@ -126,3 +126,74 @@ TEST(Scenario, ScriptMistakesAreReportedWithTheirLine) {
     EXPECT_EQ(runScenario(file, DUSTUP_CONTENT_DIR, out, err), 2);
     EXPECT_EQ(err.str(), file.generic_string() + ":4: no object 'Canvas/Nowhere' in the scene\n");
 }
+
+TEST(Scenario, AnAlwaysStepIsCheckedAfterEveryFrameUntilItsObjectGoes) {
+    auto broken = writeTemp("always_broken.json", R"({
+  "start": 0,
+  "steps": [
+    {"always": {"active": "Canvas/CreditsPanel"}, "expect": false, "name": "credits stay shut"},
+    {"frames": 2},
+    {"call": {"object": "Menu", "kind": "UIMainMenu", "operation": "CreditsPanelOpen"}},
+    {"frames": 5},
+    {"observe": {"clock": true}, "expect": 0}
+  ]
+})");
+    std::ostringstream out, err;
+    EXPECT_EQ(runScenario(broken, DUSTUP_CONTENT_DIR, out, err), 1);
+    EXPECT_EQ(err.str(), broken.generic_string() +
+                             ":4: expectation failed at frame 3: credits stay shut: "
+                             "{\"active\":\"Canvas/CreditsPanel\"} is true, expected false\n");
+    EXPECT_EQ(out.str().find("clock"), std::string::npos);
+
+    // The menu's panel goes with the menu: the check ends there instead of failing to find it.
+    auto ends = writeTemp("always_ends.json", R"({
+  "start": 0,
+  "steps": [
+    {"always": {"active": "Canvas/CreditsPanel"}, "expect": false},
+    {"always": {"scene": true}, "expect": 0},
+    {"frames": 1},
+    {"set": {"object": "Menu", "kind": "SelectCharacter", "field": "selectedCharacter", "value": 1}},
+    {"call": {"object": "Menu", "kind": "SelectCharacter", "operation": "LevelOneSelect"}},
+    {"frames": 3}
+  ]
+})");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(runScenario(ends, DUSTUP_CONTENT_DIR, out2, err2), 1);
+    EXPECT_EQ(err2.str(), ends.generic_string() + ":5: expectation failed at frame 2: {\"scene\":true} is 1, expected 0\n")
+        << "a check naming no object lasts across scene loads";
+}
+
+TEST(Scenario, AdsOutcomesAndSpawnsAreReadWithTheirLines) {
+    auto ads = writeTemp("ads_scenario.json",
+                         "{\n  \"start\": 0,\n  \"ads\": {\"local\": {\"show\": \"SOMETIMES\"}},\n  \"steps\": []\n}\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(runScenario(ads, DUSTUP_CONTENT_DIR, out, err), 2);
+    EXPECT_EQ(err.str(), ads.generic_string() +
+                             ":3: ads: 'show' must be \"completed\", \"skipped\", \"unknown\" or a show error name, "
+                             "not \"SOMETIMES\"\n");
+
+    auto init = writeTemp("init_scenario.json", R"({
+  "start": "scenes/rooms_test.json",
+  "ads": {"local": {"initialization": "NO_SUCH_ERROR"}},
+  "steps": []
+})");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(runScenario(init, DUSTUP_CONTENT_DIR, out2, err2), 2);
+    EXPECT_NE(err2.str().find(":3: ads: 'initialization' must be"), std::string::npos) << err2.str();
+
+    auto coin = writeTemp("coin_scenario.json", R"({
+  "start": "scenes/rooms_test.json",
+  "steps": [
+    {"frames": 1},
+    {"observe": {"count": {"name": "Coin"}}, "as": "before"},
+    {"spawn": {"template": "templates/coin.json", "world": [3, 1]}},
+    {"frames": 1},
+    {"observe": {"count": {"name": "Coin"}}, "expectChange": {"since": "before", "by": 1}},
+    {"spawn": {"template": "templates/none.json", "world": [0, 0]}}
+  ]
+})");
+    std::ostringstream out3, err3;
+    EXPECT_EQ(runScenario(coin, DUSTUP_CONTENT_DIR, out3, err3), 2);
+    EXPECT_NE(out3.str().find("\"ok\":true"), std::string::npos) << out3.str() << err3.str();
+    EXPECT_NE(err3.str().find("templates/none.json"), std::string::npos) << err3.str();
+}

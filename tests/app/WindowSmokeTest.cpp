@@ -15,7 +15,9 @@ TEST(WindowSmoke, PlayRuns120FramesUnderXvfbAndExitsCleanly) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); the window smoke test needs it";
     auto png = std::filesystem::temp_directory_path() / "dustup-window-smoke.png";
     std::filesystem::remove(png);
-    std::string command = std::string("xvfb-run -a -s '-screen 0 1280x720x24' ") + DUSTUP_BINARY +
+    // The display stack (D-Bus, the X and GL drivers) keeps allocations until the process ends;
+    // in a sanitizer build they are not the game's leaks.
+    std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ") + DUSTUP_BINARY +
                           " play --frames 120 --screenshot " + png.string() + " 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -106,6 +107,7 @@ TEST_F(LocalGameServicesTest, SignInAnswersPerTheSetting) {
 }
 
 TEST_F(LocalGameServicesTest, ScoresAreKeptPerLeaderboardAndReadBackBestFirst) {
+    auto before = static_cast<std::int64_t>(std::time(nullptr));
     auto c = signedIn();
     EXPECT_FALSE(fs::exists(dir));  // made on demand
     EXPECT_TRUE(score(*c, "kills", 5));
@@ -132,6 +134,11 @@ TEST_F(LocalGameServicesTest, ScoresAreKeptPerLeaderboardAndReadBackBestFirst) {
     EXPECT_EQ(top[2].score, 5);
     EXPECT_GT(top[1].order, top[2].order);
     EXPECT_EQ(s->boards[1].topScores[0].score, -3);
+    // Each score keeps when it was reported, for the date on the screen.
+    for (const ScoreEntry& e : top) {
+        EXPECT_GE(e.reportedAt, before);
+        EXPECT_LE(e.reportedAt, static_cast<std::int64_t>(std::time(nullptr)));
+    }
 
     // New reports continue the order after the ones read back.
     std::uint64_t newestFive = top[1].order;
@@ -219,6 +226,7 @@ TEST_F(LocalGameServicesTest, BadScoresFileIsSetAsideBeforeAFreshOneIsWritten) {
         {"empty", std::string()},
         {"wrong shape", "[1, 2, 3]"},
         {"wrong entry", "{\"leaderboards\": {\"kills\": [{\"score\": \"many\", \"order\": 1}]}}"},
+        {"wrong date", "{\"leaderboards\": {\"kills\": [{\"score\": 4, \"order\": 1, \"reportedAt\": \"May\"}]}}"},
         {"unreadable", ""},
     };
     for (const BadFile& bad : cases) {

@@ -53,6 +53,19 @@ TEST(Image, FillAmountIsClampedAndNativeSizeIsTheSpritesPixels) {
     img.setNativeSize();
     EXPECT_FLOAT_EQ(img.size.x, 40);
     EXPECT_FLOAT_EQ(img.size.y, 20);
+
+    // In a world, each sprite pixel is as many interface pixels wide as its settings say.
+    WorldSettings settings = Harness::defaultSettings();
+    settings.uiPixelScale = 6;
+    Harness h(settings);
+    Object& o = h.object("GunImage");
+    Image& hud = o.addComponent<Image>();
+    hud.sprite = sprite;
+    h.create(o);
+    h.frames(1);
+    hud.setNativeSize();
+    EXPECT_FLOAT_EQ(hud.size.x, 240);
+    EXPECT_FLOAT_EQ(hud.size.y, 120);
 }
 
 TEST(Button, PressRunsLevelDataAndCodeActionsInOrderAndListenersCanBeRemoved) {

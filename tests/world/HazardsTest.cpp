@@ -107,14 +107,14 @@ struct HangingSpikeRig : WorldRig {
         h.create(spike);
 
         Object& area = WorldRig::area("FallingTrigger", 3, 0, 1, 1);
-        trigger = &area.addComponent<FallingTrigger>();
-        trigger->fallingObject = spike.ref();
+        area.addComponent<FallingTrigger>().fallingObject = spike.ref();
+        trigger = area.getComponent<FallingTrigger>();
         trigger->speed = 2;
         h.create(area);
         h.frames(1);
     }
     Rigidbody* spikeBody = nullptr;
-    FallingTrigger* trigger = nullptr;
+    Ref<FallingTrigger> trigger;  // keeps the record readable once it has gone
 };
 
 }  // namespace
