@@ -142,44 +142,44 @@ private:
         return o;
     }
 
-    Component* componentAt(const JsonValue& spec, int& code) {
-        const JsonValue* path = spec.get("object");
-        const JsonValue* kind = spec.get("kind");
+    Component* componentAt(const JsonValue& target, int& code) {
+        const JsonValue* path = target.get("object");
+        const JsonValue* kind = target.get("kind");
         if (!path || !kind || !kind->isString()) {
-            code = broken(spec.line, "needs \"object\" and \"kind\"");
+            code = broken(target.line, "needs \"object\" and \"kind\"");
             return nullptr;
         }
-        Object* o = objectAt(*path, spec.line, code);
+        Object* o = objectAt(*path, target.line, code);
         if (!o) return nullptr;
         Component* c = componentOfKind(*o, kind->text);
-        if (!c) code = broken(spec.line, "'" + path->text + "' has no " + kind->text);
+        if (!c) code = broken(target.line, "'" + path->text + "' has no " + kind->text);
         return c;
     }
 
-    const FieldInfo* fieldOf(Component& c, const JsonValue& spec, int& code) {
-        const JsonValue* name = spec.get("field");
+    const FieldInfo* fieldOf(Component& c, const JsonValue& target, int& code) {
+        const JsonValue* name = target.get("field");
         if (!name || !name->isString()) {
-            code = broken(spec.line, "needs \"field\"");
+            code = broken(target.line, "needs \"field\"");
             return nullptr;
         }
         const FieldInfo* f = c.kind()->field(name->text);
-        if (!f) code = broken(spec.line, c.kind()->name + " has no field '" + name->text + "'");
+        if (!f) code = broken(target.line, c.kind()->name + " has no field '" + name->text + "'");
         return f;
     }
 
-    bool screenPoint(const JsonValue& spec, Vec2& out, int& code) {
-        const JsonValue* screen = spec.get("screen");
-        const JsonValue* at = spec.get("world");
+    bool screenPoint(const JsonValue& target, Vec2& out, int& code) {
+        const JsonValue* screen = target.get("screen");
+        const JsonValue* at = target.get("world");
         const JsonValue* p = screen ? screen : at;
         if (!p || !p->isArray() || p->items.size() != 2 || !p->items[0].isNumber() || !p->items[1].isNumber()) {
-            code = broken(spec.line, "needs \"screen\": [x, y] in pixels or \"world\": [x, y]");
+            code = broken(target.line, "needs \"screen\": [x, y] in pixels or \"world\": [x, y]");
             return false;
         }
         Vec3 v{static_cast<float>(p->items[0].number), static_cast<float>(p->items[1].number), 0};
         if (at) {
             Camera* cam = world().mainCamera();
             if (!cam) {
-                code = broken(spec.line, "a world point needs a camera in the scene");
+                code = broken(target.line, "a world point needs a camera in the scene");
                 return false;
             }
             v = cam->worldToScreen(v);
@@ -188,8 +188,8 @@ private:
         return true;
     }
 
-    int finger(const JsonValue& spec) {
-        const JsonValue* f = spec.get("finger");
+    int finger(const JsonValue& target) {
+        const JsonValue* f = target.get("finger");
         return f && f->isNumber() ? static_cast<int>(f->number) : 0;
     }
 
@@ -310,8 +310,8 @@ private:
         for (const auto& r : world().roots()) visit(visit, *r);
     }
 
-    static float number(const JsonValue& spec, const char* key, float fallback) {
-        const JsonValue* v = spec.get(key);
+    static float number(const JsonValue& target, const char* key, float fallback) {
+        const JsonValue* v = target.get(key);
         return v && v->isNumber() ? static_cast<float>(v->number) : fallback;
     }
 
