@@ -61,7 +61,7 @@ using RefDeath = testing::Test;
 TEST_F(RefDeath, DereferencingAnEmptyRefStopsNamingTheKind) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Ref<Rigidbody> rb;
-    EXPECT_DEATH(rb->setVelocity({1, 0, 0}), "empty reference to a Rigidbody");
+    EXPECT_EXIT(rb->setVelocity({1, 0, 0}), ::testing::ExitedWithCode(70), "empty reference to a Rigidbody");
 }
 
 TEST_F(RefDeath, UsingAMissingComponentStopsNamingTheKindAndTheObject) {
