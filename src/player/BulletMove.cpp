@@ -3,11 +3,14 @@
 #include <string_view>
 
 #include "bosses/Level1Boss.h"
+#include "enemies/Circle.h"
+#include "enemies/Eater.h"
 #include "enemies/EnemyMove.h"
 #include "game/AudioManager.h"
 #include "platform/Collider.h"
 #include "platform/Kind.h"
 #include "platform/World.h"
+#include "world/PendulumAxe.h"
 
 namespace dustup {
 
@@ -30,21 +33,24 @@ struct HitRoute {
 };
 
 void hitEnemy(Object& hit, float damage) { hit.getComponent<EnemyMove>()->EnemyDamage(damage); }
+void hitAxe(Object& hit, float damage) { hit.getComponent<PendulumAxe>()->DamageAxe(damage); }
+void hitCircle(Object& hit, float damage) { hit.getComponent<Circle>()->DamageCircle(damage); }
+void hitEater(Object& hit, float damage) { hit.getComponent<Eater>()->EaterHealth(damage); }
 void hitLevel1Boss(Object& hit, float damage) { hit.getComponent<Level1Boss>()->ReduceBossHealth(damage); }
 
 // Tested top to bottom, and a match does not stop the testing: the level-one boss is named by
 // two rows and so takes every shot twice, with two effects and two cues.
 //
 // Rows whose kind is not in the game yet have no intake: no object carries their tag until
-// that kind arrives and puts its intake in its row here (axe: DamageAxe, circle: DamageCircle,
-// eater: EaterHealth, boss room: BossRoomHealth, sheriffs: ReduceSheriffHealth, spider,
-// crocodile, crocodile boss, toff cowboy: EnemyDamage, bubble: BombDestroy without amount).
+// that kind arrives and puts its intake in its row here (boss room: BossRoomHealth, sheriffs:
+// ReduceSheriffHealth, spider, crocodile, crocodile boss, toff cowboy: EnemyDamage, bubble:
+// BombDestroy without amount).
 constexpr HitRoute kHitRoutes[] = {
     {"Wall", "", nullptr, true, nullptr},
     {"Enemy", "", hitEnemy, true, &AudioManager::enemyHitAudio},
-    {"Axe", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
-    {"Circle", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
-    {"EaterUp", "EaterDown", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"Axe", "", hitAxe, true, &AudioManager::oilBarrelHitAudio},
+    {"Circle", "", hitCircle, true, &AudioManager::oilBarrelHitAudio},
+    {"EaterUp", "EaterDown", hitEater, true, &AudioManager::oilBarrelHitAudio},
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
     {"BossRoom", "", nullptr, true, &AudioManager::oilBarrelHitAudio},

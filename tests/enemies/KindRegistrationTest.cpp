@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "bosses/Level1Boss.h"
+#include "enemies/Circle.h"
+#include "enemies/Eater.h"
+#include "enemies/EaterCaterpillar.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/EnemyMove.h"
 #include "platform/Kind.h"
@@ -32,6 +35,11 @@ TEST(CombatKinds, RegisterEveryPublicFieldAndOperation) {
         {Kind::of<Level1Boss>(),
          {"bossHealth", "healthBar", "enemyHurtPS", "caterpillar", "caterpillarSpawnPos", "spawnRate", "shouldMove"},
          {"SpawnCaterpillar"}},
+        {Kind::of<Eater>(),
+         {"spriteRenderer", "startPos", "targetPos", "moveSpeed", "eaterHealth", "damage", "eaterHurtPS"},
+         {}},
+        {Kind::of<EaterCaterpillar>(), {"instantiateCater", "caterpillar"}, {}},
+        {Kind::of<Circle>(), {"rotateSpeed", "moveSpeed", "patrolPoints", "circleHealth", "damagePlayer"}, {}},
     };
     for (const Registered& r : kinds) {
         ASSERT_NE(r.kind, nullptr);

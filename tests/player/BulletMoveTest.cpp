@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "bosses/Level1Boss.h"
+#include "enemies/Circle.h"
 #include "enemies/CombatFixture.h"
+#include "enemies/Eater.h"
+#include "world/PendulumAxe.h"
 
 namespace dustup::test {
 namespace {
@@ -16,6 +19,41 @@ protected:
         b.bossHealth = health;
         b.healthBar = o.addComponent<Image>().self<Image>();
         b.enemyHurtPS = marker("BossHurt");
+        return o;
+    }
+    Object& axe(Vec3 at, float health) {
+        Object& o = target("Axe", "Axe", at);
+        auto& a = o.addComponent<PendulumAxe>();
+        a.maxAxeHealth = health;
+        a.healthBar = o.addComponent<Image>().self<Image>();
+        a.axeHurtPS = marker("AxeHurt");
+        a.pendullumDestroy = o.ref();
+        return o;
+    }
+    // Standing still on its only patrol point.
+    Object& circle(Vec3 at, float health) {
+        Object& o = h.object("Circle", "Circle", nullptr);
+        o.transform.setPosition(at);
+        o.addComponent<Rigidbody>().gravityScale = 0;
+        o.addComponent<CircleCollider>();
+        auto& c = o.addComponent<Circle>();
+        c.circleHealth = health;
+        c.patrolPoints = {o.ref()};
+        h.create(o);
+        return o;
+    }
+    // Standing still: home and target are where it is.
+    Object& eater(Vec3 at, const std::string& tag, float health) {
+        Object& o = h.object("Eater", tag, nullptr);
+        o.transform.setPosition(at);
+        o.addComponent<BoxCollider>();
+        auto& e = o.addComponent<Eater>();
+        e.spriteRenderer = o.addComponent<SpriteRenderer>().self<SpriteRenderer>();
+        e.spriteRenderer->sprite = squareSprite();
+        e.startPos = e.targetPos = o.ref();
+        e.eaterHealth = health;
+        e.eaterHurtPS = marker("EaterHurt");
+        h.create(o);
         return o;
     }
 };
@@ -62,6 +100,12 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
             hit = &standard->object();
         } else if (tag == "EnemyBoss1") {
             hit = &boss({3, 0, 0}, 10);
+        } else if (tag == "Axe") {
+            hit = &axe({3, 0, 0}, 10);
+        } else if (tag == "Circle") {
+            hit = &circle({3, 0, 0}, 10);
+        } else if (tag == "EaterUp" || tag == "EaterDown") {
+            hit = &eater({3, 0, 0}, tag, 10);
         } else {
             hit = &target("Target", tag, {3, 0, 0});
         }
@@ -81,6 +125,15 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
         }
         if (tag == "EnemyBoss1") {
             EXPECT_FLOAT_EQ(hit->getComponent<Level1Boss>()->bossHealth, 6) << "a hit of 2 takes 4";
+        }
+        if (tag == "Axe") {
+            EXPECT_FLOAT_EQ(hit->getComponent<PendulumAxe>()->healthBar->fillAmount, 0.8f) << "the shot's damage";
+        }
+        if (tag == "Circle") {
+            EXPECT_FLOAT_EQ(hit->getComponent<Circle>()->circleHealth, 9) << "one hit, whatever the damage";
+        }
+        if (tag == "EaterUp" || tag == "EaterDown") {
+            EXPECT_FLOAT_EQ(hit->getComponent<Eater>()->eaterHealth, 8) << tag;
         }
 
         if (shot.alive()) h.world().destroy(*shot);

@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Rigidbody.h"
+#include "platform/SpriteRenderer.h"
+
+namespace dustup {
+
+// A spinning enemy that patrols a loop of points, hurts the character it touches and dies
+// after a fixed number of hits, however strong they are.
+class Circle : public Component {
+public:
+    float rotateSpeed = 0;  // degrees per second
+
+private:
+    Vec3 moveDirection{};  // toward the point being approached
+
+public:
+    float moveSpeed = 0;
+    std::vector<Ref<Object>> patrolPoints;  // the loop, at least one point
+
+private:
+    int currentPatrolPoint = 0;
+    Ref<Rigidbody> rb;
+    Ref<SpriteRenderer> rendererBody;  // looked up with the body; nothing reads it
+
+public:
+    float circleHealth = 0;  // hits left
+    float damagePlayer = 0;
+
+    void onStart() override;
+    void onFrame() override;
+    void onStep() override;
+    void onTriggerBegin(Collider& other) override;
+
+    void DamageCircle(float damage);
+};
+
+}  // namespace dustup

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/SpriteRenderer.h"
+
+namespace dustup {
+
+// A creature that shuttles between a home point and a far point while it is on screen, fast
+// on the way out and at half speed on the way back, and hurts the character it touches.
+class Eater : public Component {
+public:
+    Ref<SpriteRenderer> spriteRenderer;  // it moves only while this is seen
+    Ref<Object> startPos;                // home
+    Ref<Object> targetPos;               // the far point
+    float moveSpeed = 0;                 // outward; the way back takes half of it
+
+private:
+    bool moveDown = false;  // heading for targetPos
+
+public:
+    float eaterHealth = 0;
+    float damage = 0;  // to the character, per contact
+    TemplateRef eaterHurtPS;
+
+    void onStart() override;
+    void onFrame() override;
+    void onCollisionBegin(const Collision& collision) override;
+    void onTriggerBegin(Collider& other) override;
+
+    void EaterHealth(float damage);
+};
+
+}  // namespace dustup

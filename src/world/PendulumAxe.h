@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// The blade of a pendulum: hurts the character it touches, takes damage from player shots and,
+// once its health is gone, counts a kill and removes the pendulum.
+class PendulumAxe : public Component {
+public:
+    float damageAxe = 0;  // to the character, per contact
+    float maxAxeHealth = 0;
+
+private:
+    float currentAxeHealth = 0;
+
+public:
+    TemplateRef axeHurtPS;           // at every hit
+    Ref<Object> pendullumDestroy;    // removed once the health is gone
+    Ref<Image> healthBar;
+
+    void onStart() override;
+    void onTriggerBegin(Collider& other) override;
+    void onCollisionBegin(const Collision& collision) override;
+
+    void DamageAxe(float damage);
+};
+
+}  // namespace dustup

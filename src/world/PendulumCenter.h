@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace dustup {
+
+// Glides its object toward a point, covering a share of the way left each frame: it slows as
+// it nears the point and never overshoots.
+class PendulumCenter : public Component {
+public:
+    float goingSpeed = 0;  // share of the way per second
+    Ref<Object> movePos;
+
+    void onFrame() override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace dustup {
+
+// A hidden area that switches a pendulum on when a player shot flies through it, then switches
+// itself off. The shot flies on.
+class PendulumTrigger : public Component {
+public:
+    Ref<Object> pendulum;  // switched off until the trigger fires
+
+private:
+    Ref<Collider> triggerCollider;
+    bool hit = false;  // the pendulum has been switched on
+
+public:
+    void onStart() override;
+    void onTriggerBegin(Collider& other) override;
+
+private:
+    Routine GoingAtCenter();
+};
+
+}  // namespace dustup
