@@ -4,8 +4,11 @@
 
 #include "bosses/Level1Boss.h"
 #include "enemies/Circle.h"
+#include "enemies/Crocodile.h"
 #include "enemies/Eater.h"
 #include "enemies/EnemyMove.h"
+#include "enemies/Spider.h"
+#include "enemies/ToffCowboy.h"
 #include "game/AudioManager.h"
 #include "platform/Collider.h"
 #include "platform/Kind.h"
@@ -37,14 +40,16 @@ void hitAxe(Object& hit, float damage) { hit.getComponent<PendulumAxe>()->Damage
 void hitCircle(Object& hit, float damage) { hit.getComponent<Circle>()->DamageCircle(damage); }
 void hitEater(Object& hit, float damage) { hit.getComponent<Eater>()->EaterHealth(damage); }
 void hitLevel1Boss(Object& hit, float damage) { hit.getComponent<Level1Boss>()->ReduceBossHealth(damage); }
+void hitSpider(Object& hit, float damage) { hit.getComponent<Spider>()->EnemyDamage(damage); }
+void hitCrocodile(Object& hit, float damage) { hit.getComponent<Crocodile>()->EnemyDamage(damage); }
+void hitToffCowboy(Object& hit, float damage) { hit.getComponent<ToffCowboy>()->EnemyDamage(damage); }
 
 // Tested top to bottom, and a match does not stop the testing: the level-one boss is named by
 // two rows and so takes every shot twice, with two effects and two cues.
 //
 // Rows whose kind is not in the game yet have no intake: no object carries their tag until
 // that kind arrives and puts its intake in its row here (boss room: BossRoomHealth, sheriffs:
-// ReduceSheriffHealth, spider, crocodile, crocodile boss, toff cowboy: EnemyDamage, bubble:
-// BombDestroy without amount).
+// ReduceSheriffHealth, crocodile boss: EnemyDamage, bubble: BombDestroy without amount).
 constexpr HitRoute kHitRoutes[] = {
     {"Wall", "", nullptr, true, nullptr},
     {"Enemy", "", hitEnemy, true, &AudioManager::enemyHitAudio},
@@ -55,12 +60,12 @@ constexpr HitRoute kHitRoutes[] = {
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
     {"BossRoom", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
     {"Sheriff", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
-    {"Spider", "", nullptr, true, &AudioManager::enemyHitAudio},
-    {"Crocodile", "", nullptr, true, &AudioManager::enemyHitAudio},
+    {"Spider", "", hitSpider, true, &AudioManager::enemyHitAudio},
+    {"Crocodile", "", hitCrocodile, true, &AudioManager::enemyHitAudio},
     {"SheriffSpider", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
     {"Bubble", "", nullptr, false, &AudioManager::enemyHitAudio},
     {"BossCrocodile", "", nullptr, true, &AudioManager::enemyHitAudio},
-    {"ToffCowboy", "", nullptr, true, &AudioManager::enemyHitAudio},
+    {"ToffCowboy", "", hitToffCowboy, true, &AudioManager::enemyHitAudio},
 };
 
 }  // namespace

@@ -57,6 +57,7 @@ CombatFixture::CombatFixture() {
     coin = marker("Coin");
     enemyShot = marker("EnemyShot");
     impact = marker("Impact");
+    burst = marker("Burst");
     h.frames(1);  // the character starts: full health
 }
 
@@ -115,6 +116,63 @@ EnemyMove& CombatFixture::enemy(Vec3 at, float health) {
     e.enemyBullet = enemyShot;
     h.create(o);
     return e;
+}
+
+Object& CombatFixture::groundEnemy(const std::string& name, Vec3 at) {
+    Object& o = h.object(name, name, nullptr);
+    o.transform.setPosition(at);
+    auto& body = o.addComponent<Rigidbody>();
+    body.gravityScale = 0;
+    body.freezeRotation = true;
+    o.addComponent<BoxCollider>().size = {0.8f, 0.8f, 0};
+    o.addComponent<SpriteRenderer>().sprite = squareSprite();
+    o.addComponent<Animator>();
+    o.addComponent<Image>();
+    return o;
+}
+
+Spider& CombatFixture::spider(Vec3 at, float health) {
+    Object& o = groundEnemy("Spider", at);
+    auto& s = o.addComponent<Spider>();
+    s.enemyHealth = health;
+    s.moveSpeed = 2;
+    s.rendererBody = o.getComponent<SpriteRenderer>();
+    s.anim = o.getComponent<Animator>();
+    s.healthBar = o.getComponent<Image>();
+    s.enemyHurtPS = enemyHurt;
+    s.deathPS = burst;
+    s.coin = coin;
+    h.create(o);
+    return s;
+}
+
+Crocodile& CombatFixture::crocodile(Vec3 at, float health) {
+    Object& o = groundEnemy("Crocodile", at);
+    auto& c = o.addComponent<Crocodile>();
+    c.enemyHealth = health;
+    c.moveSpeed = 2;
+    c.sr = o.getComponent<SpriteRenderer>();
+    c.anim = o.getComponent<Animator>();
+    c.healthBar = o.getComponent<Image>();
+    c.enemyHurtPS = enemyHurt;
+    c.deathPS = burst;
+    c.coin = coin;
+    h.create(o);
+    return c;
+}
+
+ToffCowboy& CombatFixture::cowboy(Vec3 at, float health) {
+    Object& o = groundEnemy("ToffCowboy", at);
+    auto& c = o.addComponent<ToffCowboy>();
+    c.enemyHealth = health;
+    c.sr = o.getComponent<SpriteRenderer>();
+    c.anim = o.getComponent<Animator>();
+    c.healthBar = o.getComponent<Image>();
+    c.enemyHurtPS = enemyHurt;
+    c.deathPS = burst;
+    c.coin = coin;
+    h.create(o);
+    return c;
 }
 
 std::shared_ptr<Template> CombatFixture::playerShotTemplate(float speed, float damage) {

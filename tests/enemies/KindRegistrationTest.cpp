@@ -5,10 +5,15 @@
 
 #include "bosses/Level1Boss.h"
 #include "enemies/Circle.h"
+#include "enemies/Crocodile.h"
+#include "enemies/CrocodileEvent.h"
 #include "enemies/Eater.h"
 #include "enemies/EaterCaterpillar.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/EnemyMove.h"
+#include "enemies/Spider.h"
+#include "enemies/ToffBomb.h"
+#include "enemies/ToffCowboy.h"
 #include "platform/Kind.h"
 #include "player/BulletMove.h"
 
@@ -31,6 +36,22 @@ TEST(CombatKinds, RegisterEveryPublicFieldAndOperation) {
           "coin", "healthBar", "anim"},
          {}},
         {Kind::of<EnemyBullet>(), {"speed", "bulletPS"}, {}},
+        {Kind::of<Crocodile>(),
+         {"moveSpeed", "rangeToStop", "isMoving", "enemyHealth", "playerHurt", "enemyHurtPS", "deathPS", "healthBar",
+          "coin", "anim", "sr"},
+         {}},
+        {Kind::of<CrocodileEvent>(),
+         {"isBubble", "delay", "tofBomb", "spwnPos", "throwDirectionX", "throwDirectionY", "torque", "speed",
+          "minDistance"},
+         {"Delay", "ThrowBomb"}},
+        {Kind::of<ToffBomb>(), {"throwDiretion", "torque", "speed", "wallPS", "reduceLives"}, {}},
+        {Kind::of<Spider>(),
+         {"moveSpeed", "moveDirection", "rangeToChasePlayer", "enemyHealth", "playerHurt", "enemyHurtPS", "deathPS",
+          "rendererBody", "healthBar", "coin", "anim"},
+         {}},
+        {Kind::of<ToffCowboy>(),
+         {"rangeToThrow", "enemyHealth", "playerHurt", "enemyHurtPS", "deathPS", "healthBar", "coin", "anim", "sr"},
+         {}},
         {Kind::of<BulletMove>(), {"bulletSpeed", "damage", "bulletParticleSystem"}, {}},
         {Kind::of<Level1Boss>(),
          {"bossHealth", "healthBar", "enemyHurtPS", "caterpillar", "caterpillarSpawnPos", "spawnRate", "shouldMove"},

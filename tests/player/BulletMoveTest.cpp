@@ -94,10 +94,24 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
     for (const Route& r : kRoutes) {
         const std::string tag = r.tag;
         Object* hit = nullptr;
-        EnemyMove* standard = nullptr;
+        float* health = nullptr;  // the health of a kind whose intake takes the shot's damage
         if (tag == "Enemy") {
-            standard = &enemy({3, 0, 0}, 10);
-            hit = &standard->object();
+            EnemyMove& e = enemy({3, 0, 0}, 10);
+            hit = &e.object();
+            health = &e.enemyHealth;
+        } else if (tag == "Spider") {
+            Spider& e = spider({3, 0, 0}, 10);
+            hit = &e.object();
+            health = &e.enemyHealth;
+        } else if (tag == "Crocodile") {
+            Crocodile& e = crocodile({3, 0, 0}, 10);
+            e.moveSpeed = 0;
+            hit = &e.object();
+            health = &e.enemyHealth;
+        } else if (tag == "ToffCowboy") {
+            ToffCowboy& e = cowboy({3, 0, 0}, 10);
+            hit = &e.object();
+            health = &e.enemyHealth;
         } else if (tag == "EnemyBoss1") {
             hit = &boss({3, 0, 0}, 10);
         } else if (tag == "Axe") {
@@ -120,8 +134,8 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
         EXPECT_EQ(plays(&AudioManager::enemyHitAudio) - enemyHits, r.enemyHits) << tag;
         EXPECT_EQ(plays(&AudioManager::oilBarrelHitAudio) - barrelHits, r.barrelHits) << tag;
         EXPECT_EQ(!shot.alive(), r.consumed) << tag;
-        if (standard) {
-            EXPECT_FLOAT_EQ(standard->enemyHealth, 8) << "the shot's damage";
+        if (health) {
+            EXPECT_FLOAT_EQ(*health, 8) << tag << ": the shot's damage";
         }
         if (tag == "EnemyBoss1") {
             EXPECT_FLOAT_EQ(hit->getComponent<Level1Boss>()->bossHealth, 6) << "a hit of 2 takes 4";
@@ -140,6 +154,27 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
         h.world().destroy(*hit);
         h.frames(1);
     }
+}
+
+// A lethal shot goes all the way through each ground kind's own death.
+TEST_F(BulletMoveTest, ALethalShotKillsSpidersCrocodilesAndCowboys) {
+    Spider& s = spider({3, 2, 0}, 2);
+    Crocodile& c = crocodile({3, 0, 0}, 2);
+    c.moveSpeed = 0;
+    ToffCowboy& t = cowboy({3, -2, 0}, 2);
+    h.frames(2);
+    const int kills = CurrencyManager::instance->enemiesKilled;
+    fireShot({3, 2, 0}, 0, 0, 2);
+    fireShot({3, 0, 0}, 0, 0, 2);
+    fireShot({3, -2, 0}, 0, 0, 2);
+    h.frames(1);
+    EXPECT_FLOAT_EQ(s.enemyHealth, 0);
+    EXPECT_FLOAT_EQ(c.enemyHealth, 0);
+    EXPECT_FLOAT_EQ(t.enemyHealth, 0);
+    EXPECT_EQ(CurrencyManager::instance->enemiesKilled, kills + 3);
+    EXPECT_EQ(count("Coin"), 3);
+    EXPECT_EQ(plays(&AudioManager::enemyDeathAudio), 3);
+    EXPECT_EQ(plays(&AudioManager::enemyHitAudio), 3);
 }
 
 TEST_F(BulletMoveTest, TheImpactIsLeftWhereTheShotIsAndTurnedLikeIt) {

@@ -1,0 +1,111 @@
+#include "enemies/Crocodile.h"
+
+#include "game/AudioManager.h"
+#include "game/CurrencyManager.h"
+#include "platform/Kind.h"
+#include "platform/World.h"
+#include "player/PlayerHealth.h"
+#include "player/PlayerMove.h"
+
+namespace dustup {
+
+DUSTUP_KIND(Crocodile) {
+    kind.field("moveSpeed", &Crocodile::moveSpeed)
+        .field("rangeToStop", &Crocodile::rangeToStop)
+        .field("isMoving", &Crocodile::isMoving)
+        .field("enemyHealth", &Crocodile::enemyHealth)
+        .field("playerHurt", &Crocodile::playerHurt)
+        .field("enemyHurtPS", &Crocodile::enemyHurtPS)
+        .field("deathPS", &Crocodile::deathPS)
+        .field("healthBar", &Crocodile::healthBar)
+        .field("coin", &Crocodile::coin)
+        .field("anim", &Crocodile::anim)
+        .field("sr", &Crocodile::sr);
+}
+
+namespace {
+const AnimatorParam kWalk("Walk");
+
+constexpr float kBackOffShare = 2.5f;  // backs off below rangeToStop / this
+constexpr float kWalkBackLength = 3;
+constexpr float kBurstScale = 2;
+constexpr float kBurstLifetime = 1;
+constexpr float kBurstDestroyDelay = 0.2f;
+constexpr float kDeathDestroyDelay = 0.5f;
+
+bool playerPresent() { return PlayerMove::instance && PlayerMove::instance->activeAndEnabled(); }
+
+// Distance in the plane only.
+float planarDistance(Vec3 a, Vec3 b) { return distance({a.x, a.y, 0}, {b.x, b.y, 0}); }
+}  // namespace
+
+void Crocodile::onCreate() {
+    rb = getComponent<Rigidbody>();
+    maxEnemyHealth = enemyHealth;
+}
+
+void Crocodile::onFrame() {
+    // The value left by the last frame and by the walk-back routines.
+    anim->setBool(kWalk, isMoving);
+
+    if (!sr->isVisible() || !playerPresent()) return;
+    const float d = planarDistance(PlayerMove::instance->transform().position(), transform().position());
+    const float frameTime = world().time().deltaTime();
+
+    // Forward is always its own left, whichever side the player is on.
+    if (d > rangeToStop) {
+        isMoving = true;
+        transform().translateSelf({-moveSpeed * frameTime, 0, 0});
+    } else if (d > rangeToStop / kBackOffShare) {
+        rb->setVelocity({});
+        isMoving = false;
+    } else {
+        // One more routine every frame the player stays this close: each backs off one step.
+        startRoutine(WalkRightCO());
+    }
+}
+
+// Once the first of them has waited its time, the routines started later keep clearing
+// isMoving, so "Walk" may read false while the crocodile is still backing away.
+Routine Crocodile::WalkRightCO() {
+    transform().translateSelf({moveSpeed * world().time().deltaTime(), 0, 0});
+    isMoving = true;
+    co_await wait(kWalkBackLength);
+    rb->setVelocity({});
+    isMoving = false;
+}
+
+void Crocodile::onCollisionBegin(const Collision& collision) {
+    if (!collision.object().compareTag("Player")) return;
+    // Bursting on the player counts no kill and drops no coin: a shot may still kill it first.
+    PlayerHealth::instance->PlayerHurt(playerHurt);
+    AudioManager::instance->enemyDeathAudio->play();
+    Burst();
+    world().destroy(object(), kBurstDestroyDelay);
+}
+
+void Crocodile::EnemyDamage(float enemyDamage) {
+    enemyHealth -= enemyDamage;
+    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
+    healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
+
+    // Handled once; later hits only take health, show the hurt effect and move the bar.
+    if (enemyHealth <= 0 && !isDead) {
+        isDead = true;
+        moveSpeed = 0;
+        Burst();
+        CurrencyManager::instance->enemiesKilled += 1;
+        world().spawn(coin, transform().position(), transform().rotation());
+        AudioManager::instance->enemyDeathAudio->play();
+        world().destroy(object(), kDeathDestroyDelay);
+    }
+}
+
+// The burst effect at twice its size, gone a second later.
+void Crocodile::Burst() {
+    Ref<Object> burst = world().spawn(deathPS, transform().position(), transform().rotation());
+    burst->transform.setLocalScale({kBurstScale, kBurstScale, kBurstScale});
+    world().destroy(*burst, kBurstLifetime);
+}
+
+}  // namespace dustup

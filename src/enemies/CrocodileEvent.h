@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/Animator.h"
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace dustup {
+
+// The thrower on an animated object: its animation calls Delay to hold itself still for a
+// moment and ThrowBomb to release a bomb (or, with isBubble, a thrown object that sets itself
+// up). Nothing in the code calls either; the moments are marked in the animation.
+class CrocodileEvent : public Component {
+public:
+    bool isBubble = false;  // the thrown object sets itself up: only spawn it
+    float delay = 0;        // seconds the animation holds still
+    TemplateRef tofBomb;
+    Ref<Object> spwnPos;  // where thrown objects appear
+    float throwDirectionX = 0;  // horizontal factor handed to the bomb
+    float throwDirectionY = 0;  // vertical force handed to the bomb
+    float torque = 0;
+    float speed = 0;         // horizontal force multiplier for a player minDistance away
+    float minDistance = 12;  // the distance at which speed is handed over unscaled
+
+private:
+    Ref<Animator> anim;
+
+public:
+    void onCreate() override;
+
+    void Delay();
+    void ThrowBomb();
+
+private:
+    Routine DelayCO();
+};
+
+}  // namespace dustup

@@ -1,0 +1,87 @@
+#include "enemies/Spider.h"
+
+#include "game/AudioManager.h"
+#include "game/CurrencyManager.h"
+#include "platform/Kind.h"
+#include "platform/World.h"
+#include "player/PlayerHealth.h"
+#include "player/PlayerMove.h"
+
+namespace dustup {
+
+DUSTUP_KIND(Spider) {
+    kind.field("moveSpeed", &Spider::moveSpeed)
+        .field("moveDirection", &Spider::moveDirection)
+        .field("rangeToChasePlayer", &Spider::rangeToChasePlayer)
+        .field("enemyHealth", &Spider::enemyHealth)
+        .field("playerHurt", &Spider::playerHurt)
+        .field("enemyHurtPS", &Spider::enemyHurtPS)
+        .field("deathPS", &Spider::deathPS)
+        .field("rendererBody", &Spider::rendererBody)
+        .field("healthBar", &Spider::healthBar)
+        .field("coin", &Spider::coin)
+        .field("anim", &Spider::anim);
+}
+
+namespace {
+constexpr float kDeathGravityScale = 25;
+constexpr float kDeathDestroyDelay = 1.25f;
+constexpr float kBurstDestroyDelay = 0.2f;
+
+bool playerPresent() { return PlayerMove::instance && PlayerMove::instance->activeAndEnabled(); }
+}  // namespace
+
+void Spider::onCreate() {
+    rb = getComponent<Rigidbody>();
+    maxEnemyHealth = enemyHealth;
+}
+
+void Spider::onFrame() {
+    const Vec3 position = transform().position();
+    const Vec3 playerPosition = PlayerMove::instance->transform().position();
+
+    // Off screen it makes no choice and coasts on the direction it last had.
+    if (rendererBody->isVisible()) {
+        moveDirection = {};
+        if (distance(playerPosition, position) < rangeToChasePlayer && playerPresent())
+            moveDirection = {playerPosition.x - position.x, playerPosition.y - position.y, 0};
+    }
+
+    moveDirection = moveDirection.normalized();
+    rb->setVelocity(moveDirection * moveSpeed);
+
+    // Mirrored while the player is to the right, seen or not.
+    transform().setLocalScale(playerPosition.x > position.x ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
+}
+
+void Spider::onCollisionBegin(const Collision& collision) {
+    if (!collision.object().compareTag("Player")) return;
+    // Bursting on the player counts no kill and drops no coin. The burst effect ends by itself.
+    PlayerHealth::instance->PlayerHurt(playerHurt);
+    AudioManager::instance->EnemyDeath();
+    world().spawn(deathPS, transform().position(), transform().rotation());
+    world().destroy(object(), kBurstDestroyDelay);
+}
+
+void Spider::EnemyDamage(float enemyDamage) {
+    enemyHealth -= enemyDamage;
+    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
+    healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
+
+    // Every hit on a dead spider repeats the death, but counts the kill and drops the coin once.
+    if (enemyHealth <= 0) {
+        moveSpeed = 0;
+        rendererBody->setColor({0, 0, 0, 1});
+        transform().setRotation(Quat::aboutZ(-90));
+        rb->setGravityScale(kDeathGravityScale);
+        if (!isDead) {
+            isDead = true;
+            CurrencyManager::instance->EnemiesKilled();
+            world().spawn(coin, transform().position(), transform().rotation());
+        }
+        AudioManager::instance->EnemyDeath();
+        world().destroy(object(), kDeathDestroyDelay);
+    }
+}
+
+}  // namespace dustup

@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Rigidbody.h"
+
+namespace dustup {
+
+// A thrown bomb: pushed off once as it starts, then left to gravity and its body's settings
+// for the arc. It hurts the player on touch, bursts on walls, and goes once off screen.
+class ToffBomb : public Component {
+public:
+    Vec3 throwDiretion{};  // x: a factor of speed; y: the vertical force; z unused
+    float torque = 0;
+
+private:
+    Ref<Rigidbody> rb;
+
+public:
+    float speed = 0;  // multiplier of the horizontal force
+    TemplateRef wallPS;
+    float reduceLives = 0;  // damage dealt to the player on touch
+
+    void onStart() override;
+    void onTriggerBegin(Collider& other) override;
+    void onInvisible() override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/Animator.h"
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// A cowboy who stands and throws bombs: it switches its animator's "isThrow" on while a living
+// player is within range, and the throwing animation releases the bombs through the thrower
+// on the same object. It bursts when it bumps into the player. Player shots reach it through
+// EnemyDamage.
+class ToffCowboy : public Component {
+public:
+    float rangeToThrow = 0;  // measured in the plane
+    float enemyHealth = 0;
+
+private:
+    float maxEnemyHealth = 0;  // the health bar's full mark
+
+public:
+    float playerHurt = 0;  // dealt once, when it bursts on the player
+    TemplateRef enemyHurtPS;
+    TemplateRef deathPS;  // shown at death and when it bursts
+    Ref<Image> healthBar;
+    TemplateRef coin;
+
+private:
+    bool isDead = false;  // death has been handled
+
+public:
+    Ref<Animator> anim;
+    Ref<SpriteRenderer> sr;  // its visibility gates the throwing
+
+    void onStart() override;
+    void onFrame() override;
+    void onCollisionBegin(const Collision& collision) override;
+
+    void EnemyDamage(float enemyDamage);
+
+private:
+    void Burst();
+};
+
+}  // namespace dustup
