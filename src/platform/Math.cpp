@@ -22,7 +22,10 @@ float signedAngle(Vec3 from, Vec3 to) {
 
 Quat Quat::aboutZ(float degrees) {
     float half = degrees * kDegToRad * 0.5f;
-    return {0, 0, std::sin(half), std::cos(half)};
+    float z = std::sin(half), w = std::cos(half);
+    // The same turn has two quaternions; keep the one with w >= 0, so that 340 and -20 degrees
+    // read alike (z < 0 for a clockwise turn), whatever range an angle came in.
+    return w < 0 ? Quat{0, 0, -z, -w} : Quat{0, 0, z, w};
 }
 
 float Quat::angleZ() const {

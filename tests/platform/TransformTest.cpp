@@ -163,3 +163,13 @@ TEST(Maths, SlerpAndRotateTowardsTurnTheShortWay) {
     EXPECT_NEAR(rotateTowards(Quat::aboutZ(0), Quat::aboutZ(20), 30).angleZ(), 20, 1e-3);
     EXPECT_NEAR(angleBetween(Quat::aboutZ(10), Quat::aboutZ(350)), 20, 1e-2);
 }
+
+TEST(QuatAboutZ, ATurnReadsTheSameWhateverRangeItsAngleCameIn) {
+    // A body hands back -20 degrees as 340; both must give the same quaternion, clockwise z < 0.
+    for (float degrees : {-20.0f, 340.0f}) {
+        Quat q = Quat::aboutZ(degrees);
+        EXPECT_LT(q.z, 0) << degrees;
+        EXPECT_GE(q.w, 0) << degrees;
+        EXPECT_NEAR(q.z, std::sin(-10.0f * kDegToRad), 1e-6f) << degrees;
+    }
+}
