@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "bosses/BlowBubble.h"
+#include "bosses/BossController.h"
+#include "bosses/BossCrocodile.h"
 #include "bosses/Level1Boss.h"
 #include "enemies/EnemyMove.h"
 #include "game/AudioManager.h"
@@ -31,14 +34,17 @@ struct HitRoute {
 
 void hitEnemy(Object& hit, float damage) { hit.getComponent<EnemyMove>()->EnemyDamage(damage); }
 void hitLevel1Boss(Object& hit, float damage) { hit.getComponent<Level1Boss>()->ReduceBossHealth(damage); }
+void hitBossRoom(Object& hit, float damage) { hit.getComponent<BossController>()->BossRoomHealth(damage); }
+// A bubble pops whatever the shot's damage.
+void hitBubble(Object& hit, float) { hit.getComponent<BlowBubble>()->BombDestroy(); }
+void hitBossCrocodile(Object& hit, float damage) { hit.getComponent<BossCrocodile>()->EnemyDamage(damage); }
 
 // Tested top to bottom, and a match does not stop the testing: the level-one boss is named by
 // two rows and so takes every shot twice, with two effects and two cues.
 //
 // Rows whose kind is not in the game yet have no intake: no object carries their tag until
 // that kind arrives and puts its intake in its row here (axe: DamageAxe, circle: DamageCircle,
-// eater: EaterHealth, boss room: BossRoomHealth, sheriffs: ReduceSheriffHealth, spider,
-// crocodile, crocodile boss, toff cowboy: EnemyDamage, bubble: BombDestroy without amount).
+// eater: EaterHealth, sheriffs: ReduceSheriffHealth, spider, crocodile, toff cowboy: EnemyDamage).
 constexpr HitRoute kHitRoutes[] = {
     {"Wall", "", nullptr, true, nullptr},
     {"Enemy", "", hitEnemy, true, &AudioManager::enemyHitAudio},
@@ -47,13 +53,13 @@ constexpr HitRoute kHitRoutes[] = {
     {"EaterUp", "EaterDown", nullptr, true, &AudioManager::oilBarrelHitAudio},
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
-    {"BossRoom", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"BossRoom", "", hitBossRoom, true, &AudioManager::oilBarrelHitAudio},
     {"Sheriff", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
     {"Spider", "", nullptr, true, &AudioManager::enemyHitAudio},
     {"Crocodile", "", nullptr, true, &AudioManager::enemyHitAudio},
     {"SheriffSpider", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
-    {"Bubble", "", nullptr, false, &AudioManager::enemyHitAudio},
-    {"BossCrocodile", "", nullptr, true, &AudioManager::enemyHitAudio},
+    {"Bubble", "", hitBubble, false, &AudioManager::enemyHitAudio},
+    {"BossCrocodile", "", hitBossCrocodile, true, &AudioManager::enemyHitAudio},
     {"ToffCowboy", "", nullptr, true, &AudioManager::enemyHitAudio},
 };
 
