@@ -8,7 +8,7 @@ namespace dustup {
 // list the steps in order.
 class BossActionCrocodile : public Component {
 public:
-    float actionLength = 0;  // seconds
+    float actionLength = 0;     // seconds
     bool shouldThrow = false;   // the throws are cowboys (these win when both are set)
     bool shouldBubble = false;  // the throws are bubbles
 };

@@ -42,7 +42,7 @@ public:
     TemplateRef deathEffect;
     Ref<Object> levelExit;  // switched off until the boss dies
     float damageToPlayer = 0;
-    float rotateSpeed = 0;  // degrees the wheel turns at each volley
+    float rotateSpeed = 0;             // degrees the wheel turns at each volley
     Ref<SpriteRenderer> rendererBody;  // the boss acts only while this is seen
 
     void onCreate() override;

@@ -49,14 +49,14 @@ private:
 public:
     std::vector<Ref<BossActionCrocodile>> actions;  // run in order and looped; at least one
     int currentAction = 0;
-    float actionCounter = 0;  // seconds left in the running action
+    float actionCounter = 0;   // seconds left in the running action
     bool throwCowboy = false;  // the running action's shouldThrow, as last copied while seen
 
 private:
     bool deathRoutine = false;  // the action timer runs only while this is false
 
 public:
-    bool throwBubble = false;  // the running action's shouldBubble, as last copied while seen
+    bool throwBubble = false;     // the running action's shouldBubble, as last copied while seen
     Ref<Object> levelClearPanel;  // hidden until the boss dies
 
     void onCreate() override;

@@ -129,7 +129,7 @@ TEST_F(BossRoomTest, ChasingMovesInThePlaneOnlyAtTheActionsSpeed) {
 }
 
 TEST_F(BossRoomTest, TheSwitchingFrameDoesNothingAndAnEmptyActionIsSkipped) {
-    action(0.05f, true, 2, false);  // three frames of chasing
+    action(0.05f, true, 2, false);   // three frames of chasing
     action(0, true, 5, true);        // never moves or fires
     action(0.05f, false, 0, false);  // stands
     start();
@@ -443,8 +443,7 @@ TEST_F(TurretTest, PlayerShotsPassThrough) {
     h.frames(5);
     EXPECT_TRUE(shot.alive());
     EXPECT_EQ(Probe::traceOf("Turret.triggerBegin PlayerShot").size(), 1u);
-    EXPECT_TRUE(Probe::traceOf("Turret.triggerStay PlayerShot").empty())
-        << "the pair is ignored after the first touch";
+    EXPECT_TRUE(Probe::traceOf("Turret.triggerStay PlayerShot").empty()) << "the pair is ignored after the first touch";
 }
 
 }  // namespace
