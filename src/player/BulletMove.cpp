@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "bosses/BlowBubble.h"
+#include "bosses/BossController.h"
+#include "bosses/BossCrocodile.h"
 #include "bosses/Level1Boss.h"
 #include "enemies/Circle.h"
 #include "enemies/Crocodile.h"
@@ -43,13 +46,16 @@ void hitLevel1Boss(Object& hit, float damage) { hit.getComponent<Level1Boss>()->
 void hitSpider(Object& hit, float damage) { hit.getComponent<Spider>()->EnemyDamage(damage); }
 void hitCrocodile(Object& hit, float damage) { hit.getComponent<Crocodile>()->EnemyDamage(damage); }
 void hitToffCowboy(Object& hit, float damage) { hit.getComponent<ToffCowboy>()->EnemyDamage(damage); }
+void hitBossRoom(Object& hit, float damage) { hit.getComponent<BossController>()->BossRoomHealth(damage); }
+// A bubble pops whatever the shot's damage.
+void hitBubble(Object& hit, float) { hit.getComponent<BlowBubble>()->BombDestroy(); }
+void hitBossCrocodile(Object& hit, float damage) { hit.getComponent<BossCrocodile>()->EnemyDamage(damage); }
 
 // Tested top to bottom, and a match does not stop the testing: the level-one boss is named by
 // two rows and so takes every shot twice, with two effects and two cues.
 //
 // Rows whose kind is not in the game yet have no intake: no object carries their tag until
-// that kind arrives and puts its intake in its row here (boss room: BossRoomHealth, sheriffs:
-// ReduceSheriffHealth, crocodile boss: EnemyDamage, bubble: BombDestroy without amount).
+// that kind arrives and puts its intake in its row here (sheriffs: ReduceSheriffHealth).
 constexpr HitRoute kHitRoutes[] = {
     {"Wall", "", nullptr, true, nullptr},
     {"Enemy", "", hitEnemy, true, &AudioManager::enemyHitAudio},
@@ -58,13 +64,13 @@ constexpr HitRoute kHitRoutes[] = {
     {"EaterUp", "EaterDown", hitEater, true, &AudioManager::oilBarrelHitAudio},
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
-    {"BossRoom", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"BossRoom", "", hitBossRoom, true, &AudioManager::oilBarrelHitAudio},
     {"Sheriff", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
     {"Spider", "", hitSpider, true, &AudioManager::enemyHitAudio},
     {"Crocodile", "", hitCrocodile, true, &AudioManager::enemyHitAudio},
     {"SheriffSpider", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
-    {"Bubble", "", nullptr, false, &AudioManager::enemyHitAudio},
-    {"BossCrocodile", "", nullptr, true, &AudioManager::enemyHitAudio},
+    {"Bubble", "", hitBubble, false, &AudioManager::enemyHitAudio},
+    {"BossCrocodile", "", hitBossCrocodile, true, &AudioManager::enemyHitAudio},
     {"ToffCowboy", "", hitToffCowboy, true, &AudioManager::enemyHitAudio},
 };
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "bosses/BlowBubble.h"
+#include "bosses/BossController.h"
+#include "bosses/BossCrocodile.h"
 #include "bosses/Level1Boss.h"
 #include "enemies/Circle.h"
 #include "enemies/CombatFixture.h"
@@ -54,6 +57,53 @@ protected:
         e.eaterHealth = health;
         e.eaterHurtPS = marker("EaterHurt");
         h.create(o);
+        return o;
+    }
+    // The boss-room and crocodile bosses with one long standing action, and a still bubble.
+    Object& roomBoss(Vec3 at, float health) {
+        Object& o = bossBody("RoomBoss", "BossRoom", at);
+        auto& step = o.addComponent<BossAction>();
+        step.actionLength = 100;
+        auto& b = o.addComponent<BossController>();
+        b.actions.push_back(step.self<BossAction>());
+        b.currentHealth = health;
+        b.healthBar = o.addComponent<Image>().self<Image>();
+        b.rendererBody = o.getComponent<SpriteRenderer>();
+        h.create(o);
+        return o;
+    }
+    Object& crocodileBoss(Vec3 at, float health) {
+        Object& o = bossBody("CrocodileBoss", "BossCrocodile", at);
+        auto& step = o.addComponent<BossActionCrocodile>();
+        step.actionLength = 100;
+        auto& b = o.addComponent<BossCrocodile>();
+        b.actions.push_back(step.self<BossActionCrocodile>());
+        b.enemyHealth = health;
+        b.rangeToStop = 10;
+        b.enemyHurtPS = marker("CrocodileHurt");
+        b.healthBar = o.addComponent<Image>().self<Image>();
+        b.anim = o.addComponent<Animator>().self<Animator>();
+        b.sr = o.getComponent<SpriteRenderer>();
+        h.create(o);
+        return o;
+    }
+    Object& bubble(Vec3 at) {
+        Object& o = bossBody("Bubble", "Bubble", at);
+        o.getComponent<BoxCollider>()->isTrigger = true;
+        o.addComponent<BlowBubble>().fxEnemyDeath = marker("BubbleBurst");
+        h.create(o);
+        return o;
+    }
+
+private:
+    Object& bossBody(const std::string& name, const std::string& tag, Vec3 at) {
+        Object& o = h.object(name, tag, nullptr);
+        o.transform.setPosition(at);
+        auto& body = o.addComponent<Rigidbody>();
+        body.gravityScale = 0;
+        body.bodyType = BodyType::Kinematic;
+        o.addComponent<BoxCollider>();
+        o.addComponent<SpriteRenderer>().sprite = squareSprite();
         return o;
     }
 };
@@ -120,9 +170,16 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
             hit = &circle({3, 0, 0}, 10);
         } else if (tag == "EaterUp" || tag == "EaterDown") {
             hit = &eater({3, 0, 0}, tag, 10);
+        } else if (tag == "BossRoom") {
+            hit = &roomBoss({3, 0, 0}, 10);
+        } else if (tag == "BossCrocodile") {
+            hit = &crocodileBoss({3, 0, 0}, 10);
+        } else if (tag == "Bubble") {
+            hit = &bubble({3, 0, 0});
         } else {
             hit = &target("Target", tag, {3, 0, 0});
         }
+        Ref<Object> hitRef = hit->ref();
         h.frames(2);
         int impacts = count("Impact");
         int enemyHits = plays(&AudioManager::enemyHitAudio);
@@ -149,9 +206,20 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
         if (tag == "EaterUp" || tag == "EaterDown") {
             EXPECT_FLOAT_EQ(hit->getComponent<Eater>()->eaterHealth, 8) << tag;
         }
+        if (tag == "BossRoom") {
+            EXPECT_FLOAT_EQ(hit->getComponent<BossController>()->currentHealth, 8);
+        }
+        if (tag == "BossCrocodile") {
+            EXPECT_FLOAT_EQ(hit->getComponent<BossCrocodile>()->enemyHealth, 8);
+            EXPECT_EQ(count("CrocodileHurt"), 1);
+        }
+        if (tag == "Bubble") {
+            EXPECT_FALSE(hitRef.alive()) << "popped";
+            EXPECT_EQ(count("BubbleBurst"), 1);
+        }
 
         if (shot.alive()) h.world().destroy(*shot);
-        h.world().destroy(*hit);
+        if (hitRef.alive()) h.world().destroy(*hitRef);
         h.frames(1);
     }
 }

@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Rigidbody.h"
+#include "platform/Routine.h"
+
+namespace dustup {
+
+// The crocodile boss's bubble: drifts, then a moment later aims once at where the character
+// is and speeds up. A player shot pops it; touching the character bursts it.
+class BlowBubble : public Component {
+public:
+    Vec3 moveDirection{};  // the level data's value is the drift before the aim
+    float bulletSpeed = 0;
+    float speedIncrease = 0;  // added at the aim
+
+private:
+    float tempBulletSpeed = 0;
+
+public:
+    TemplateRef fxEnemyDeath;  // the burst when popped
+    float reduceLives = 0;
+
+private:
+    Ref<Rigidbody> rb;  // the body that lets it touch things; it is moved directly
+
+public:
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onTriggerBegin(Collider& other) override;
+    void onInvisible() override;
+
+    void BombDestroy();
+
+private:
+    Routine FastDirectionCO();
+};
+
+}  // namespace dustup

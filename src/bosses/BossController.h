@@ -1,0 +1,56 @@
+#pragma once
+#include <vector>
+
+#include "bosses/BossAction.h"
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Rigidbody.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// The boss-room boss: loops through its timed actions, chasing and firing volleys from a
+// turning wheel of shot points. From half health down it flees instead of chasing, from 30 %
+// down its firing actions spawn enemies instead. Its death switches the level exit on.
+class BossController : public Component {
+public:
+    static inline Ref<BossController> instance;
+
+    std::vector<Ref<BossAction>> actions;  // run in order and looped; at least one
+
+private:
+    int currentAction = 0;
+    float actionCounter = 0;  // seconds left in the running action
+    // Both counters keep running across actions, in shooting frames only.
+    float shotCounter = 0;
+    Ref<Rigidbody> rb;
+    Vec3 moveDirection{};
+    float enemySpawnCounter = 0;
+
+public:
+    float currentHealth = 0;  // the level data's value is the starting health
+
+private:
+    float maxHealth = 0;
+
+public:
+    Ref<Image> healthBar;
+    TemplateRef deathEffect;
+    Ref<Object> levelExit;  // switched off until the boss dies
+    float damageToPlayer = 0;
+    float rotateSpeed = 0;             // degrees the wheel turns at each volley
+    Ref<SpriteRenderer> rendererBody;  // the boss acts only while this is seen
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onCollisionStay(const Collision& collision) override;
+
+    void BossRoomHealth(float damage);
+};
+
+}  // namespace dustup

@@ -1,0 +1,73 @@
+#pragma once
+#include <vector>
+
+#include "bosses/BossActionCrocodile.h"
+#include "platform/Animator.h"
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Rigidbody.h"
+#include "platform/Routine.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// The crocodile boss keeps the character at a distance along its own x axis: it walks forward
+// (local -x) while the character is far, holds at a middle distance and backs away when the
+// character comes close. Its looping actions say what its throwing animation throws, which
+// BossCrocodileEvent reads from throwCowboy and throwBubble. Its death shows the level-clear
+// panel.
+class BossCrocodile : public Component {
+public:
+    bool isMoving = false;  // drives the animator's "Walk"
+    float moveSpeed = 0;    // units per second; 0 once dead
+    // Stops walking at this distance from the character; backs away at a 2.5th of it.
+    float rangeToStop = 0;
+    float enemyHealth = 0;  // the level data's value is the starting health
+
+private:
+    float maxEnemyHealth = 0;
+
+public:
+    TemplateRef enemyHurtPS;
+    TemplateRef deathPS;
+    Ref<Image> healthBar;
+
+private:
+    bool isDead = false;  // the death steps have run
+
+public:
+    float reduceLives = 0;  // damage while touching the character
+    Ref<Animator> anim;
+    Ref<SpriteRenderer> sr;  // movement and the throw flags wait for this to be seen
+
+private:
+    Ref<Rigidbody> rb;
+
+public:
+    std::vector<Ref<BossActionCrocodile>> actions;  // run in order and looped; at least one
+    int currentAction = 0;
+    float actionCounter = 0;   // seconds left in the running action
+    bool throwCowboy = false;  // the running action's shouldThrow, as last copied while seen
+
+private:
+    bool deathRoutine = false;  // the action timer runs only while this is false
+
+public:
+    bool throwBubble = false;     // the running action's shouldBubble, as last copied while seen
+    Ref<Object> levelClearPanel;  // hidden until the boss dies
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onCollisionStay(const Collision& collision) override;
+
+    void EnemyDamage(float enemyDamage);
+
+private:
+    Routine WalkRightCO();
+};
+
+}  // namespace dustup

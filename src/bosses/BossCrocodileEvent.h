@@ -1,0 +1,40 @@
+#pragma once
+#include "bosses/BossCrocodile.h"
+#include "platform/Animator.h"
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace dustup {
+
+// Sits on the crocodile boss's animated object; its throwing animation calls DelayBetween and
+// ThrowCowboy at marked frames. What is thrown, and how long the animation pauses before it,
+// follow the boss's throw flags; with neither set the animation runs on untouched.
+class BossCrocodileEvent : public Component {
+public:
+    float delayCowboy = 0;  // seconds the animation pauses before a cowboy throw
+    float delayBubble = 0;  // seconds the animation pauses before a bubble throw
+    TemplateRef cowboy;     // carries CowboySpin
+    TemplateRef bubble;     // carries BlowBubble
+    Ref<Object> spwnPos;
+    float throwDirectionX = 0;  // the throw force given to the cowboy
+    float throwDirectionY = 0;
+    float torque = 0;  // the spin given to the cowboy
+    float speed = 0;   // level data that the throw does not use
+    Ref<BossCrocodile> bossCroc;
+
+private:
+    Ref<Animator> anim;
+
+public:
+    void onCreate() override;
+
+    void DelayBetween();
+    void ThrowCowboy();
+
+private:
+    Routine DelayCO();
+};
+
+}  // namespace dustup

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace dustup {
+
+// The boss-room boss's shot: flies straight the way its spawn point faced, hurts the character,
+// can be shot down, and removes itself once the boss is gone.
+class BulletBossRoom : public Component {
+public:
+    float speed = 0;
+
+private:
+    Vec3 moveDirection{};
+
+public:
+    TemplateRef bulletParticleSystem;  // left when a player shot brings it down
+
+    void onStart() override;
+    void onFrame() override;
+    void onTriggerBegin(Collider& other) override;
+    void onInvisible() override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Rigidbody.h"
+
+namespace dustup {
+
+// A cowboy thrown spinning by the crocodile boss. At the first wall it lands and stands up as
+// a standard enemy. In flight it neither hurts nor can be hurt.
+class CowboySpin : public Component {
+public:
+    Vec3 throwDiretion{};  // the throw force before scaling; set by the thrower
+    float torque = 0;      // the spin; set by the thrower
+
+private:
+    Ref<Rigidbody> rb;
+
+public:
+    float speed = 1;       // scales the throw's x only
+    TemplateRef cowboy;    // the standing cowboy (carries EnemyMove)
+    TemplateRef fxDeath;   // left where it lands
+    float cowboyLife = 0;  // the standing cowboy's health
+
+    void onStart() override;
+    void onTriggerBegin(Collider& other) override;
+};
+
+}  // namespace dustup
