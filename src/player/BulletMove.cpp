@@ -4,6 +4,8 @@
 
 #include "bosses/Level1Boss.h"
 #include "enemies/EnemyMove.h"
+#include "enemies/Sheriff.h"
+#include "enemies/SheriffSpider.h"
 #include "game/AudioManager.h"
 #include "platform/Collider.h"
 #include "platform/Kind.h"
@@ -31,14 +33,16 @@ struct HitRoute {
 
 void hitEnemy(Object& hit, float damage) { hit.getComponent<EnemyMove>()->EnemyDamage(damage); }
 void hitLevel1Boss(Object& hit, float damage) { hit.getComponent<Level1Boss>()->ReduceBossHealth(damage); }
+void hitSheriff(Object& hit, float damage) { hit.getComponent<Sheriff>()->ReduceSheriffHealth(damage); }
+void hitSheriffSpider(Object& hit, float damage) { hit.getComponent<SheriffSpider>()->ReduceSheriffHealth(damage); }
 
 // Tested top to bottom, and a match does not stop the testing: the level-one boss is named by
 // two rows and so takes every shot twice, with two effects and two cues.
 //
 // Rows whose kind is not in the game yet have no intake: no object carries their tag until
 // that kind arrives and puts its intake in its row here (axe: DamageAxe, circle: DamageCircle,
-// eater: EaterHealth, boss room: BossRoomHealth, sheriffs: ReduceSheriffHealth, spider,
-// crocodile, crocodile boss, toff cowboy: EnemyDamage, bubble: BombDestroy without amount).
+// eater: EaterHealth, boss room: BossRoomHealth, spider, crocodile, crocodile boss, toff
+// cowboy: EnemyDamage, bubble: BombDestroy without amount).
 constexpr HitRoute kHitRoutes[] = {
     {"Wall", "", nullptr, true, nullptr},
     {"Enemy", "", hitEnemy, true, &AudioManager::enemyHitAudio},
@@ -48,10 +52,10 @@ constexpr HitRoute kHitRoutes[] = {
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
     {"BossRoom", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
-    {"Sheriff", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"Sheriff", "", hitSheriff, true, &AudioManager::oilBarrelHitAudio},
     {"Spider", "", nullptr, true, &AudioManager::enemyHitAudio},
     {"Crocodile", "", nullptr, true, &AudioManager::enemyHitAudio},
-    {"SheriffSpider", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"SheriffSpider", "", hitSheriffSpider, true, &AudioManager::oilBarrelHitAudio},
     {"Bubble", "", nullptr, false, &AudioManager::enemyHitAudio},
     {"BossCrocodile", "", nullptr, true, &AudioManager::enemyHitAudio},
     {"ToffCowboy", "", nullptr, true, &AudioManager::enemyHitAudio},

@@ -6,6 +6,8 @@
 #include "bosses/Level1Boss.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/EnemyMove.h"
+#include "enemies/Sheriff.h"
+#include "enemies/SheriffSpider.h"
 #include "platform/Kind.h"
 #include "player/BulletMove.h"
 
@@ -20,6 +22,10 @@ struct Registered {
 
 // A public field missing here would be silently dropped from scenes and templates.
 TEST(CombatKinds, RegisterEveryPublicFieldAndOperation) {
+    // The two sheriffs share their fields and their order.
+    const std::vector<std::string> kSheriffFields = {"enemy",      "spawnPoint",       "sheriffBody",
+                                                     "spawnInterval", "maxEnemies", "maxSheriffHealth",
+                                                     "explosionFX", "haltTime",   "healthBar"};
     const Registered kinds[] = {
         {Kind::of<EnemyMove>(),
          {"moveSpeed", "shouldChasePlayer", "rangeToChasePlayer", "moveDirection", "enemyHealth", "enemyHurtPS",
@@ -28,6 +34,8 @@ TEST(CombatKinds, RegisterEveryPublicFieldAndOperation) {
           "coin", "healthBar", "anim"},
          {}},
         {Kind::of<EnemyBullet>(), {"speed", "bulletPS"}, {}},
+        {Kind::of<Sheriff>(), kSheriffFields, {}},
+        {Kind::of<SheriffSpider>(), kSheriffFields, {}},
         {Kind::of<BulletMove>(), {"bulletSpeed", "damage", "bulletParticleSystem"}, {}},
         {Kind::of<Level1Boss>(),
          {"bossHealth", "healthBar", "enemyHurtPS", "caterpillar", "caterpillarSpawnPos", "spawnRate", "shouldMove"},

@@ -4,6 +4,8 @@
 
 #include "bosses/Level1Boss.h"
 #include "enemies/CombatFixture.h"
+#include "enemies/Sheriff.h"
+#include "enemies/SheriffSpider.h"
 
 namespace dustup::test {
 namespace {
@@ -16,6 +18,16 @@ protected:
         b.bossHealth = health;
         b.healthBar = o.addComponent<Image>().self<Image>();
         b.enemyHurtPS = marker("BossHurt");
+        return o;
+    }
+    // A sheriff of either kind at full health 10, whose body is never seen, so it never spawns.
+    template <class K>
+    Object& sheriff(const std::string& tag, Vec3 at) {
+        Object& o = target("Sheriff", tag, at);
+        auto& s = o.addComponent<K>();
+        s.maxSheriffHealth = 10;
+        s.sheriffBody = o.addComponent<SpriteRenderer>().template self<SpriteRenderer>();
+        s.healthBar = o.addComponent<Image>().template self<Image>();
         return o;
     }
 };
@@ -62,6 +74,10 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
             hit = &standard->object();
         } else if (tag == "EnemyBoss1") {
             hit = &boss({3, 0, 0}, 10);
+        } else if (tag == "Sheriff") {
+            hit = &sheriff<Sheriff>(tag, {3, 0, 0});
+        } else if (tag == "SheriffSpider") {
+            hit = &sheriff<SheriffSpider>(tag, {3, 0, 0});
         } else {
             hit = &target("Target", tag, {3, 0, 0});
         }
@@ -81,6 +97,11 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
         }
         if (tag == "EnemyBoss1") {
             EXPECT_FLOAT_EQ(hit->getComponent<Level1Boss>()->bossHealth, 6) << "a hit of 2 takes 4";
+        }
+        if (tag == "Sheriff" || tag == "SheriffSpider") {
+            EXPECT_FLOAT_EQ(hit->getComponent<SheriffSpawner>()->healthBar->fillAmount, 0.8f)
+                << tag << ": the shot's damage";
+            EXPECT_EQ(plays(&AudioManager::explosionAudio), 0) << tag;
         }
 
         if (shot.alive()) h.world().destroy(*shot);
