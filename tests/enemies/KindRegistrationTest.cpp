@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "bosses/Level1Boss.h"
+#include "enemies/BadGenie.h"
+#include "enemies/BadGenieBullet.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/EnemyMove.h"
+#include "enemies/GenieOut.h"
+#include "enemies/GoodGenie.h"
+#include "enemies/GoodGenieBullet.h"
 #include "enemies/Sheriff.h"
 #include "enemies/SheriffSpider.h"
 #include "platform/Kind.h"
@@ -36,6 +41,11 @@ TEST(CombatKinds, RegisterEveryPublicFieldAndOperation) {
         {Kind::of<EnemyBullet>(), {"speed", "bulletPS"}, {}},
         {Kind::of<Sheriff>(), kSheriffFields, {}},
         {Kind::of<SheriffSpider>(), kSheriffFields, {}},
+        {Kind::of<GenieOut>(), {"goodGenie", "badGenie"}, {}},
+        {Kind::of<GoodGenie>(), {"goodGenieBullet", "fireRate", "timeGenieOut", "_enemymove", "maxList"}, {}},
+        {Kind::of<BadGenie>(), {"badGenieBullet", "fireRate", "shootRange", "timeGenieOut"}, {}},
+        {Kind::of<GoodGenieBullet>(), {"bulletSpeed", "bulletParticleSystem", "damage"}, {}},
+        {Kind::of<BadGenieBullet>(), {"bulletSpeed", "damage", "bulletParticleSystem"}, {}},
         {Kind::of<BulletMove>(), {"bulletSpeed", "damage", "bulletParticleSystem"}, {}},
         {Kind::of<Level1Boss>(),
          {"bossHealth", "healthBar", "enemyHurtPS", "caterpillar", "caterpillarSpawnPos", "spawnRate", "shouldMove"},
