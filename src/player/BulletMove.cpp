@@ -10,6 +10,8 @@
 #include "enemies/Crocodile.h"
 #include "enemies/Eater.h"
 #include "enemies/EnemyMove.h"
+#include "enemies/Sheriff.h"
+#include "enemies/SheriffSpider.h"
 #include "enemies/Spider.h"
 #include "enemies/ToffCowboy.h"
 #include "game/AudioManager.h"
@@ -50,12 +52,11 @@ void hitBossRoom(Object& hit, float damage) { hit.getComponent<BossController>()
 // A bubble pops whatever the shot's damage.
 void hitBubble(Object& hit, float) { hit.getComponent<BlowBubble>()->BombDestroy(); }
 void hitBossCrocodile(Object& hit, float damage) { hit.getComponent<BossCrocodile>()->EnemyDamage(damage); }
+void hitSheriff(Object& hit, float damage) { hit.getComponent<Sheriff>()->ReduceSheriffHealth(damage); }
+void hitSheriffSpider(Object& hit, float damage) { hit.getComponent<SheriffSpider>()->ReduceSheriffHealth(damage); }
 
 // Tested top to bottom, and a match does not stop the testing: the level-one boss is named by
 // two rows and so takes every shot twice, with two effects and two cues.
-//
-// Rows whose kind is not in the game yet have no intake: no object carries their tag until
-// that kind arrives and puts its intake in its row here (sheriffs: ReduceSheriffHealth).
 constexpr HitRoute kHitRoutes[] = {
     {"Wall", "", nullptr, true, nullptr},
     {"Enemy", "", hitEnemy, true, &AudioManager::enemyHitAudio},
@@ -65,10 +66,10 @@ constexpr HitRoute kHitRoutes[] = {
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
     {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
     {"BossRoom", "", hitBossRoom, true, &AudioManager::oilBarrelHitAudio},
-    {"Sheriff", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"Sheriff", "", hitSheriff, true, &AudioManager::oilBarrelHitAudio},
     {"Spider", "", hitSpider, true, &AudioManager::enemyHitAudio},
     {"Crocodile", "", hitCrocodile, true, &AudioManager::enemyHitAudio},
-    {"SheriffSpider", "", nullptr, true, &AudioManager::oilBarrelHitAudio},
+    {"SheriffSpider", "", hitSheriffSpider, true, &AudioManager::oilBarrelHitAudio},
     {"Bubble", "", hitBubble, false, &AudioManager::enemyHitAudio},
     {"BossCrocodile", "", hitBossCrocodile, true, &AudioManager::enemyHitAudio},
     {"ToffCowboy", "", hitToffCowboy, true, &AudioManager::enemyHitAudio},

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "bosses/Level1Boss.h"
+#include "enemies/BadGenie.h"
+#include "enemies/BadGenieBullet.h"
 #include "enemies/Circle.h"
 #include "enemies/Crocodile.h"
 #include "enemies/CrocodileEvent.h"
@@ -11,6 +13,11 @@
 #include "enemies/EaterCaterpillar.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/EnemyMove.h"
+#include "enemies/GenieOut.h"
+#include "enemies/GoodGenie.h"
+#include "enemies/GoodGenieBullet.h"
+#include "enemies/Sheriff.h"
+#include "enemies/SheriffSpider.h"
 #include "enemies/Spider.h"
 #include "enemies/ToffBomb.h"
 #include "enemies/ToffCowboy.h"
@@ -28,6 +35,10 @@ struct Registered {
 
 // A public field missing here would be silently dropped from scenes and templates.
 TEST(CombatKinds, RegisterEveryPublicFieldAndOperation) {
+    // The two sheriffs share their fields and their order.
+    const std::vector<std::string> kSheriffFields = {"enemy",      "spawnPoint",       "sheriffBody",
+                                                     "spawnInterval", "maxEnemies", "maxSheriffHealth",
+                                                     "explosionFX", "haltTime",   "healthBar"};
     const Registered kinds[] = {
         {Kind::of<EnemyMove>(),
          {"moveSpeed", "shouldChasePlayer", "rangeToChasePlayer", "moveDirection", "enemyHealth", "enemyHurtPS",
@@ -52,6 +63,13 @@ TEST(CombatKinds, RegisterEveryPublicFieldAndOperation) {
         {Kind::of<ToffCowboy>(),
          {"rangeToThrow", "enemyHealth", "playerHurt", "enemyHurtPS", "deathPS", "healthBar", "coin", "anim", "sr"},
          {}},
+        {Kind::of<Sheriff>(), kSheriffFields, {}},
+        {Kind::of<SheriffSpider>(), kSheriffFields, {}},
+        {Kind::of<GenieOut>(), {"goodGenie", "badGenie"}, {}},
+        {Kind::of<GoodGenie>(), {"goodGenieBullet", "fireRate", "timeGenieOut", "_enemymove", "maxList"}, {}},
+        {Kind::of<BadGenie>(), {"badGenieBullet", "fireRate", "shootRange", "timeGenieOut"}, {}},
+        {Kind::of<GoodGenieBullet>(), {"bulletSpeed", "bulletParticleSystem", "damage"}, {}},
+        {Kind::of<BadGenieBullet>(), {"bulletSpeed", "damage", "bulletParticleSystem"}, {}},
         {Kind::of<BulletMove>(), {"bulletSpeed", "damage", "bulletParticleSystem"}, {}},
         {Kind::of<Level1Boss>(),
          {"bossHealth", "healthBar", "enemyHurtPS", "caterpillar", "caterpillarSpawnPos", "spawnRate", "shouldMove"},

@@ -9,6 +9,8 @@
 #include "enemies/Circle.h"
 #include "enemies/CombatFixture.h"
 #include "enemies/Eater.h"
+#include "enemies/Sheriff.h"
+#include "enemies/SheriffSpider.h"
 #include "world/PendulumAxe.h"
 
 namespace dustup::test {
@@ -95,6 +97,17 @@ protected:
         return o;
     }
 
+    // A sheriff of either kind at full health 10, whose body is never seen, so it never spawns.
+    template <class K>
+    Object& sheriff(const std::string& tag, Vec3 at) {
+        Object& o = target("Sheriff", tag, at);
+        auto& s = o.addComponent<K>();
+        s.maxSheriffHealth = 10;
+        s.sheriffBody = o.addComponent<SpriteRenderer>().template self<SpriteRenderer>();
+        s.healthBar = o.addComponent<Image>().template self<Image>();
+        return o;
+    }
+
 private:
     Object& bossBody(const std::string& name, const std::string& tag, Vec3 at) {
         Object& o = h.object(name, tag, nullptr);
@@ -176,6 +189,10 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
             hit = &crocodileBoss({3, 0, 0}, 10);
         } else if (tag == "Bubble") {
             hit = &bubble({3, 0, 0});
+        } else if (tag == "Sheriff") {
+            hit = &sheriff<Sheriff>(tag, {3, 0, 0});
+        } else if (tag == "SheriffSpider") {
+            hit = &sheriff<SheriffSpider>(tag, {3, 0, 0});
         } else {
             hit = &target("Target", tag, {3, 0, 0});
         }
@@ -216,6 +233,11 @@ TEST_F(BulletMoveTest, RoutesEachTagThroughItsRow) {
         if (tag == "Bubble") {
             EXPECT_FALSE(hitRef.alive()) << "popped";
             EXPECT_EQ(count("BubbleBurst"), 1);
+        }
+        if (tag == "Sheriff" || tag == "SheriffSpider") {
+            EXPECT_FLOAT_EQ(hit->getComponent<SheriffSpawner>()->healthBar->fillAmount, 0.8f)
+                << tag << ": the shot's damage";
+            EXPECT_EQ(plays(&AudioManager::explosionAudio), 0) << tag;
         }
 
         if (shot.alive()) h.world().destroy(*shot);

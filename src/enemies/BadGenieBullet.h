@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace dustup {
+
+// The bad genie's shot: homes in on the player while the player lives, hurts the player on
+// touch, breaks on walls without an effect, can be shot down, and goes after 5 s or once it
+// leaves the screen.
+class BadGenieBullet : public Component {
+private:
+    Vec3 moveDirection{};  // kept once the player's health is gone
+
+public:
+    float bulletSpeed = 0;
+    float damage = 0;                  // dealt to the player
+    TemplateRef bulletParticleSystem;  // left when a player shot brings it down
+
+private:
+    bool selfDestructBegun = false;
+
+public:
+    void onFrame() override;
+    void onTriggerBegin(Collider& other) override;
+    void onInvisible() override;
+
+private:
+    Routine DestroySelf();
+};
+
+}  // namespace dustup

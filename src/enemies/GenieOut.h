@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Component.h"
+
+namespace dustup {
+
+// A genie vessel: the first player shot that touches it breaks it and lets out, with even
+// odds, a good genie or a bad one, a unit above where it stood.
+class GenieOut : public Component {
+public:
+    TemplateRef goodGenie;
+    TemplateRef badGenie;
+
+private:
+    bool genieOut = false;  // a genie has come out of this vessel
+
+public:
+    void onTriggerBegin(Collider& other) override;
+};
+
+}  // namespace dustup

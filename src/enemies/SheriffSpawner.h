@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Widget.h"
+
+namespace dustup {
+
+// What the two sheriffs share: a stationary spawner that can be shot down. While its body is
+// on screen it releases an enemy every spawnInterval seconds from its spawn point, until
+// maxEnemies are out; each kind says what it writes on the enemies it releases.
+class SheriffSpawner : public Component {
+public:
+    TemplateRef enemy;
+    Ref<Object> spawnPoint;
+    Ref<SpriteRenderer> sheriffBody;  // its visibility gates spawning
+    float spawnInterval = 0;
+
+private:
+    float spawnCounter = 0;  // 0, so the first enemy comes in the first visible frame
+    bool shouldSpawn = false;
+    int enemyCount = 0;
+
+public:
+    int maxEnemies = 0;
+    float maxSheriffHealth = 0;
+
+private:
+    float sheriffHealth = 0;
+
+public:
+    TemplateRef explosionFX;
+    float haltTime = 0;  // seconds a new enemy is held still
+    Ref<Image> healthBar;
+
+    void onStart() override;
+    void onFrame() override;
+
+    void ReduceSheriffHealth(float damage);
+
+protected:
+    // Sets the chase range of the enemy just spawned and begins holding it still; runs before
+    // that enemy's first frame.
+    virtual void releaseEnemy(Ref<Object> spawned) = 0;
+};
+
+}  // namespace dustup
