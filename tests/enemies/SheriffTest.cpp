@@ -5,41 +5,13 @@
 #include "enemies/CombatFixture.h"
 #include "enemies/Sheriff.h"
 #include "enemies/SheriffSpider.h"
+#include "enemies/Spider.h"
 #include "platform/Kind.h"
 
 namespace dustup::test {
 namespace {
 
-// Spiders are their own kind. Where the game has none registered, a stand-in with the fields
-// a spider sheriff writes takes the name; a template of either is built through the registry.
-class StandInSpider : public Component {
-public:
-    float moveSpeed = 0;
-    float rangeToChasePlayer = 0;
-};
-
-const Kind& spiderKind() {
-    static const Kind* kind = [] {
-        if (!Kind::find("Spider")) {
-            registerKind<StandInSpider>(
-                "Spider", +[](KindBuilder<StandInSpider>& k) {
-                    k.field("moveSpeed", &StandInSpider::moveSpeed)
-                        .field("rangeToChasePlayer", &StandInSpider::rangeToChasePlayer);
-                });
-        }
-        return Kind::find("Spider");
-    }();
-    return *kind;
-}
-
-float& spiderFloat(Object& spider, const char* name) {
-    const Kind& kind = spiderKind();
-    for (const auto& c : spider.components())
-        if (kind.isKindOf(*c)) return *static_cast<float*>(kind.field(name)->address(*c));
-    ADD_FAILURE() << "no spider on " << spider.name;
-    static float none = 0;
-    return none;
-}
+float& spiderFloat(Object& spider, float Spider::*field) { return (*spider.getComponent<Spider>()).*field; }
 
 class SheriffTest : public CombatFixture {
 protected:
@@ -81,12 +53,10 @@ protected:
         root.addComponent<BoxCollider>().size = {0.8f, 0.8f, 0};
         auto& look = root.addComponent<SpriteRenderer>();
         look.sprite = squareSprite();
-        const Kind& kind = spiderKind();
-        Component& spider = root.addComponent(kind.make(), &kind);
-        if (const FieldInfo* f = kind.field("rendererBody"))
-            f->setComponent(f->address(spider), look.shared_from_this());
-        spiderFloat(root, "moveSpeed") = 9;
-        spiderFloat(root, "rangeToChasePlayer") = 2;
+        auto& spider = root.addComponent<Spider>();
+        spider.rendererBody = look.self<SpriteRenderer>();
+        spider.moveSpeed = 9;
+        spider.rangeToChasePlayer = 2;
         return t;
     }
 
@@ -285,12 +255,12 @@ TEST_F(SheriffTest, TheSpiderSheriffSetsSpidersToRangeEighteenAndSpeedFour) {
     h.frames(kFirstVisible);
     ASSERT_EQ(count("Crawler"), 1);
     Object& spider = *first("Crawler");
-    EXPECT_FLOAT_EQ(spiderFloat(spider, "rangeToChasePlayer"), 18);
-    EXPECT_FLOAT_EQ(spiderFloat(spider, "moveSpeed"), 0);
+    EXPECT_FLOAT_EQ(spiderFloat(spider, &Spider::rangeToChasePlayer), 18);
+    EXPECT_FLOAT_EQ(spiderFloat(spider, &Spider::moveSpeed), 0);
     h.seconds(0.5f - 2 * kFrame);
-    EXPECT_FLOAT_EQ(spiderFloat(spider, "moveSpeed"), 0);
+    EXPECT_FLOAT_EQ(spiderFloat(spider, &Spider::moveSpeed), 0);
     h.seconds(3 * kFrame);
-    EXPECT_FLOAT_EQ(spiderFloat(spider, "moveSpeed"), 4) << "not the template's 9";
+    EXPECT_FLOAT_EQ(spiderFloat(spider, &Spider::moveSpeed), 4) << "not the template's 9";
 
     s.ReduceSheriffHealth(10);
     EXPECT_EQ(plays(&AudioManager::explosionAudio), 1);
