@@ -5,10 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "app/SoundSynth.h"
+#include "platform/TextFile.h"
 
 namespace dustup {
 
@@ -59,11 +58,10 @@ AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(contentRoot / "sounds", ec)) {
         if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
+        std::string text;
+        if (!readTextFile(entry.path(), text)) continue;
         std::string path = "sounds/" + entry.path().filename().string();
-        if (Mix_Chunk* c = makeChunk(text.str(), path)) byPath_[path] = c;
+        if (Mix_Chunk* c = makeChunk(text, path)) byPath_[path] = c;
     }
 }
 

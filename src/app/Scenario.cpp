@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -15,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/JsonText.h"
 #include "platform/Object.h"
+#include "platform/TextFile.h"
 #include "platform/Widget.h"
 
 namespace dustup {
@@ -674,14 +673,12 @@ private:
 int runScenario(const std::filesystem::path& scenario, const std::filesystem::path& contentRoot, std::ostream& out,
                 std::ostream& err, const ScenarioHooks& hooks) {
     std::string shown = scenario.generic_string();
-    std::ifstream in(scenario, std::ios::binary);
     Runner runner(shown, out, err, hooks);
-    if (!in) return runner.broken(0, "cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!readTextFile(scenario, text)) return runner.broken(0, "cannot read the file");
     JsonValue doc;
     JsonError error;
-    if (!parseJson(text.str(), doc, error)) return runner.broken(error.line, error.message);
+    if (!parseJson(text, doc, error)) return runner.broken(error.line, error.message);
     return runner.run(doc, contentRoot);
 }
 
