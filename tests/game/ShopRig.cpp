@@ -4,9 +4,9 @@ namespace dustup::test {
 
 ShopRig::ShopRig(std::initializer_list<const char*> carried, int coins) {
     for (const char* name : carried) {
-        GunSpec spec;
-        spec.name = name;
-        rig.addGun(spec);
+        GunSpec setup;
+        setup.name = name;
+        rig.addGun(setup);
     }
     rig.create();
     Object& purseObject = rig.h.object("CurrencyManager");

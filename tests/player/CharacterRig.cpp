@@ -89,8 +89,8 @@ CharacterRig::CharacterRig(bool healthOnCharacter) {
     health->gameOverPanel = gameOverPanel->ref();
 }
 
-GunShooting& CharacterRig::addGun(const GunSpec& spec) {
-    Object& gun = h.object(spec.name, gunHand);
+GunShooting& CharacterRig::addGun(const GunSpec& setup) {
+    Object& gun = h.object(setup.name, gunHand);
     bool first = move->availableGuns.empty();
     if (!first && !player->created()) gun.setActive(false);
     gun.transform.setLocalPosition({0.5f, 0, 0});
@@ -98,17 +98,17 @@ GunShooting& CharacterRig::addGun(const GunSpec& spec) {
     muzzle.transform.setLocalPosition({0.5f, 0, 0});
 
     GunShooting& g = gun.addComponent<GunShooting>();
-    g.isPistol = spec.isPistol;
-    g.isMachineGun = spec.isMachineGun;
-    g.spread = spec.spread;
-    g.amtBulletsPerSet = spec.amtBulletsPerSet;
-    g.timeBetFire = spec.timeBetFire;
-    g.timeBetBullets = spec.timeBetBullets;
+    g.isPistol = setup.isPistol;
+    g.isMachineGun = setup.isMachineGun;
+    g.spread = setup.spread;
+    g.amtBulletsPerSet = setup.amtBulletsPerSet;
+    g.timeBetFire = setup.timeBetFire;
+    g.timeBetBullets = setup.timeBetBullets;
     g.bullet = bullet;
     g.bulletPos = muzzle.ref();
-    g.weaponName = spec.name;
+    g.weaponName = setup.name;
     auto picture = std::make_shared<Sprite>();
-    picture->width = spec.spriteWidth;
+    picture->width = setup.spriteWidth;
     picture->height = 16;
     g.gunImageSprite = picture;
 

@@ -48,7 +48,7 @@ public:
 
     // Adds a gun under the pivot and to availableGuns; only the first gun starts switched on.
     // After create(), the gun is added the way a pickup does, switched on, before SwitchGun.
-    GunShooting& addGun(const GunSpec& spec = {});
+    GunShooting& addGun(const GunSpec& setup = {});
     // Brings the character (and PlayerHealth's own object) to life.
     void create();
 

@@ -132,9 +132,9 @@ TEST(Firing, FanFollowsTheAim) {
 
 TEST(Firing, GunWithBothFlagsFiresAsAPistol) {
     CharacterRig rig;
-    GunSpec spec = machineGun(5, 6);
-    spec.isPistol = true;
-    GunShooting& gun = rig.addGun(spec);
+    GunSpec setup = machineGun(5, 6);
+    setup.isPistol = true;
+    GunShooting& gun = rig.addGun(setup);
     rig.create();
     rig.tap(900, 512);
     rig.tap(900, 512);
@@ -156,10 +156,10 @@ class HeldFireTest : public ::testing::TestWithParam<HeldCase> {};
 TEST_P(HeldFireTest, TapVolleyThenHeldFire) {
     const HeldCase& c = GetParam();
     CharacterRig rig;
-    GunSpec spec = machineGun(c.amtBulletsPerSet, 6);
-    spec.isPistol = c.isPistol;
-    spec.isMachineGun = c.isMachineGun;
-    rig.addGun(spec);
+    GunSpec setup = machineGun(c.amtBulletsPerSet, 6);
+    setup.isPistol = c.isPistol;
+    setup.isMachineGun = c.isMachineGun;
+    rig.addGun(setup);
     rig.create();
 
     rig.h.down(0, 900, 512);
@@ -202,10 +202,10 @@ TEST(Firing, HeldFireCountsOnlyStillSteps) {
 // the last volley, not sooner.
 TEST(Firing, TapsQuickerThanTimeBetBulletsAreRefused) {
     CharacterRig rig;
-    GunSpec spec;
-    spec.timeBetBullets = 8 * CharacterRig::kStep;
-    spec.timeBetFire = 100;  // no held fire here
-    rig.addGun(spec);
+    GunSpec setup;
+    setup.timeBetBullets = 8 * CharacterRig::kStep;
+    setup.timeBetFire = 100;  // no held fire here
+    rig.addGun(setup);
     rig.create();
 
     // Each tap is down for one frame; the next finger may come down in the frame the last one
