@@ -5,17 +5,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(Sheriff) {
-    kind.field("enemy", &Sheriff::enemy)
-        .field("spawnPoint", &Sheriff::spawnPoint)
-        .field("sheriffBody", &Sheriff::sheriffBody)
-        .field("spawnInterval", &Sheriff::spawnInterval)
-        .field("maxEnemies", &Sheriff::maxEnemies)
-        .field("maxSheriffHealth", &Sheriff::maxSheriffHealth)
-        .field("explosionFX", &Sheriff::explosionFX)
-        .field("haltTime", &Sheriff::haltTime)
-        .field("healthBar", &Sheriff::healthBar);
-}
+DUSTUP_KIND(Sheriff) { describeSheriffSpawner(kind); }
 
 namespace {
 constexpr float kSpawnedChaseRange = 18;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Assets.h"
 #include "platform/Component.h"
+#include "platform/Kind.h"
 #include "platform/Object.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Widget.h"
@@ -44,5 +45,19 @@ protected:
     // that enemy's first frame.
     virtual void releaseEnemy(Ref<Object> spawned) = 0;
 };
+
+// The fields both sheriffs register, in their order.
+template <class C>
+void describeSheriffSpawner(KindBuilder<C>& kind) {
+    kind.field("enemy", &C::enemy)
+        .field("spawnPoint", &C::spawnPoint)
+        .field("sheriffBody", &C::sheriffBody)
+        .field("spawnInterval", &C::spawnInterval)
+        .field("maxEnemies", &C::maxEnemies)
+        .field("maxSheriffHealth", &C::maxSheriffHealth)
+        .field("explosionFX", &C::explosionFX)
+        .field("haltTime", &C::haltTime)
+        .field("healthBar", &C::healthBar);
+}
 
 }  // namespace dustup

@@ -5,17 +5,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(SheriffSpider) {
-    kind.field("enemy", &SheriffSpider::enemy)
-        .field("spawnPoint", &SheriffSpider::spawnPoint)
-        .field("sheriffBody", &SheriffSpider::sheriffBody)
-        .field("spawnInterval", &SheriffSpider::spawnInterval)
-        .field("maxEnemies", &SheriffSpider::maxEnemies)
-        .field("maxSheriffHealth", &SheriffSpider::maxSheriffHealth)
-        .field("explosionFX", &SheriffSpider::explosionFX)
-        .field("haltTime", &SheriffSpider::haltTime)
-        .field("healthBar", &SheriffSpider::healthBar);
-}
+DUSTUP_KIND(SheriffSpider) { describeSheriffSpawner(kind); }
 
 namespace {
 constexpr float kSpawnedChaseRange = 18;
