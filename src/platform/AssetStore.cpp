@@ -162,9 +162,10 @@ const AssetStore::SpriteFile& AssetStore::spriteFile(const std::string& file) {
         sf.error = "cannot read sprite '" + file + "'";
     } else {
         auto folder = (root_ / file).parent_path();
+        // A palette beside the sprite, else the shared one in the sprites folder.
         auto readPalette = [&](const std::string& name) {
             std::string out;
-            if (staysInside(name)) readTextFile(folder / name, out);
+            if (staysInside(name) && !readTextFile(folder / name, out)) readTextFile(root_ / "sprites" / name, out);
             return out;
         };
         std::string err;

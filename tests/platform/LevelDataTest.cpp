@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "game/CurrencyManager.h"
@@ -223,4 +226,22 @@ TEST(LevelData, SpawnedCopiesPressTheirOwnComponents) {
     EXPECT_EQ(second->getComponent<CurrencyManager>()->enemiesKilled, 2);
     EXPECT_EQ(first->getComponent<CurrencyManager>()->enemiesKilled, 0);
     EXPECT_EQ(shopItem->root->getComponent<CurrencyManager>()->enemiesKilled, 0);
+}
+
+TEST(SpriteFiles, APaletteIsFoundBesideTheFileElseInTheSpritesFolder) {
+    // A sprite in a level's own folder uses the shared palette without a copy of it.
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("dustup-palette-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "sprites" / "level9");
+    std::ofstream(root / "sprites" / "palette.txt") << "K #000000\n";
+    std::ofstream(root / "sprites" / "level9" / "dot.sprite") << "use palette.txt\npixels\n  K.\n";
+    std::ofstream(root / "sprites" / "level9" / "missing.sprite") << "use nowhere.txt\npixels\n  K\n";
+    AssetStore assets(root);
+    std::string error;
+    SpriteRef dot = assets.sprite("sprites/level9/dot.sprite", error);
+    ASSERT_TRUE(dot) << error;
+    EXPECT_EQ(dot->width, 2);
+    EXPECT_EQ(dot->rgba[0], 0xFF000000u);
+    EXPECT_FALSE(assets.sprite("sprites/level9/missing.sprite", error));
+    EXPECT_NE(error.find("cannot read palette 'nowhere.txt'"), std::string::npos) << error;
+    std::filesystem::remove_all(root);
 }
