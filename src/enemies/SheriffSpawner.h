@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Kind.h"
 #include "platform/Object.h"
+#include "platform/Routine.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Widget.h"
 
@@ -44,6 +45,25 @@ protected:
     // Sets the chase range of the enemy just spawned and begins holding it still; runs before
     // that enemy's first frame.
     virtual void releaseEnemy(Ref<Object> spawned) = 0;
+
+    // A new enemy of kind E chases from 18 units, stands still for haltTime seconds and is
+    // then let loose at `looseSpeed`, whatever its template had.
+    template <class E>
+    void releaseAs(Ref<Object> spawned, float looseSpeed) {
+        spawned->getComponent<E>()->rangeToChasePlayer = kSpawnedChaseRange;
+        startRoutine(EnemyHalt<E>(spawned, looseSpeed));
+    }
+
+    // Run by the sheriff: if the sheriff goes first, the enemy keeps the speed 0 for good.
+    template <class E>
+    Routine EnemyHalt(Ref<Object> enemy, float looseSpeed) {
+        enemy->getComponent<E>()->moveSpeed = 0;
+        co_await wait(haltTime);
+        if (enemy) enemy->getComponent<E>()->moveSpeed = looseSpeed;
+    }
+
+private:
+    static constexpr float kSpawnedChaseRange = 18;
 };
 
 // The fields both sheriffs register, in their order.

@@ -1,6 +1,5 @@
 #pragma once
 #include "enemies/SheriffSpawner.h"
-#include "platform/Routine.h"
 
 namespace dustup {
 
@@ -9,9 +8,6 @@ namespace dustup {
 class SheriffSpider : public SheriffSpawner {
 protected:
     void releaseEnemy(Ref<Object> spawned) override;
-
-private:
-    Routine EnemyHalt(Ref<Object> enemy);
 };
 
 }  // namespace dustup
