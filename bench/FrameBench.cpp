@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "StressScene.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/media/SpriteRenderer.h"
 
 namespace dustup::bench {
 namespace {

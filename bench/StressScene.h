@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace dustup::bench {
 

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Check.h"
-#include "app/FrontEnd.h"
-#include "app/GameSession.h"
-#include "app/Scenario.h"
+#include "frontend/PlayCommand.h"
+#include "session/GameSession.h"
+#include "tools/Check.h"
+#include "tools/Scenario.h"
+#include "tools/ShotCommand.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/base/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace dustup {
 

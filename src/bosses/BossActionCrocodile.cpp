@@ -1,6 +1,6 @@
 #include "bosses/BossActionCrocodile.h"
 
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 
 namespace dustup {
 

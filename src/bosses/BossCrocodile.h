@@ -2,15 +2,15 @@
 #include <vector>
 
 #include "bosses/BossActionCrocodile.h"
-#include "platform/Animator.h"
-#include "platform/Assets.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Widget.h"
+#include "platform/base/Assets.h"
+#include "platform/base/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/media/Animator.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

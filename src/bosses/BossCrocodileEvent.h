@@ -1,10 +1,10 @@
 #pragma once
 #include "bosses/BossCrocodile.h"
-#include "platform/Animator.h"
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/base/Assets.h"
+#include "platform/base/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/media/Animator.h"
 
 namespace dustup {
 

@@ -1,8 +1,8 @@
 #include "bosses/BulletBossRoom.h"
 
 #include "bosses/BossController.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {

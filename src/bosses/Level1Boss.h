@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Widget.h"
+#include "platform/base/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

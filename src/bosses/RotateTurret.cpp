@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Kind.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 
 namespace dustup {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/base/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
 #include "player/PlayerMove.h"
 
 namespace dustup {

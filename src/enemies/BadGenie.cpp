@@ -1,8 +1,8 @@
 #include "enemies/BadGenie.h"
 
-#include "platform/Collider.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 
 namespace dustup {
 

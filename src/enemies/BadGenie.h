@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/base/Assets.h"
+#include "platform/base/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/media/SpriteRenderer.h"
 
 namespace dustup {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/base/Assets.h"
+#include "platform/base/Math.h"
+#include "platform/base/Routine.h"
+#include "platform/core/Component.h"
 
 namespace dustup {
 

@@ -1,8 +1,8 @@
 #include "enemies/Circle.h"
 
 #include "game/AudioManager.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {

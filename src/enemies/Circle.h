@@ -1,12 +1,12 @@
 #pragma once
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace dustup {
 

@@ -1,8 +1,8 @@
 #include "enemies/CrocodileEvent.h"
 
 #include "enemies/ToffBomb.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/PlayerMove.h"
 
 namespace dustup {

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/Assets.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/base/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
 
 namespace dustup {
 

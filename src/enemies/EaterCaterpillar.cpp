@@ -1,8 +1,8 @@
 #include "enemies/EaterCaterpillar.h"
 
 #include "enemies/EnemyMove.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 
 namespace dustup {
 

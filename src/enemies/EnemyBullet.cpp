@@ -1,8 +1,8 @@
 #include "enemies/EnemyBullet.h"
 
-#include "platform/Collider.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
 

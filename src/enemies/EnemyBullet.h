@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/base/Assets.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
 
 namespace dustup {
 

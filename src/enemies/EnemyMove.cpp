@@ -3,8 +3,8 @@
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
 #include "game/Singleton.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Widget.h"
+#include "platform/base/Assets.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/media/Animator.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Assets.h"
-#include "platform/Component.h"
+#include "platform/base/Assets.h"
+#include "platform/core/Component.h"
 
 namespace dustup {
 

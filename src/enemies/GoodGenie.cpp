@@ -1,9 +1,9 @@
 #include "enemies/GoodGenie.h"
 
 #include "enemies/GoodGenieBullet.h"
-#include "platform/Collider.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 
 namespace dustup {
 

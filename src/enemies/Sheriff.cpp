@@ -1,7 +1,7 @@
 #include "enemies/Sheriff.h"
 
 #include "enemies/EnemyMove.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 
 namespace dustup {
 

@@ -1,7 +1,7 @@
 #include "enemies/SheriffSpawner.h"
 
 #include "game/AudioManager.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace dustup {
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/Kind.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Widget.h"
+#include "platform/base/Assets.h"
+#include "platform/base/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

@@ -1,7 +1,7 @@
 #include "enemies/SheriffSpider.h"
 
 #include "enemies/Spider.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 
 namespace dustup {
 

@@ -2,8 +2,8 @@
 
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
 

@@ -1,7 +1,7 @@
 #include "enemies/ToffBomb.h"
 
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {

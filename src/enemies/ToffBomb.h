@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/Assets.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Rigidbody.h"
+#include "platform/base/Assets.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace dustup {
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/Animator.h"
-#include "platform/Assets.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Widget.h"
+#include "platform/base/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/media/Animator.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

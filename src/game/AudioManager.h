@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/media/AudioSource.h"
 
 namespace dustup {
 

@@ -1,8 +1,8 @@
 #include "game/CameraViewportHandler.h"
 
-#include "platform/Guides.h"
-#include "platform/Kind.h"
-#include "platform/Object.h"
+#include "platform/base/Guides.h"
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
 
 namespace dustup {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Camera.h"
 
 namespace dustup {
 

@@ -1,7 +1,7 @@
 #include "game/CurrencyManager.h"
 
 #include "game/Singleton.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 
 namespace dustup {
 

@@ -1,8 +1,8 @@
 #include "game/PlayerSelectManager.h"
 
 #include "game/SelectCharacter.h"
-#include "platform/Kind.h"
-#include "platform/Object.h"
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
 
 namespace dustup {
 

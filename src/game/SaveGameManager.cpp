@@ -1,6 +1,6 @@
 #include "game/SaveGameManager.h"
 
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 
 namespace dustup {
 

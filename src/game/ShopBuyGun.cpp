@@ -1,8 +1,8 @@
 #include "game/ShopBuyGun.h"
 
 #include "game/CurrencyManager.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/GunShooting.h"
 #include "player/PlayerMove.h"
 

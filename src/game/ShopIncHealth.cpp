@@ -2,7 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Widget.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

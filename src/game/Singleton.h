@@ -1,7 +1,7 @@
 #pragma once
 // The single-instance patterns: how class-wide `instance` slots are filled.
-#include "platform/Object.h"
-#include "platform/World.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
 
 namespace dustup {
 

@@ -5,8 +5,8 @@
 
 #include "game/CurrencyManager.h"
 #include "game/Singleton.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 #include "services/PlayGames.h"
 

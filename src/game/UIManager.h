@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Widget.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

@@ -15,9 +15,9 @@
 #include "enemies/Spider.h"
 #include "enemies/ToffCowboy.h"
 #include "game/AudioManager.h"
-#include "platform/Collider.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "world/PendulumAxe.h"
 
 namespace dustup {

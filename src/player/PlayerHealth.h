@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/base/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace dustup {
 

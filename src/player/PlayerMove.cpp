@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/Singleton.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/GunShooting.h"
 
 namespace dustup {

@@ -1,16 +1,16 @@
 #pragma once
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Widget.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/media/Animator.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

@@ -1,8 +1,8 @@
 #include "services/AdManager.h"
 
 #include "game/Singleton.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 
 namespace dustup {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/AdsService.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/services/AdsService.h"
 
 namespace dustup {
 

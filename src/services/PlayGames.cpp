@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 
 namespace dustup {
 

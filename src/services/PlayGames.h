@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameServices.h"
+#include "platform/core/Component.h"
+#include "platform/services/GameServices.h"
 
 namespace dustup {
 

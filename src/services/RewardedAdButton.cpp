@@ -2,7 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/ShopBuyGun.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 #include "services/AdManager.h"
 

@@ -2,10 +2,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AdsService.h"
-#include "platform/Component.h"
-#include "platform/Kind.h"
-#include "platform/Widget.h"
+#include "platform/core/Component.h"
+#include "platform/core/Kind.h"
+#include "platform/services/AdsService.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

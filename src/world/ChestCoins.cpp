@@ -2,8 +2,8 @@
 
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
-#include "platform/Kind.h"
-#include "platform/Object.h"
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
 
 namespace dustup {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Component.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
 
 namespace dustup {
 

@@ -1,7 +1,7 @@
 #include "world/DoorTrigger.h"
 
 #include "game/AudioManager.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 
 namespace dustup {
 

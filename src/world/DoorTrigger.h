@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
 
 namespace dustup {
 

@@ -1,7 +1,7 @@
 #include "world/ExplosionHurt.h"
 
 #include "enemies/EnemyMove.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {

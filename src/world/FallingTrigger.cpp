@@ -1,7 +1,7 @@
 #include "world/FallingTrigger.h"
 
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 
 namespace dustup {
 

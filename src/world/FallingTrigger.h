@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace dustup {
 

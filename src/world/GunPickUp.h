@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Assets.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
+#include "platform/base/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/physics/Collider.h"
 
 namespace dustup {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/AudioManager.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {

@@ -1,7 +1,7 @@
 #include "world/LevelExit.h"
 
 #include "game/AudioManager.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "player/PlayerMove.h"
 
 namespace dustup {

@@ -1,6 +1,6 @@
 #include "world/Mud.h"
 
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "player/PlayerMove.h"
 
 namespace dustup {

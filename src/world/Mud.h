@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/base/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/physics/Collider.h"
 
 namespace dustup {
 

@@ -1,7 +1,7 @@
 #include "world/Obstacles.h"
 
-#include "platform/Kind.h"
-#include "platform/Object.h"
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {

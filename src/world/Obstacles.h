@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Collider.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/physics/Collider.h"
 
 namespace dustup {
 

@@ -1,8 +1,8 @@
 #include "world/OilBarrel.h"
 
 #include "game/AudioManager.h"
-#include "platform/Kind.h"
-#include "platform/World.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
 
 namespace dustup {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Rigidbody.h"
+#include "platform/core/Component.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace dustup {
 

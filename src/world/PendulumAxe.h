@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/Assets.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Widget.h"
+#include "platform/base/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup {
 

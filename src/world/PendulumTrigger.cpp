@@ -1,6 +1,6 @@
 #include "world/PendulumTrigger.h"
 
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 
 namespace dustup {
 

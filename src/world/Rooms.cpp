@@ -1,6 +1,6 @@
 #include "world/Rooms.h"
 
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "world/CameraFollow.h"
 #include "world/DoorTrigger.h"
 

@@ -12,7 +12,7 @@
 #include "bosses/BulletBossRoom.h"
 #include "bosses/CowboySpin.h"
 #include "bosses/RotateTurret.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 
 namespace dustup::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "bosses/BossController.h"
 #include "bosses/BossCrocodile.h"
-#include "platform/AssetStore.h"
-#include "platform/LevelData.h"
+#include "platform/data/AssetStore.h"
+#include "platform/data/LevelData.h"
 #include "support/Harness.h"
 
 namespace dustup::test {

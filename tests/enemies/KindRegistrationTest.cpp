@@ -21,7 +21,7 @@
 #include "enemies/Spider.h"
 #include "enemies/ToffBomb.h"
 #include "enemies/ToffCowboy.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "player/BulletMove.h"
 
 namespace dustup::test {

@@ -6,7 +6,7 @@
 #include "enemies/Sheriff.h"
 #include "enemies/SheriffSpider.h"
 #include "enemies/Spider.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 
 namespace dustup::test {
 namespace {

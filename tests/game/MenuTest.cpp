@@ -4,7 +4,7 @@
 #include "game/SelectCharacter.h"
 #include "game/Singleton.h"
 #include "game/UIMainMenu.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "support/Harness.h"
 
 using namespace dustup;

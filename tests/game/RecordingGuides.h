@@ -2,7 +2,7 @@
 // Guides that record what is drawn, with the colour and transform in force for each shape.
 #include <vector>
 
-#include "platform/Guides.h"
+#include "platform/base/Guides.h"
 
 namespace dustup::test {
 

@@ -4,7 +4,7 @@
 #include "game/CarryForwardInfo.h"
 #include "game/CurrencyManager.h"
 #include "game/Singleton.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "support/Harness.h"
 
 using namespace dustup;

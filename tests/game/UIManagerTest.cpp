@@ -2,7 +2,7 @@
 
 #include "game/CurrencyManager.h"
 #include "game/UIManager.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "player/PlayerHealth.h"
 #include "services/FakeGameServices.h"
 #include "services/PlayGames.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "game/AudioManager.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/media/Animator.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/GunShooting.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalAdsService.h"
+#include "platform/services/LocalAdsService.h"
 #include "services/RewardedAdButton.h"
 #include "support/Harness.h"
 

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "game/ShopRig.h"
-#include "platform/LocalAdsService.h"
-#include "services/AdManager.h"
-#include "services/RewardedAdButton.h"
+#include "platform/services/LocalAdsService.h"
 #include "services/AdLevelThreeGun.h"
 #include "services/AdLevelTwoExit.h"
 #include "services/AdLevelTwoTryAgain.h"
 #include "services/AdLeveltwoGun.h"
+#include "services/AdManager.h"
 #include "services/AmigoRewardedAdButton.h"
 #include "services/RewardAdHealth.h"
+#include "services/RewardedAdButton.h"
 #include "services/RewardedAdsButton.h"
 #include "services/RewardedAdsGameOver.h"
 #include "services/RewardedAdsGunBuy.h"

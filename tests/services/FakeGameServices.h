@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/GameServices.h"
+#include "platform/services/GameServices.h"
 
 namespace dustup::test {
 

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/Kind.h"
-#include "platform/LocalGameServices.h"
+#include "platform/core/Kind.h"
+#include "platform/services/LocalGameServices.h"
 #include "services/FakeGameServices.h"
 #include "services/PlayGames.h"
 #include "support/Harness.h"

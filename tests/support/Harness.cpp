@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Collider.h"
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
+#include "platform/physics/Collider.h"
 
 namespace dustup::test {
 

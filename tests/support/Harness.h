@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/Object.h"
-#include "platform/Widget.h"
-#include "platform/World.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/EnemyMove.h"
-#include "platform/Animator.h"
+#include "platform/media/Animator.h"
 #include "world/ExplosionHurt.h"
 #include "world/FallingSpike.h"
 #include "world/FallingTrigger.h"

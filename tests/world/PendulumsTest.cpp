@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Kind.h"
+#include "platform/core/Kind.h"
 #include "world/Pendulum.h"
 #include "world/PendulumAxe.h"
 #include "world/PendulumCenter.h"

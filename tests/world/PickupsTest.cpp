@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "player/GunShooting.h"
-#include "world/BrokenPieces.h"
 #include "world/Breakables.h"
+#include "world/BrokenPieces.h"
 #include "world/ChestCoins.h"
 #include "world/ChestGun.h"
 #include "world/CoinPickup.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/CurrencyManager.h"
-#include "platform/Collider.h"
-#include "platform/Rigidbody.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/CharacterRig.h"
 
 namespace dustup::test {

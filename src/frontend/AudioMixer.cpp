@@ -1,0 +1,133 @@
+#include "frontend/AudioMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/SoundSynth.h"
+#include "platform/base/TextFile.h"
+
+namespace dustup {
+
+namespace {
+
+void putU32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void putU16(std::vector<std::uint8_t>& b, std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+// A mono 16-bit WAV image, which the mixer converts to the device's own format.
+std::vector<std::uint8_t> wavImage(const std::vector<std::int16_t>& samples) {
+    std::vector<std::uint8_t> b;
+    std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    putU32(b, 36 + dataBytes);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putU32(b, 16);
+    putU16(b, 1);  // PCM
+    putU16(b, 1);  // mono
+    putU32(b, kSampleRate);
+    putU32(b, kSampleRate * 2);
+    putU16(b, 2);
+    putU16(b, 16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    putU32(b, dataBytes);
+    for (std::int16_t s : samples) putU16(b, static_cast<std::uint16_t>(s));
+    return b;
+}
+
+}  // namespace
+
+AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        error_ = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    opened_ = true;
+    Mix_AllocateChannels(kChannels);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(contentRoot / "sounds", ec)) {
+        if (!entry.is_regular_file()) continue;
+        std::string text;
+        if (!readTextFile(entry.path(), text)) continue;
+        std::string path = "sounds/" + entry.path().filename().string();
+        if (Mix_Chunk* c = makeChunk(text, path)) byPath_[path] = c;
+    }
+}
+
+AudioMixer::~AudioMixer() {
+    if (!opened_) return;
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* chunk : owned_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* AudioMixer::makeChunk(const std::string& text, const std::string& path) {
+    SoundParams params;
+    std::string err;
+    if (!parseSoundParams(text, params, err)) {
+        std::fprintf(stderr, "dustup: %s: %s\n", path.c_str(), err.c_str());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> wav = wavImage(synthesise(params));
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (chunk) owned_.push_back(chunk);
+    return chunk;
+}
+
+Mix_Chunk* AudioMixer::chunkFor(const AudioClip& clip) {
+    if (auto it = byClip_.find(&clip); it != byClip_.end()) return it->second;
+    // A clip seen for the first time: the synthesised file of its path, or its own text.
+    Mix_Chunk* chunk = nullptr;
+    if (auto it = byPath_.find(clip.path); it != byPath_.end()) chunk = it->second;
+    else chunk = makeChunk(clip.source, clip.path);
+    byClip_[&clip] = chunk;
+    return chunk;
+}
+
+int AudioMixer::channelFor(const AudioSource& source) {
+    for (int c = 0; c < kChannels; ++c)
+        if (channelOwner_[c] == &source) return c;
+    // A free channel if there is one, otherwise the one taken longest ago.
+    int chosen = -1;
+    for (int i = 0; i < kChannels && chosen < 0; ++i) {
+        int c = (nextChannel_ + i) % kChannels;
+        if (!Mix_Playing(c)) chosen = c;
+    }
+    if (chosen < 0) chosen = nextChannel_;
+    nextChannel_ = (chosen + 1) % kChannels;
+    channelOwner_[chosen] = &source;
+    return chosen;
+}
+
+void AudioMixer::play(const AudioSource& source) {
+    if (!opened_ || !source.clip) return;
+    Mix_Chunk* chunk = chunkFor(*source.clip);
+    if (!chunk) return;
+    int channel = channelFor(source);
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, static_cast<int>(source.volume * MIX_MAX_VOLUME));
+    Mix_PlayChannel(channel, chunk, source.loop ? -1 : 0);
+}
+
+void AudioMixer::stop(const AudioSource& source) {
+    if (!opened_) return;
+    for (int c = 0; c < kChannels; ++c)
+        if (channelOwner_[c] == &source) {
+            Mix_HaltChannel(c);
+            channelOwner_[c] = nullptr;
+        }
+}
+
+}  // namespace dustup

@@ -1,0 +1,308 @@
+#include "frontend/InputMapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/Renderer.h"
+#include "frontend/ServiceScreens.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Widget.h"
+
+namespace dustup {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.25f;
+constexpr float kSwipeStepPixels = 120;  // the dash drag moves this far in each of its frames
+constexpr float kAimDistance = 200;      // pixels from the character to the right stick's aim point
+
+template <class T, class Accept>
+T* findInScene(Object& o, const Accept& accept) {
+    if (!o.activeInScene()) return nullptr;
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->activeAndEnabled() && accept(*t)) return t;
+    for (const auto& child : o.children())
+        if (T* t = findInScene<T>(*child, accept)) return t;
+    return nullptr;
+}
+
+template <class T, class Accept>
+T* findInScene(World& world, const Accept& accept) {
+    for (const auto& root : world.roots())
+        if (T* t = findInScene<T>(*root, accept)) return t;
+    return nullptr;
+}
+
+Object* findTagged(Object& o, const char* tag) {
+    if (!o.activeInScene()) return nullptr;
+    if (o.compareTag(tag)) return &o;
+    for (const auto& child : o.children())
+        if (Object* found = findTagged(*child, tag)) return found;
+    return nullptr;
+}
+
+float stickAxis(SDL_GameController* c, SDL_GameControllerAxis axis) {
+    if (!c) return 0;
+    float v = static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f;
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
+Vec2 deadZoned(Vec2 v) {
+    float len = std::hypot(v.x, v.y);
+    if (len < kStickDeadZone) return {};
+    if (len > 1) v.x /= len, v.y /= len;
+    return v;
+}
+
+}  // namespace
+
+int InputMapper::driveKey(SDL_Scancode key) {
+    switch (key) {
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_LEFT: return kLeft;
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_RIGHT: return kRight;
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_UP: return kUp;
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_DOWN: return kDown;
+        default: return -1;
+    }
+}
+
+InputMapper::~InputMapper() {
+    if (controller_) SDL_GameControllerClose(controller_);
+}
+
+int InputMapper::fingerFor(SDL_FingerID id) {
+    for (const TouchSlot& s : touches_)
+        if (s.sdl == id) return s.finger;
+    int finger = nextTouchFinger_;
+    nextTouchFinger_ = (nextTouchFinger_ + 1) % kMouseFinger;
+    touches_.push_back({id, finger});
+    return finger;
+}
+
+void InputMapper::releaseFinger(SDL_FingerID id) {
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [id](const TouchSlot& s) { return s.sdl == id; }),
+                   touches_.end());
+}
+
+bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& fit) {
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+            screens_->tap(fit.toScreen(e.tfinger.x * static_cast<float>(fit.windowWidth),
+                                       e.tfinger.y * static_cast<float>(fit.windowHeight)),
+                          world.screen());
+            return true;
+        case SDL_FINGERUP: releaseFinger(e.tfinger.fingerId); return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), world.screen());
+            return true;
+        case SDL_FINGERMOTION:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP: return true;
+        case SDL_KEYDOWN:
+            // Keys held now still drive the character once the page is gone.
+            if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
+            if (!e.key.repeat &&
+                (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                screens_->back();
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                screens_->back();
+            return true;
+        default: return false;
+    }
+}
+
+void InputMapper::cancelAllFingers(World& world) {
+    Input& input = world.input();
+    for (const TouchSlot& s : touches_) input.fingerCancel(s.finger);
+    touches_.clear();
+    for (int finger : {kMouseFinger, kJoystickFinger, kSwipeFinger, kAimFinger}) input.fingerCancel(finger);
+    joystickDown_ = aimDown_ = false;
+    swipeStage_ = -1;
+}
+
+void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
+    if (screens_ && screens_->showing() && handleOnPage(e, world, fit)) return;
+    Input& input = world.input();
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 p = fit.toScreen(e.tfinger.x * static_cast<float>(fit.windowWidth),
+                                  e.tfinger.y * static_cast<float>(fit.windowHeight));
+            int finger = fingerFor(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) input.fingerDown(finger, p);
+            else if (e.type == SDL_FINGERMOTION) input.fingerMove(finger, p);
+            else {
+                input.fingerMove(finger, p);
+                input.fingerUp(finger);
+                releaseFinger(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events; those are already fingers.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.fingerDown(kMouseFinger, fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                input.fingerMove(kMouseFinger, fit.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                input.fingerMove(kMouseFinger, fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                input.fingerUp(kMouseFinger);
+            }
+            break;
+        case SDL_KEYUP:
+            if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = false;
+            break;
+        case SDL_WINDOWEVENT:
+            // Keys lifted while the window was away would otherwise stay held.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                for (bool& h : held_) h = false;
+            break;
+        case SDL_KEYDOWN:
+            if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
+            if (e.key.repeat) break;
+            switch (e.key.keysym.scancode) {
+                case SDL_SCANCODE_ESCAPE:
+                case SDL_SCANCODE_AC_BACK: world.application().pressBackKey(); break;
+                case SDL_SCANCODE_SPACE: startSwipe(); break;
+                case SDL_SCANCODE_E:
+                case SDL_SCANCODE_Q: pressGunButton(world); break;
+                default: break;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A: startSwipe(); break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pressGunButton(world); break;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_BACK: world.application().pressBackKey(); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+void InputMapper::pressGunButton(World& world) {
+    Button* b = findInScene<Button>(world, [](const Button& b) {
+        return b.interactable && b.object().name.find("Gun") != std::string::npos;
+    });
+    if (b) b->press();
+}
+
+Vec2 InputMapper::driveDirection() const {
+    Vec2 d{static_cast<float>(held_[kRight] - held_[kLeft]), static_cast<float>(held_[kUp] - held_[kDown])};
+    if (d.x != 0 || d.y != 0) {
+        float len = std::hypot(d.x, d.y);
+        return {d.x / len, d.y / len};
+    }
+    // Stick y runs down.
+    return deadZoned({stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)});
+}
+
+Vec2 InputMapper::aimDirection() const {
+    return deadZoned({stickAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX), -stickAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY)});
+}
+
+Vec2 InputMapper::playerScreenPosition(World& world) const {
+    const Screen& s = world.screen();
+    Vec2 fallback{s.width * 0.5f, s.height * 0.5f};
+    Camera* cam = world.mainCamera();
+    if (!cam) return fallback;
+    for (const auto& root : world.roots())
+        if (Object* player = findTagged(*root, "Player")) {
+            Vec3 p = cam->worldToScreen(player->transform.position());
+            return {p.x, p.y};
+        }
+    return fallback;
+}
+
+void InputMapper::holdJoystick(World& world, Vec2 direction, bool hold) {
+    Input& input = world.input();
+    if (!hold) {
+        if (joystickDown_) input.fingerUp(kJoystickFinger);
+        joystickDown_ = false;
+        return;
+    }
+    Joystick* stick = findInScene<Joystick>(world, [](const Joystick&) { return true; });
+    if (!stick) return;
+    Vec3 c = stick->screenPosition();
+    if (!joystickDown_) {
+        // The finger lands on the centre first, so that the control takes it, then drags.
+        input.fingerDown(kJoystickFinger, {c.x, c.y});
+        joystickDown_ = true;
+        return;
+    }
+    float reach = std::max(1.0f, 0.5f * std::min(stick->size.x, stick->size.y) * stick->handleRange);
+    input.fingerMove(kJoystickFinger, {c.x + direction.x * reach, c.y + direction.y * reach});
+}
+
+void InputMapper::advanceSwipe(World& world) {
+    // Frame 0 puts the joystick finger down if it is not, so that the drag is the second touch.
+    Input& input = world.input();
+    switch (swipeStage_) {
+        case 1:
+            swipeStart_ = playerScreenPosition(world);
+            input.fingerDown(kSwipeFinger, swipeStart_);
+            break;
+        case 2:
+        case 3:
+            input.fingerMove(kSwipeFinger, {swipeStart_.x + kSwipeStepPixels * static_cast<float>(swipeStage_ - 1), swipeStart_.y});
+            break;
+        case 4: input.fingerUp(kSwipeFinger); break;
+        default: break;
+    }
+    // The joystick finger stays a few frames more, so the lift is read with two touches down.
+    swipeStage_ = swipeStage_ >= 7 ? -1 : swipeStage_ + 1;
+}
+
+void InputMapper::aim(World& world, Vec2 direction) {
+    Input& input = world.input();
+    bool aiming = direction.x != 0 || direction.y != 0;
+    if (!aiming) {
+        if (aimDown_) input.fingerUp(kAimFinger);
+        aimDown_ = false;
+        return;
+    }
+    Vec2 from = playerScreenPosition(world);
+    Vec2 at{from.x + direction.x * kAimDistance, from.y + direction.y * kAimDistance};
+    if (aimDown_) input.fingerMove(kAimFinger, at);
+    else input.fingerDown(kAimFinger, at);
+    aimDown_ = true;
+}
+
+void InputMapper::beforeFrame(World& world) {
+    if (screens_ && screens_->showing()) return cancelAllFingers(world);
+    Vec2 drive = driveDirection();
+    Vec2 aimAt = aimDirection();
+    bool driving = drive.x != 0 || drive.y != 0;
+    bool aiming = aimAt.x != 0 || aimAt.y != 0;
+    holdJoystick(world, drive, driving || aiming || swipeStage_ >= 0);
+    if (swipeStage_ >= 0) advanceSwipe(world);
+    aim(world, aimAt);
+}
+
+}  // namespace dustup

@@ -1,0 +1,82 @@
+#pragma once
+// Turns the desktop's devices into the touches a phone would give the game.
+//
+// - Touch-screen fingers are touches; the left mouse button is a finger.
+// - WASD / arrows and a game controller's left stick hold a finger on the on-screen joystick,
+//   so that the mouse (or the right stick) is the second touch and aims and fires anywhere.
+// - Space (controller A) drags a quick second finger to the right: the dash swipe.
+// - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
+//   interactable Button whose object name contains "Gun".
+// - Escape (controller B / Back) is the platform's back key.
+// - While a service's page shows (an advertisement, the leaderboards), the game gets no touches:
+//   fingers already down are cancelled, taps go to the page's controls, the back key to the page.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/Math.h"
+
+namespace dustup {
+
+class World;
+class Joystick;
+class Button;
+struct ViewFit;
+class ServiceScreens;
+
+class InputMapper {
+public:
+    // `screens` may be null: nothing then covers the game.
+    explicit InputMapper(ServiceScreens* screens = nullptr) : screens_(screens) {}
+    ~InputMapper();
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
+
+    // One device event between frames.
+    void handle(const SDL_Event& event, World& world, const ViewFit& fit);
+    // The virtual fingers' moves for the coming frame, from the keys and sticks held now.
+    void beforeFrame(World& world);
+
+    // Finger ids of the virtual fingers (real touches use ids below these).
+    static constexpr int kMouseFinger = 1000;
+    static constexpr int kJoystickFinger = 1001;
+    static constexpr int kSwipeFinger = 1002;
+    static constexpr int kAimFinger = 1003;
+
+private:
+    enum { kLeft, kRight, kUp, kDown };
+    static int driveKey(SDL_Scancode key);
+    // A device event while a service's page shows; false for those kept track of as ever.
+    bool handleOnPage(const SDL_Event& event, World& world, const ViewFit& fit);
+    void cancelAllFingers(World& world);
+    int fingerFor(SDL_FingerID id);
+    void releaseFinger(SDL_FingerID id);
+    void startSwipe() {
+        if (swipeStage_ < 0) swipeStage_ = 0;
+    }
+    void pressGunButton(World& world);
+    Vec2 driveDirection() const;
+    Vec2 aimDirection() const;
+    void holdJoystick(World& world, Vec2 direction, bool hold);
+    void advanceSwipe(World& world);
+    void aim(World& world, Vec2 direction);
+    Vec2 playerScreenPosition(World& world) const;
+
+    struct TouchSlot {
+        SDL_FingerID sdl;
+        int finger;
+    };
+    ServiceScreens* screens_ = nullptr;
+    std::vector<TouchSlot> touches_;
+    int nextTouchFinger_ = 0;
+    bool held_[4] = {};
+    SDL_GameController* controller_ = nullptr;
+    bool joystickDown_ = false;
+    bool aimDown_ = false;
+    Vec2 joystickCentre_{};
+    int swipeStage_ = -1;  // -1: no swipe; otherwise frames since Space
+    Vec2 swipeStart_{};
+};
+
+}  // namespace dustup

@@ -1,0 +1,48 @@
+#include "frontend/PlayCommand.h"
+
+#include <cstdio>
+
+#include "frontend/Renderer.h"
+#include "frontend/ServiceScreens.h"
+#include "frontend/Window.h"
+#include "session/GameSession.h"
+
+namespace dustup {
+
+void printProblems(const std::vector<LevelProblem>& problems) {
+    for (const LevelProblem& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+}
+
+std::unique_ptr<GameSession> openFittedSession(const std::filesystem::path& content, int width, int height) {
+    std::vector<LevelProblem> problems;
+    ViewFit fit = ViewFit::forWindow(width, height);
+    auto session = GameSession::open(content, problems, [&](Settings& s) {
+        s.world.screen = {fit.screenWidth, fit.screenHeight};
+    });
+    printProblems(problems);
+    return session;
+}
+
+int playCommand(const std::filesystem::path& content, const std::vector<std::string>& args) {
+    WindowOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (a == "--fullscreen") options.fullscreen = true;
+        else if (a == "--mute") options.sound = false;
+        else if (a == "--size" && hasValue && parseSize(args[i + 1], options.width, options.height)) ++i;
+        else if (a == "--frames" && hasValue && parseCount(args[i + 1], options.frames)) ++i;
+        else if (a == "--screenshot" && hasValue) options.screenshot = args[++i];
+        else {
+            std::fprintf(stderr, "usage: dustup play [--size WxH] [--fullscreen] [--frames K] [--screenshot FILE.png] [--mute]\n");
+            return 2;
+        }
+    }
+    auto session = openFittedSession(content, options.width, options.height);
+    if (!session) return 1;
+    // The menu is the first scene shown.
+    ServiceScreens screens(&session->adsService(), &session->gameServices());
+    return runWindow(session->world(), session->assets(), screens, options, [&] { session->start(); });
+}
+
+}  // namespace dustup

@@ -1,0 +1,23 @@
+#pragma once
+// `dustup play`: the game in a window, menu first. Main passes the content folder and the
+// arguments after the command word.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/LevelData.h"
+
+namespace dustup {
+
+class GameSession;
+
+// dustup play [--size WxH] [--fullscreen] [--frames K] [--screenshot FILE.png] [--mute]
+int playCommand(const std::filesystem::path& content, const std::vector<std::string>& args);
+
+// A session whose screen has the measure the window front end fits to width x height; the
+// content's problems, if any, are printed on stderr (and the result is then empty).
+std::unique_ptr<GameSession> openFittedSession(const std::filesystem::path& content, int width, int height);
+void printProblems(const std::vector<LevelProblem>& problems);
+
+}  // namespace dustup

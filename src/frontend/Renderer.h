@@ -1,0 +1,154 @@
+#pragma once
+// Draws a world with SDL's 2D renderer: sprites through the main camera, particles, the debug
+// overlay, then the screen-space widgets. Works the same on a window and on an offscreen surface.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Assets.h"
+#include "platform/base/Guides.h"
+#include "platform/base/Math.h"
+
+namespace dustup {
+
+class World;
+class Camera;
+class SpriteRenderer;
+class ParticleSystem;
+class Object;
+class AssetStore;
+class Image;
+class Text;
+class Slider;
+class Joystick;
+class Button;
+class ServiceScreens;
+struct ScreenBox;
+
+// How widget space maps onto the window. Widgets are laid out in reference pixels (1280 x 720);
+// the window shows them scaled uniformly so that the whole reference rectangle fits, and the
+// world's screen is the window measured in reference pixels. Touches go through the same map.
+struct ViewFit {
+    static constexpr int kReferenceWidth = 1280;
+    static constexpr int kReferenceHeight = 720;
+
+    int windowWidth = kReferenceWidth, windowHeight = kReferenceHeight;  // pixels
+    float scale = 1;                                                      // window pixels per reference pixel
+    int screenWidth = kReferenceWidth, screenHeight = kReferenceHeight;  // reference pixels
+
+    static ViewFit forWindow(int width, int height);
+    // One window pixel per screen pixel: the picture of a world whose screen is `width` x `height`.
+    static ViewFit exact(int width, int height);
+    // A window pixel (y down, from the top left) to screen coordinates (y up, from the bottom left).
+    Vec2 toScreen(float windowX, float windowY) const;
+    // Screen coordinates to window pixels.
+    Vec2 toWindow(float screenX, float screenY) const;
+};
+
+class Renderer {
+public:
+    // `assets` gives the interface's stock art (joystick, buttons, bars); may be null.
+    Renderer(SDL_Renderer* target, AssetStore* assets);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws one frame of `world` over the whole target.
+    void draw(World& world, const ViewFit& fit);
+
+    bool debugOverlay = false;
+    // The services' pages, drawn over everything while one shows; may be null.
+    const ServiceScreens* serviceScreens = nullptr;
+
+private:
+    struct CachedTexture {
+        SpriteRef sprite;  // keeps the sprite, and so its address, alive
+        SDL_Texture* texture = nullptr;
+    };
+    struct TextTexture {
+        std::string text;
+        std::string font;
+        int pixelSize = 0;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool used = false;
+    };
+    struct Particle {
+        Vec3 position, velocity;
+        float age = 0, life = 0, size = 0;
+        Color color;
+    };
+    struct Emitter {
+        std::vector<Particle> particles;
+        float owed = 0;
+        bool used = false;
+    };
+    class OverlayGuides;
+
+    SDL_Texture* texture(const SpriteRef& sprite);
+    TTF_Font* font(const std::string& path, int pixelSize);
+    SpriteRef stock(const char* path);
+
+    // World space, through the camera.
+    Vec2 worldToWindow(Vec3 p) const;
+    float windowPixelsPerUnit() const;
+    void drawSprites(World& world);
+    void drawSprite(const SpriteRenderer& r);
+    void drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, float tileW, float tileH, float sx, float sy,
+                   float ppu);
+    void drawParticles(World& world);
+    void stepEmitter(const ParticleSystem& ps, Emitter& e, float dt);
+    void drawOverlay(World& world);
+    void drawColliders(Object& o);
+    void drawGuides(Object& o, OverlayGuides& guides);
+    void worldLine(Vec3 a, Vec3 b);
+    void worldBox(Vec3 centre, Vec3 halfX, Vec3 halfY);
+    void worldCircle(Vec3 centre, float radius);
+
+    // Screen space.
+    void drawWidgets(Object& o);
+    void drawWorldImages(Object& o);
+    SDL_FRect widgetRect(Vec3 centre, Vec3 size, Vec3 scale) const;
+    void drawImage(const Image& image);
+    void drawText(const Text& text);
+    void drawSlider(const Slider& slider);
+    void drawJoystick(const Joystick& joystick);
+    void drawPlainButton(const Button& button);
+    void fill(const SDL_FRect& r, Color c);
+    void drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount = 1);
+
+    // The services' pages.
+    SDL_FRect boxRect(const ScreenBox& box) const;
+    // A line of text centred in `box` (screen pixels), at a font size in reference pixels.
+    void drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold = false);
+    void drawControl(const ScreenBox& box, const char* label);
+    void drawPagePanel(const ScreenBox& card);
+    void drawServiceScreens();
+    void drawAdvertisement();
+    void drawLeaderboards();
+    void drawAchievements();
+
+    SDL_Renderer* target_;
+    AssetStore* assets_;
+    ViewFit fit_;
+    const Camera* camera_ = nullptr;
+    std::unordered_map<const Sprite*, CachedTexture> textures_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::unordered_map<const Text*, TextTexture> texts_;
+    std::map<std::tuple<std::string, int, bool>, TextTexture> labels_;
+    std::unordered_map<const ParticleSystem*, Emitter> emitters_;
+    std::map<std::string, SpriteRef> stock_;
+    std::vector<std::pair<const SpriteRenderer*, std::size_t>> drawList_;
+    std::minstd_rand particleRandom_{12345};
+    bool ttfStarted_ = false;
+};
+
+}  // namespace dustup

@@ -1,0 +1,162 @@
+#include "frontend/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "frontend/AudioMixer.h"
+#include "frontend/InputMapper.h"
+#include "frontend/Renderer.h"
+#include "frontend/Screenshot.h"
+#include "platform/core/World.h"
+#include "platform/data/AssetStore.h"
+
+namespace dustup {
+
+namespace {
+
+// Frames faster than this are paced down, for displays that do not wait for vertical sync.
+constexpr double kShortestFrame = 1.0 / 240.0;
+
+struct SdlSession {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* target = nullptr;
+    ~SdlSession() {
+        if (target) SDL_DestroyRenderer(target);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+// A sound server or a sound card. Asking the sound libraries without either fills the terminal
+// with their complaints.
+bool soundDevicePresent() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        if (std::filesystem::exists(std::filesystem::path(run) / "pulse", ec) ||
+            std::filesystem::exists(std::filesystem::path(run) / "pipewire-0", ec))
+            return true;
+    return std::filesystem::exists("/dev/snd", ec);
+}
+
+}  // namespace
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = w, height = h;
+    return true;
+}
+
+bool parseCount(const std::string& text, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (!end || *end || end == text.c_str() || v < 0 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const WindowOptions& options,
+              const std::function<void()>& start) {
+    SdlSession sdl;
+    // Without a display SDL would settle for its offscreen driver and draw into nothing; unless
+    // a driver was asked for by name, only a real display will do.
+    bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+    const char* driver = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver || (!driverChosen && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")))) {
+        std::fprintf(stderr, "dustup: no display to open a window on; run it under xvfb-run (xvfb-run -a dustup play)\n");
+        return 1;
+    }
+    // Controllers already plugged in announce themselves as events once this is up.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl.window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+    if (!sdl.window) {
+        std::fprintf(stderr, "dustup: cannot open a window (%s); without a display run it under xvfb-run\n", SDL_GetError());
+        return 1;
+    }
+    sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl.target) sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.target) {
+        std::fprintf(stderr, "dustup: cannot draw into the window: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    std::unique_ptr<AudioMixer> mixer;
+    if (options.sound && !soundDevicePresent()) {
+        std::fprintf(stderr, "dustup: no sound device; playing without sound\n");
+    } else if (options.sound) {
+        mixer = std::make_unique<AudioMixer>(assets.root());
+        if (mixer->opened()) world.setAudioOutput(mixer.get());
+        else std::fprintf(stderr, "dustup: playing without sound (%s)\n", mixer->error().c_str());
+    }
+    InputMapper input(&screens);
+    Renderer renderer(sdl.target, &assets);
+    renderer.serviceScreens = &screens;
+    ViewFit fit;
+    world.drawHook = [&] { renderer.draw(world, fit); };
+
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl.target, &w, &h);
+    fit = ViewFit::forWindow(w, h);
+    world.screen() = {fit.screenWidth, fit.screenHeight};
+    if (start) start();
+
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frame = 0;
+    int exitCode = 0;
+    bool running = true;
+    while (running) {
+        SDL_GetRendererOutputSize(sdl.target, &w, &h);
+        fit = ViewFit::forWindow(w, h);
+        world.screen() = {fit.screenWidth, fit.screenHeight};
+
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
+                renderer.debugOverlay = !renderer.debugOverlay;
+            input.handle(e, world, fit);
+        }
+        if (!running || world.application().quitRequested()) break;
+        input.beforeFrame(world);
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double seconds = static_cast<double>(now - last) / ticksPerSecond;
+        if (seconds < kShortestFrame) {
+            SDL_Delay(static_cast<Uint32>((kShortestFrame - seconds) * 1000.0) + 1);
+            now = SDL_GetPerformanceCounter();
+            seconds = static_cast<double>(now - last) / ticksPerSecond;
+        }
+        last = now;
+        world.runFrame(static_cast<float>(seconds));
+        ++frame;
+
+        bool lastFrame = options.frames > 0 && frame >= options.frames;
+        if (lastFrame && !options.screenshot.empty()) {
+            std::string error;
+            if (!saveRendererPng(sdl.target, options.screenshot, error)) {
+                std::fprintf(stderr, "dustup: cannot save %s: %s\n", options.screenshot.c_str(), error.c_str());
+                exitCode = 1;
+            }
+        }
+        SDL_RenderPresent(sdl.target);
+        if (lastFrame || world.application().quitRequested()) running = false;
+    }
+    world.drawHook = nullptr;
+    world.setAudioOutput(nullptr);
+    return exitCode;
+}
+
+}  // namespace dustup

@@ -1,0 +1,17 @@
+#include "platform/base/DebugLog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace dustup {
+
+void DebugLog::write(std::string line) {
+    if (echo_) std::printf("%s\n", line.c_str());
+    lines_.push_back(std::move(line));
+}
+
+int DebugLog::count(const std::string& line) const {
+    return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+}  // namespace dustup

@@ -1,0 +1,95 @@
+#pragma once
+// The base of everything that sits on an object: the game's behaviours and the runtime's own
+// parts (bodies, colliders, renderers, widgets). The runtime calls the moments below.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Ref.h"
+
+namespace dustup {
+
+class Object;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+class Guides;
+class Kind;
+class Routine;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Moments. The defaults do nothing; the runtime stops calling a moment that a kind does
+    // not implement.
+    virtual void onCreate() {}
+    virtual void onStart() {}
+    virtual void onFrame() { skipped_ |= kSkipFrame; }
+    virtual void onStep() { skipped_ |= kSkipStep; }
+    virtual void onTriggerBegin(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerEnd(Collider&) {}
+    virtual void onCollisionBegin(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onInvisible() {}
+    virtual void onDestroy() {}
+    virtual void onDrawGuides(Guides&) {}
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled, on an object that is active in the scene, and not destroyed.
+    bool activeAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+    bool created() const { return created_; }
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    const Kind* kind() const { return kind_; }
+    const std::string& name() const;
+
+    template <class T>
+    Ref<T> self() {
+        return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
+    }
+    template <class T>
+    Ref<T> getComponent() const;
+
+    // Starts a timed routine owned by this component's object; its first steps run at once.
+    void startRoutine(Routine routine);
+
+protected:
+    // Called when the enabled flag changes on a created component.
+    virtual void onEnabledChanged() {}
+    // Runtime parts joining or leaving the running scene (bodies, colliders, cameras).
+    virtual void onEnterScene() {}
+    virtual void onLeaveScene() {}
+    virtual void onActiveChanged() {}
+
+private:
+    static constexpr std::uint8_t kSkipFrame = 1, kSkipStep = 2;
+
+    Object* object_ = nullptr;
+    // Once the object is destroyed, a component record kept by a Ref keeps its object readable.
+    std::shared_ptr<Object> destroyedObject_;
+    const Kind* kind_ = nullptr;
+    std::uint64_t order_ = 0;
+    bool enabled_ = true;
+    bool entered_ = false;  // onEnterScene ran (it may run before a held-back onCreate)
+    bool created_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::uint8_t skipped_ = 0;
+
+    friend class Object;
+    friend class World;
+    friend class Kind;
+    friend class Physics;
+};
+
+}  // namespace dustup

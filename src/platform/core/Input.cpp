@@ -1,0 +1,89 @@
+#include "platform/core/Input.h"
+
+#include <string>
+
+#include "platform/base/Fatal.h"
+
+namespace dustup {
+
+Input::Finger* Input::findFinger(int fingerId) {
+    for (auto& f : fingers_)
+        if (f.id == fingerId && !f.lifted && !f.cancelled) return &f;
+    return nullptr;
+}
+
+bool Input::fingerIsDown(int fingerId) const {
+    for (const auto& f : fingers_)
+        if (f.id == fingerId && !f.lifted && !f.cancelled) return true;
+    return false;
+}
+
+void Input::fingerDown(int fingerId, Vec2 position) {
+    if (findFinger(fingerId)) return;
+    Finger f;
+    f.id = fingerId;
+    f.position = position;
+    f.listedPosition = position;
+    fingers_.push_back(f);
+}
+
+void Input::fingerMove(int fingerId, Vec2 position) {
+    if (Finger* f = findFinger(fingerId)) f->position = position;
+}
+
+void Input::fingerUp(int fingerId) {
+    if (Finger* f = findFinger(fingerId)) f->lifted = true;
+}
+
+void Input::fingerCancel(int fingerId) {
+    if (Finger* f = findFinger(fingerId)) f->cancelled = true;
+}
+
+const Touch& Input::touch(int index) const {
+    if (index < 0 || index >= touchCount())
+        fatal("touch " + std::to_string(index) + " asked for, but " + std::to_string(touchCount()) +
+              " touches are on the screen");
+    return touches_[static_cast<std::size_t>(index)];
+}
+
+void Input::beginFrame(bool carryUnseen) {
+    bool carry = carryUnseen && !seenByStep_;
+    seenByStep_ = false;
+
+    // Touches that ended or were cancelled in the last list are gone now.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        Finger& f = fingers_[i];
+        bool finished = f.listed && (f.listedPhase == TouchPhase::Ended || f.listedPhase == TouchPhase::Cancelled);
+        if (finished && !carry) continue;
+        fingers_[kept++] = f;
+    }
+    fingers_.resize(kept);
+
+    touches_.clear();
+    for (Finger& f : fingers_) {
+        TouchPhase phase;
+        bool keepPhase = carry && f.listed &&
+                         (f.listedPhase == TouchPhase::Began || f.listedPhase == TouchPhase::Ended ||
+                          f.listedPhase == TouchPhase::Cancelled);
+        if (keepPhase) {
+            phase = f.listedPhase;
+        } else if (!f.listed) {
+            phase = TouchPhase::Began;
+        } else if (f.lifted) {
+            phase = TouchPhase::Ended;
+        } else if (f.cancelled) {
+            phase = TouchPhase::Cancelled;
+        } else if (f.position.x != f.listedPosition.x || f.position.y != f.listedPosition.y) {
+            phase = TouchPhase::Moved;
+        } else {
+            phase = TouchPhase::Stationary;
+        }
+        f.listed = true;
+        f.listedPhase = phase;
+        f.listedPosition = f.position;
+        touches_.push_back({f.id, f.position, phase});
+    }
+}
+
+}  // namespace dustup

@@ -1,0 +1,56 @@
+#pragma once
+// Touch input. The platform reports fingers going down, moving and lifting; at the start of
+// each frame the runtime fixes that frame's touch list with one phase per touch.
+#include <vector>
+
+#include "platform/base/Math.h"
+
+namespace dustup {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;  // screen pixels, (0, 0) at the bottom left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // Platform side: finger events between frames.
+    void fingerDown(int fingerId, Vec2 position);
+    void fingerMove(int fingerId, Vec2 position);
+    void fingerUp(int fingerId);
+    void fingerCancel(int fingerId);
+    bool fingerIsDown(int fingerId) const;
+
+    // Game side: this frame's list. Touch 0 is the first listed (the finger down longest).
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int index) const;
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // Fixes the touch list for a new frame. With `carryUnseen`, a began, ended or cancelled
+    // phase that no physics step has read yet is listed again, frame after frame, until a
+    // frame that holds a step; so a frame without a step cannot swallow a tap.
+    void beginFrame(bool carryUnseen);
+    // A physics step has read this frame's list.
+    void markSeenByStep() { seenByStep_ = true; }
+
+private:
+    struct Finger {
+        int id = 0;
+        Vec2 position;
+        Vec2 listedPosition;
+        TouchPhase listedPhase = TouchPhase::Began;
+        bool listed = false;  // has appeared in a touch list
+        bool lifted = false;
+        bool cancelled = false;
+    };
+    Finger* findFinger(int fingerId);
+
+    std::vector<Finger> fingers_;
+    std::vector<Touch> touches_;
+    bool seenByStep_ = false;
+};
+
+}  // namespace dustup

@@ -1,0 +1,163 @@
+#pragma once
+// An object of a scene: a name, a tag, an on/off state, a parent, children and components.
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Kind.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace dustup {
+
+class World;
+class Rigidbody;
+class PhysicsBody;
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object(World* world, std::string name);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    std::string name;
+    std::string tag = "Untagged";
+    Transform transform{*this};
+
+    bool compareTag(std::string_view t) const { return tag == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    // On, and every ancestor on.
+    bool activeInScene() const { return activeInScene_; }
+    void setActive(bool on);
+
+    Object* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
+    // Re-parents; with keepWorld the world position and rotation stay where they were.
+    void setParent(Object* newParent, bool keepWorld = true);
+    // Adds a new child object (built, not yet created, like every new object).
+    Object& newChild(std::string childName);
+    // Finds a descendant by a slash-separated path of names ("Body/Gun").
+    Object* find(std::string_view path) const;
+    std::string path() const;
+
+    // Adds a component. On an object already created in the scene the component's onCreate
+    // runs at once; otherwise with the object's creation.
+    template <class T>
+    T& addComponent();
+    Component& addComponent(std::shared_ptr<Component> c, const Kind* kind);
+
+    template <class T>
+    Ref<T> getComponent() const;
+    template <class T>
+    Ref<T> getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    Ref<T> getComponentInParent() const;
+    template <class T>
+    std::vector<Ref<T>> getComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // For a tree outside every scene that is being let go (a template, a staged scene): empties
+    // the components' references and drops every component and child, so that references
+    // between them keep nothing alive.
+    void releaseTree();
+
+    bool isDestroyed() const { return destroyed_; }
+    bool created() const { return created_; }
+    World* world() const { return world_; }
+    bool isTemplate() const { return world_ == nullptr; }
+    Ref<Object> ref() { return Ref<Object>(shared_from_this()); }
+
+    // Physics hooks kept on the object so that moving it can move its body at once.
+    PhysicsBody* body() const { return body_; }
+
+private:
+    // The search behind getComponentInChildren; only a miss at the top builds a message, so
+    // a lookup that finds its component does not allocate.
+    template <class T>
+    std::shared_ptr<T> findInChildren(bool includeInactive) const;
+    void transformChanged();
+    void updateActiveInScene(bool parentActive);
+
+    World* world_;
+    Object* parent_ = nullptr;
+    std::vector<std::shared_ptr<Object>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    PhysicsBody* body_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInScene_ = true;
+    bool placed_ = false;   // handed to World::create: switching it on may create it
+    bool created_ = false;
+    bool destroyed_ = false;
+    bool keptAcrossScenes_ = false;
+    // Game-clock time at which a requested destruction is due; infinite when none is.
+    double destroyDue_ = std::numeric_limits<double>::infinity();
+
+    friend class Transform;
+    friend class World;
+    friend class Physics;
+    friend class PhysicsBody;
+};
+
+template <class T>
+T& Object::addComponent() {
+    auto c = std::make_shared<T>();
+    T& ref = *c;
+    addComponent(std::move(c), Kind::of<T>());
+    return ref;
+}
+
+template <class T>
+Ref<T> Object::getComponent() const {
+    for (const auto& c : components_)
+        if (auto p = std::dynamic_pointer_cast<T>(c)) return Ref<T>(std::move(p));
+    return Ref<T>::missing("'" + path() + "'");
+}
+
+template <class T>
+Ref<T> Object::getComponentInChildren(bool includeInactive) const {
+    if (auto p = findInChildren<T>(includeInactive)) return Ref<T>(std::move(p));
+    return Ref<T>::missing("'" + path() + "' or below");
+}
+
+template <class T>
+std::shared_ptr<T> Object::findInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInScene_) return nullptr;
+    for (const auto& c : components_)
+        if (auto p = std::dynamic_pointer_cast<T>(c)) return p;
+    for (const auto& child : children_)
+        if (auto p = child->findInChildren<T>(includeInactive)) return p;
+    return nullptr;
+}
+
+template <class T>
+std::vector<Ref<T>> Object::getComponentsInChildren(bool includeInactive) const {
+    std::vector<Ref<T>> found;
+    if (!includeInactive && !activeInScene_) return found;
+    for (const auto& c : components_)
+        if (auto p = std::dynamic_pointer_cast<T>(c)) found.emplace_back(std::move(p));
+    for (const auto& child : children_) {
+        auto more = child->getComponentsInChildren<T>(includeInactive);
+        found.insert(found.end(), more.begin(), more.end());
+    }
+    return found;
+}
+
+template <class T>
+Ref<T> Object::getComponentInParent() const {
+    for (const Object* o = this; o; o = o->parent_)
+        for (const auto& c : o->components_)
+            if (auto p = std::dynamic_pointer_cast<T>(c)) return Ref<T>(std::move(p));
+    return Ref<T>::missing("'" + path() + "' or above");
+}
+
+template <class T>
+Ref<T> Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+
+}  // namespace dustup

@@ -1,0 +1,102 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/Object.h"
+
+namespace dustup {
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+    return {ax * o.ax + bx * o.ay, ay * o.ax + by * o.ay, ax * o.bx + bx * o.by,
+            ay * o.bx + by * o.by, ax * o.tx + bx * o.ty + tx, ay * o.tx + by * o.ty + ty};
+}
+
+Affine2 Affine2::inverse() const {
+    float det = ax * by - bx * ay;
+    if (det == 0.0f) return {};
+    float inv = 1.0f / det;
+    Affine2 r{by * inv, -ay * inv, -bx * inv, ax * inv, 0, 0};
+    r.tx = -(r.ax * tx + r.bx * ty);
+    r.ty = -(r.ay * tx + r.by * ty);
+    return r;
+}
+
+// World placement composes rotations and scales separately: rotation = parent rotation x own
+// rotation, scale = parent scale x own scale (signs included), and the map is position, then
+// rotation, then scale. A child turned under a mirrored parent therefore points where it was
+// turned, and its own mirroring only flips it about its own axis.
+Affine2 Transform::localToWorld() const {
+    Vec3 p = position();
+    Vec3 s = lossyScale();
+    // The first two columns of the rotation matrix, straight from the quaternion: this runs
+    // for every renderer and body each frame.
+    const Quat q = rotation();
+    Vec3 xAxis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
+    Vec3 yAxis{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 0};
+    return {xAxis.x * s.x, xAxis.y * s.x, yAxis.x * s.y, yAxis.y * s.y, p.x, p.y};
+}
+
+Vec3 Transform::position() const {
+    Object* parent = object_.parent();
+    if (!parent) return localPosition_;
+    Vec3 p = parent->transform.localToWorld().apply(localPosition_);
+    return p;
+}
+
+void Transform::setPosition(Vec3 p) {
+    Object* parent = object_.parent();
+    if (!parent) {
+        localPosition_ = p;
+    } else {
+        Vec3 local = parent->transform.localToWorld().inverse().apply(p);
+        localPosition_ = {local.x, local.y, p.z};
+    }
+    changed();
+}
+
+Quat Transform::rotation() const {
+    Object* parent = object_.parent();
+    return parent ? parent->transform.rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quat q) {
+    Object* parent = object_.parent();
+    localRotation_ = parent ? parent->transform.rotation().inverse() * q : q;
+    changed();
+}
+
+Vec3 Transform::lossyScale() const {
+    Object* parent = object_.parent();
+    if (!parent) return localScale_;
+    Vec3 ps = parent->transform.lossyScale();
+    return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+}
+
+// Setting what is already there moves nothing: the body is left alone (components that face
+// their target set their scale every frame).
+void Transform::setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    changed();
+}
+
+void Transform::setLocalRotation(Quat q) {
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    changed();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    changed();
+}
+
+void Transform::translateSelf(Vec3 delta) { setPosition(position() + rotation().rotate(delta)); }
+
+void Transform::rotateSelf(float degrees) {
+    localRotation_ = localRotation_ * Quat::aboutZ(degrees);
+    changed();
+}
+
+void Transform::changed() { object_.transformChanged(); }
+
+}  // namespace dustup

@@ -1,0 +1,66 @@
+#pragma once
+// Position, rotation and scale of an object, local to its parent.
+#include "platform/base/Math.h"
+
+namespace dustup {
+
+class Object;
+
+// A 2D affine map: columns (ax, ay) for the x and y axes, then the translation. z passes through.
+struct Affine2 {
+    float ax = 1, ay = 0, bx = 0, by = 1, tx = 0, ty = 0;
+    Vec3 apply(Vec3 p) const { return {ax * p.x + bx * p.y + tx, ay * p.x + by * p.y + ty, p.z}; }
+    Vec3 applyVector(Vec3 v) const { return {ax * v.x + bx * v.y, ay * v.x + by * v.y, v.z}; }
+    Affine2 operator*(const Affine2& o) const;
+    Affine2 inverse() const;
+};
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : object_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    Quat rotation() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    // Scale in world terms, signs included (a mirrored parent mirrors its children).
+    Vec3 lossyScale() const;
+
+    // Own axes in world terms (rotation only; mirroring does not reverse them).
+    Vec3 right() const { return rotation().rotate({1, 0, 0}); }
+    Vec3 up() const { return rotation().rotate({0, 1, 0}); }
+
+    // Moves along own axes (rotation applied, scale not).
+    void translateSelf(Vec3 delta);
+    void translateWorld(Vec3 delta) { setPosition(position() + delta); }
+    // Turns about the view axis by `degrees`, relative to the current rotation.
+    void rotateSelf(float degrees);
+
+    Affine2 localToWorld() const;
+    Vec3 transformPoint(Vec3 local) const { return localToWorld().apply(local); }
+    Vec3 inverseTransformPoint(Vec3 world) const { return localToWorld().inverse().apply(world); }
+
+    Object& object() const { return object_; }
+
+private:
+    void changed();
+
+    Object& object_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+
+    friend class Object;
+    friend class Physics;
+};
+
+}  // namespace dustup

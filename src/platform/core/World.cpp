@@ -1,0 +1,543 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/data/Copy.h"
+#include "platform/media/Animator.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Widget.h"
+
+namespace dustup {
+
+namespace {
+World* currentWorld = nullptr;
+
+// Seconds of game time a renderer may stay unseen from its start before it counts as gone.
+constexpr double kNeverSeenGrace = 1.0;
+
+bool isPhysicsPart(const Component& c) {
+    return dynamic_cast<const Rigidbody*>(&c) || dynamic_cast<const Collider*>(&c);
+}
+
+void collectSubtree(Object& o, std::vector<Object*>& out) {
+    out.push_back(&o);
+    for (auto& c : o.children()) collectSubtree(*c, out);
+}
+
+bool isInSubtree(const Object* o, const Object& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+}  // namespace
+
+World::World(const WorldSettings& settings) : settings_(settings), random_(settings.seed), screen_(settings.screen) {
+    time_.stepLength_ = settings.stepLength;
+    application_.setIsIOS(settings.isIOS);
+    currentWorld = this;
+    physics_ = std::make_unique<Physics>(*this);
+}
+
+World::~World() {
+    currentWorld = this;
+    // Everything goes, as at the end of a frame: routines first, then the objects.
+    for (auto& e : routines_)
+        if (!e->ended) {
+            e->ended = true;
+            e->handle.destroy();
+        }
+    routines_.clear();
+    auto roots = roots_;
+    for (auto& r : roots)
+        if (!r->isDestroyed()) destroyNow(*r);
+    pendingDestroy_.clear();
+    sweepDestroyed();
+    physics_.reset();
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World& World::current() {
+    if (!currentWorld) fatal("no world is running");
+    return *currentWorld;
+}
+
+bool World::exists() { return currentWorld != nullptr; }
+
+Object& World::newObject(std::string name, Object* parent) {
+    auto o = std::make_shared<Object>(this, std::move(name));
+    Object& ref = *o;
+    o->parent_ = parent;
+    o->activeInScene_ = parent ? parent->activeInScene_ : true;
+    (parent ? parent->children_ : roots_).push_back(std::move(o));
+    return ref;
+}
+
+void World::createTree(Object& o, std::vector<Object*>& live) {
+    if (o.destroyed_) return;
+    o.placed_ = true;
+    if (!o.activeInScene_) {
+        // Switched off: created when first switched on, but its subtree belongs to the scene.
+        for (auto& c : o.children_) createTree(*c, live);
+        return;
+    }
+    o.created_ = true;
+    live.push_back(&o);
+    for (auto& c : o.children_) createTree(*c, live);
+}
+
+void World::create(Object& root) {
+    World* previous = currentWorld;
+    currentWorld = this;
+    std::vector<Object*> live;
+    createTree(root, live);
+    // Components not created yet: those of new objects, and those added to an object while
+    // it was switched off.
+    std::vector<Component*> fresh;
+    for (Object* o : live)
+        for (auto& c : o->components_)
+            if (!c->created_) fresh.push_back(c.get());
+    for (Object* o : live) physics_->objectCreated(*o);
+    for (Component* c : fresh)
+        if (!c->entered_) {
+            c->entered_ = true;
+            c->onEnterScene();
+        }
+    for (Component* c : fresh) {
+        // An earlier onCreate may have switched this one's object off or added it already.
+        if (c->created_ || !c->object_->activeInScene_ || c->object_->destroyed_) continue;
+        c->created_ = true;
+        c->order_ = nextOrder();
+        enlist(*c);
+        c->onCreate();
+    }
+    currentWorld = previous ? previous : this;
+}
+
+void World::registerComponent(Component& c) {
+    Object& o = c.object();
+    if (!o.activeInScene_) return;  // created with the object when it is switched on
+    if (isPhysicsPart(c)) physics_->objectCreated(o);
+    c.entered_ = true;
+    c.onEnterScene();
+    c.created_ = true;
+    c.order_ = nextOrder();
+    enlist(c);
+    c.onCreate();
+}
+
+void World::enlist(Component& c) {
+    components_.push_back(&c);
+    stepCalls_.push_back(&c);
+    frameCalls_.push_back(&c);
+    pendingStarts_.push_back(&c);
+}
+
+Ref<Object> World::spawn(const Template& t, Vec3 position, Quat rotation) {
+    if (!t.root) fatal("template '" + t.name + "' has no object");
+    CopyMap map;
+    Object& copy = copyTree(*this, *t.root, nullptr, map);
+    copy.transform.setPosition(position);
+    copy.transform.setRotation(rotation);
+    create(copy);
+    return copy.ref();
+}
+
+Ref<Object> World::spawn(const TemplateRef& t, Vec3 position, Quat rotation) {
+    if (!t) fatal("spawn of an empty template reference");
+    return spawn(*t, position, rotation);
+}
+
+void World::destroy(Object& object, float delay) {
+    if (object.destroyed_) return;
+    double due = time_.clock_ + (delay > 0 ? delay : 0);
+    if (object.destroyDue_ == std::numeric_limits<double>::infinity()) pendingDestroy_.push_back(object.shared_from_this());
+    object.destroyDue_ = std::min(object.destroyDue_, due);
+}
+
+void World::keepAcrossScenes(Object& object) {
+    Object* top = &object;
+    while (top->parent_) top = top->parent_;
+    top->keptAcrossScenes_ = true;
+}
+
+Object* World::find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots_) {
+        if (r->name != first || r->destroyed_) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (Object* o = r->find(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+void World::activeChanged(Object& o, bool wasActive) {
+    if (!o.placed_) return;  // still being built: create() decides
+    if (wasActive && !o.activeInScene_) {
+        // Switched off: calls stop, routines and contacts end.
+        endRoutines(o);
+        physics_->objectActiveChanged(o);
+        for (auto& [finger, button] : pressedButtons_)
+            if (button && isInSubtree(&button->object(), o)) button = nullptr;
+    } else if (!wasActive && o.activeInScene_) {
+        physics_->objectActiveChanged(o);
+        create(o);  // objects switched on for the first time are created now
+    }
+}
+
+void World::startRoutine(Object& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (owner.destroyed_ || !owner.activeInScene_) {
+        h.destroy();
+        return;
+    }
+    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{h, owner.shared_from_this()}));
+    resume(routines_.size() - 1);
+}
+
+void World::resume(std::size_t index) {
+    RoutineEntry* e = routines_[index].get();
+    World* previous = currentWorld;
+    currentWorld = this;
+    e->running = true;
+    e->handle.resume();
+    e->running = false;
+    currentWorld = previous ? previous : this;
+    if (e->handle.done() || e->ended) {
+        e->ended = true;
+        e->handle.destroy();
+    }
+}
+
+void World::endRoutines(Object& owner) {
+    for (auto& e : routines_) {
+        if (e->ended || !isInSubtree(e->owner.get(), owner)) continue;
+        e->ended = true;
+        // A routine that switches off its own object runs on to its next wait.
+        if (!e->running) e->handle.destroy();
+    }
+}
+
+int World::routineCount() const {
+    int n = 0;
+    for (const auto& e : routines_) n += e->ended ? 0 : 1;
+    return n;
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wake = Routine::promise_type::Wake::AtClock;
+    p.wakeClock = World::current().time().preciseClock() + static_cast<double>(seconds);
+}
+
+void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wake = Routine::promise_type::Wake::NextFrame;
+    p.wakeFrame = World::current().time().frameCount() + 1;
+}
+
+Camera* World::mainCamera() const {
+    Camera* first = nullptr;
+    for (Camera* c : cameras_) {
+        if (!c->activeAndEnabled()) continue;
+        if (c->object().compareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+// ---- the frame ----
+
+void World::runFrames(int count) {
+    for (int i = 0; i < count; ++i) runFrame(settings_.headlessFrameTime);
+}
+
+void World::runFrame(float realFrameTime) {
+    World* previous = currentWorld;
+    currentWorld = this;
+    inFrame_ = true;
+    ++time_.frame_;
+
+    // 1. Input. The player's driver reads touches during steps, and a window frame may hold
+    // no step; so a phase that no step has read is carried into the next frame that holds
+    // one. Only while the time scale is above 0: a paused game runs no steps at all, and
+    // carrying then would hold a touch at "began" for the whole pause.
+    input_.beginFrame(time_.timeScale_ > 0);
+
+    float unscaled = std::min(realFrameTime, Time::kMaxFrameTime);
+    time_.unscaledFrameTime_ = unscaled;
+    time_.frameTime_ = std::min(unscaled * time_.timeScale_, Time::kMaxFrameTime);
+
+    // 2. Starts, and presses of buttons by this frame's touches.
+    runStarts();
+    dispatchButtonPresses();
+
+    // 3. Physics steps.
+    time_.accumulator_ += time_.frameTime_;
+    double step = time_.stepLength_;
+    while (time_.timeScale_ > 0 && time_.accumulator_ >= step - 1e-9) {
+        time_.accumulator_ -= step;
+        runStep();
+    }
+
+    // 4. Frame pass; the game clock moves on by the frame's scaled time.
+    time_.clock_ += time_.frameTime_;
+    runStarts();
+    runFramePass();
+
+    // 5-7. Routines, answers of the ads service, animation, visibility and drawing.
+    runRoutines();
+    deliverAdsAnswers(unscaled);
+    runAnimation();
+    runVisibility();
+    if (drawHook) drawHook();
+
+    // 8. Destruction and scene loads.
+    endOfFrame();
+    inFrame_ = false;
+    currentWorld = previous ? previous : this;
+}
+
+void World::runStarts() {
+    // Components made by a start are started in the same pass.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
+        if (c->started_ || c->destroyed_ || !c->activeAndEnabled()) continue;
+        c->started_ = true;
+        c->onStart();
+    }
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
+                                        [](Component* c) { return c->started_ || c->destroyed_; }),
+                         pendingStarts_.end());
+}
+
+// Calls `moment` on the started, active and enabled components of `list`, in order, then drops
+// those whose kind turned out not to implement it.
+void World::callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)()) {
+    bool dropped = false;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if ((c->skipped_ & skipBit) || !c->started_ || !c->activeAndEnabled()) continue;
+        (c->*moment)();
+        dropped |= (c->skipped_ & skipBit) != 0;
+    }
+    if (dropped)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](Component* c) { return (c->skipped_ & skipBit) != 0; }),
+                   list.end());
+}
+
+void World::runStep() {
+    time_.inStep_ = true;
+    input_.markSeenByStep();
+    runStarts();
+    callEach(stepCalls_, Component::kSkipStep, &Component::onStep);
+    physics_->step(time_.stepLength_);
+    physics_->reportContacts();
+    time_.inStep_ = false;
+}
+
+void World::runFramePass() {
+    callEach(frameCalls_, Component::kSkipFrame, &Component::onFrame);
+}
+
+void World::runRoutines() {
+    using Wake = Routine::promise_type::Wake;
+    for (std::size_t i = 0, n = routines_.size(); i < n; ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (e->ended) continue;
+        const auto& p = e->handle.promise();
+        bool due = p.wake == Wake::Now || (p.wake == Wake::AtClock && time_.clock_ + Time::kDueSlack >= p.wakeClock) ||
+                   (p.wake == Wake::NextFrame && time_.frame_ >= p.wakeFrame);
+        if (due) resume(i);
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& e) { return e->ended; }),
+                    routines_.end());
+}
+
+void World::runAnimation() {
+    // An event may switch things on or off; animators joining now wait for the next frame.
+    for (std::size_t i = 0, n = animators_.size(); i < n && i < animators_.size(); ++i) {
+        Animator* a = animators_[i];
+        if (a->activeAndEnabled()) a->advance(time_.frameTime_);
+    }
+}
+
+void World::runVisibility() {
+    // The views are taken once, as the pass starts.
+    viewRects_.clear();
+    for (Camera* cam : cameras_) {
+        if (!cam->activeAndEnabled()) continue;
+        Vec3 vmin, vmax;
+        cam->viewRect(vmin, vmax);
+        viewRects_.emplace_back(vmin, vmax);
+    }
+    for (std::size_t i = 0, n = renderers_.size(); i < n && i < renderers_.size(); ++i) {
+        SpriteRenderer* r = renderers_[i];
+        bool seen = false;
+        Vec3 min, max;
+        const bool drawn = r->activeAndEnabled() && r->bounds(min, max);
+        if (drawn) {
+            for (const auto& [vmin, vmax] : viewRects_) {
+                if (max.x >= vmin.x && min.x <= vmax.x && max.y >= vmin.y && min.y <= vmax.y) {
+                    seen = true;
+                    break;
+                }
+            }
+        }
+        bool wasSeen = r->visible_;
+        r->visible_ = seen;
+        bool left = wasSeen && !seen;
+        if (seen) r->settled_ = true;
+        // A renderer that has never been seen counts as leaving the view once it has stayed
+        // unseen for a while: a shot fired just outside the view and flying away must not
+        // live for ever, while one flying into the view has the time to come in.
+        if (!r->settled_ && drawn && time_.clock_ - r->joinedAt_ >= kNeverSeenGrace) {
+            r->settled_ = true;
+            left = true;
+        }
+        if (left && r->object().activeInScene()) {
+            Object& o = r->object();
+            for (std::size_t k = 0; k < o.components_.size(); ++k) {
+                Component* c = o.components_[k].get();
+                if (c->activeAndEnabled()) c->onInvisible();
+            }
+        }
+    }
+}
+
+void World::dispatchButtonPresses() {
+    for (const Touch& t : input_.touches()) {
+        if (t.phase == TouchPhase::Began) {
+            // A began carried over from a frame without a step is still the same touch.
+            bool known = std::any_of(pressedButtons_.begin(), pressedButtons_.end(),
+                                     [&](const auto& p) { return p.first == t.fingerId; });
+            if (known) continue;
+            Button* hit = nullptr;
+            // The last button in the list is the one drawn on top.
+            for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it)
+                if ((*it)->activeAndEnabled() && (*it)->interactable && (*it)->contains(t.position)) {
+                    hit = *it;
+                    break;
+                }
+            if (hit) pressedButtons_.emplace_back(t.fingerId, hit);
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
+            for (auto it = pressedButtons_.begin(); it != pressedButtons_.end(); ++it) {
+                if (it->first != t.fingerId) continue;
+                Button* b = it->second;
+                pressedButtons_.erase(it);
+                if (t.phase == TouchPhase::Ended && b && b->activeAndEnabled() && b->interactable &&
+                    b->contains(t.position))
+                    b->press();
+                break;
+            }
+        }
+    }
+}
+
+void World::destroyDue() {
+    if (pendingDestroy_.empty()) return;
+    // Objects asked for during these destructions (by onDestroy) wait for the next frame.
+    dueNow_.clear();
+    std::size_t kept = 0;
+    for (auto& o : pendingDestroy_) {
+        if (o->destroyed_) continue;
+        if (o->destroyDue_ <= time_.clock_ + Time::kDueSlack) dueNow_.push_back(std::move(o));
+        else pendingDestroy_[kept++] = std::move(o);
+    }
+    pendingDestroy_.resize(kept);
+    for (auto& o : dueNow_)
+        if (!o->destroyed_) destroyNow(*o);
+    dueNow_.clear();
+}
+
+void World::endOfFrame() {
+    destroyDue();
+    if (sweepNeeded_) sweepDestroyed();
+    if (pendingScene_ >= 0) {
+        int index = pendingScene_;
+        pendingScene_ = -1;
+        loadSceneNow(index);
+    }
+}
+
+void World::loadSceneNow(int buildIndex) {
+    auto roots = roots_;
+    for (auto& r : roots)
+        if (!r->keptAcrossScenes_ && !r->destroyed_) destroyNow(*r);
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [](const auto& o) { return o->destroyed_; }),
+                          pendingDestroy_.end());
+    sweepDestroyed();
+    sceneIndex_ = buildIndex;
+    if (sceneBuilder_) sceneBuilder_(*this, buildIndex);
+    // Objects that destroyed themselves while the scene was built (a second copy of a kept
+    // single instance) go now, before any of them starts.
+    destroyDue();
+    if (sweepNeeded_) sweepDestroyed();
+}
+
+// Routines of the destroyed objects end in the sweep that follows, one pass for all objects
+// destroyed together.
+void World::destroyNow(Object& root) {
+    std::vector<Object*> doomed;
+    collectSubtree(root, doomed);
+    std::shared_ptr<Object> keep = root.shared_from_this();
+    for (Object* o : doomed)
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            if (o->components_[i]->created_) o->components_[i]->onDestroy();
+    for (Object* o : doomed) {
+        if (o->created_) physics_->objectDestroyed(*o);
+        for (auto& c : o->components_) {
+            if (c->entered_) c->onLeaveScene();
+            c->destroyed_ = true;
+        }
+        o->destroyed_ = true;
+    }
+    for (auto& [finger, button] : pressedButtons_)
+        if (button && button->isDestroyed()) button = nullptr;
+    // Detach from the parent; a top object leaves the roots in the sweep.
+    if (root.parent_) {
+        auto& siblings = root.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    }
+    // Hand ownership the other way round, so that records named by Refs stay readable and
+    // everything is freed once nothing names it.
+    for (Object* o : doomed) {
+        for (auto& c : o->components_) {
+            c->destroyedObject_ = o->shared_from_this();
+            graveyard_.push_back(c);
+        }
+        o->components_.clear();
+    }
+    // Deepest first: clearing a parent's list may free its children.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) (*it)->children_.clear();
+    sweepNeeded_ = true;
+}
+
+void World::sweepDestroyed() {
+    for (auto& e : routines_)
+        if (!e->ended && e->owner->destroyed_) {
+            e->ended = true;
+            if (!e->running) e->handle.destroy();
+        }
+    auto gone = [](const auto& p) { return p->isDestroyed(); };
+    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), gone), roots_.end());
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    stepCalls_.erase(std::remove_if(stepCalls_.begin(), stepCalls_.end(), gone), stepCalls_.end());
+    frameCalls_.erase(std::remove_if(frameCalls_.begin(), frameCalls_.end(), gone), frameCalls_.end());
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone), pendingStarts_.end());
+    renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), gone), renderers_.end());
+    // A destroyed record keeps its plain fields for whoever still names it; its references
+    // are dropped, so that two dead records naming each other do not keep each other.
+    for (auto& c : graveyard_)
+        clearReferences(*c);
+    graveyard_.clear();
+    sweepNeeded_ = false;
+}
+
+}  // namespace dustup

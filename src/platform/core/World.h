@@ -1,0 +1,193 @@
+#pragma once
+// A running game world: its objects, clocks, input, physics and services, and the frame loop.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Application.h"
+#include "platform/base/Assets.h"
+#include "platform/base/DebugLog.h"
+#include "platform/base/Random.h"
+#include "platform/base/Routine.h"
+#include "platform/base/Time.h"
+#include "platform/core/Input.h"
+#include "platform/core/Object.h"
+#include "platform/services/AdsService.h"
+
+namespace dustup {
+
+class Physics;
+class Camera;
+class SpriteRenderer;
+class Button;
+class AudioOutput;
+class Animator;
+
+struct WorldSettings {
+    float stepLength = 0.02f;
+    float headlessFrameTime = 0.02f;
+    Screen screen;
+    std::uint32_t seed = 1;
+    bool isIOS = false;
+    // Interface pixels per sprite pixel: a picture sized to its sprite shows each sprite pixel
+    // as a square this many interface pixels wide.
+    float uiPixelScale = 1;
+    AdsIdentifiers ads;
+};
+
+class World {
+public:
+    explicit World(const WorldSettings& settings = {});
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // The world whose frame is running (the game runs one world at a time).
+    static World& current();
+    static bool exists();
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    DebugLog& log() { return log_; }
+    Physics& physics() { return *physics_; }
+    Application& application() { return application_; }
+    Screen& screen() { return screen_; }
+    const WorldSettings& settings() const { return settings_; }
+    AudioOutput* audioOutput() const { return audioOutput_; }
+    void setAudioOutput(AudioOutput* out) { audioOutput_ = out; }
+
+    // Objects. A new object is built first and brought to life with create(): the runtime
+    // attaches its bodies and colliders, then runs onCreate on its components in order.
+    Object& newObject(std::string name, Object* parent = nullptr);
+    void create(Object& root);
+    Ref<Object> spawn(const Template& t, Vec3 position, Quat rotation);
+    Ref<Object> spawn(const TemplateRef& t, Vec3 position, Quat rotation);
+    // Destruction takes effect at the end of the frame, or once `delay` seconds of game time
+    // have passed; when asked several times, the earliest time wins.
+    void destroy(Object& object, float delay = 0);
+    void keepAcrossScenes(Object& object);
+    const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
+    // An object by its path from the top of the scene ("Canvas/PausePanel").
+    Object* find(std::string_view path) const;
+    template <class T>
+    Ref<T> findComponent() const;
+
+    // Frames.
+    void runFrame(float realFrameTime);
+    void runFrames(int count);  // at the headless frame time
+    bool inFrame() const { return inFrame_; }
+
+    // Scenes: a load asked for during a frame happens at its end.
+    void requestSceneLoad(int buildIndex) { pendingScene_ = buildIndex; }
+    int pendingSceneLoad() const { return pendingScene_; }
+    using SceneBuilder = std::function<void(World&, int buildIndex)>;
+    void setSceneBuilder(SceneBuilder b) { sceneBuilder_ = std::move(b); }
+    int sceneIndex() const { return sceneIndex_; }
+    void loadSceneNow(int buildIndex);
+
+    // Routines.
+    void startRoutine(Object& owner, Routine routine);
+    // Ends the routines of `owner` and its descendants.
+    void endRoutines(Object& owner);
+    int routineCount() const;
+
+    Camera* mainCamera() const;
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<SpriteRenderer*>& spriteRenderers() const { return renderers_; }
+    const std::vector<Button*>& buttons() const { return buttons_; }
+    // Called after the visibility pass when there is a window to draw into.
+    std::function<void()> drawHook;
+
+    std::uint64_t nextOrder() { return ++orderCounter_; }
+
+private:
+    struct RoutineEntry {
+        Routine::Handle handle;
+        std::shared_ptr<Object> owner;
+        bool ended = false;
+        bool running = false;
+    };
+
+    void runStarts();
+    void runStep();
+    void runFramePass();
+    void runRoutines();
+    void runAnimation();
+    void runVisibility();
+    void dispatchButtonPresses();
+    void destroyDue();
+    void endOfFrame();
+    void destroyNow(Object& object);
+    void sweepDestroyed();
+    void createTree(Object& o, std::vector<Object*>& live);
+    void activeChanged(Object& o, bool wasActive);
+    void resume(std::size_t index);
+
+    void registerComponent(Component& c);
+    void enlist(Component& c);
+    void callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)());
+    void unregisterRuntimePart(Component& c);
+
+    WorldSettings settings_;
+    Time time_;
+    Input input_;
+    Random random_;
+    DebugLog log_;
+    Application application_;
+    Screen screen_;
+    std::unique_ptr<Physics> physics_;
+    AudioOutput* audioOutput_ = nullptr;
+
+    // Destroyed objects and components leave the lists below in one sweep at the end of the
+    // frame, so that a frame in which thousands of shots die stays linear.
+    std::vector<std::shared_ptr<Object>> roots_;
+    std::vector<Component*> components_;  // created components, in creation order
+    // The same, less those found not to implement onStep / onFrame, so that the passes do not
+    // walk every collider, renderer and widget of the scene.
+    std::vector<Component*> stepCalls_;
+    std::vector<Component*> frameCalls_;
+    // Camera view rectangles of the visibility pass being run (kept for their capacity).
+    std::vector<std::pair<Vec3, Vec3>> viewRects_;
+    std::vector<Component*> pendingStarts_;
+    // Records of components destroyed this frame, held until the lists drop them.
+    std::vector<std::shared_ptr<Component>> graveyard_;
+    bool sweepNeeded_ = false;
+    std::vector<Camera*> cameras_;
+    std::vector<SpriteRenderer*> renderers_;
+    std::vector<Animator*> animators_;
+    std::vector<Button*> buttons_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    // Objects with a destruction asked for; each keeps its due time (earliest asked).
+    std::vector<std::shared_ptr<Object>> pendingDestroy_;
+    std::vector<std::shared_ptr<Object>> dueNow_;
+    std::vector<std::pair<int, Button*>> pressedButtons_;  // finger id -> button it began on
+    std::uint64_t orderCounter_ = 0;
+    int pendingScene_ = -1;
+    int sceneIndex_ = -1;
+    SceneBuilder sceneBuilder_;
+    bool inFrame_ = false;
+
+    friend class Object;
+    friend class Component;
+    friend class Camera;
+    friend class SpriteRenderer;
+    friend class Animator;
+    friend class Button;
+    friend struct WaitSeconds;
+    friend struct WaitFrame;
+};
+
+template <class T>
+Ref<T> World::findComponent() const {
+    for (const auto& root : roots_) {
+        auto r = root->getComponentInChildren<T>();
+        if (!r.empty()) return r;
+    }
+    return Ref<T>::missing("any object of the scene");
+}
+
+}  // namespace dustup

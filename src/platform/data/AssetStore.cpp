@@ -1,0 +1,258 @@
+#include "platform/data/AssetStore.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/base/TextFile.h"
+#include "platform/media/SoundParams.h"
+
+namespace dustup {
+
+namespace {
+
+std::string trim(std::string_view s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos) return {};
+    auto e = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// "#rrggbb" or "#rrggbbaa" to 0xAABBGGRR (bytes r, g, b, a in memory order).
+bool parseColour(const std::string& text, std::uint32_t& out) {
+    if (text.size() != 7 && text.size() != 9) return false;
+    if (text[0] != '#') return false;
+    std::uint32_t v = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        char c = text[i];
+        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        if (d < 0) return false;
+        v = v * 16 + static_cast<std::uint32_t>(d);
+    }
+    if (text.size() == 7) v = (v << 8) | 0xFF;
+    std::uint32_t r = (v >> 24) & 0xFF, g = (v >> 16) & 0xFF, b = (v >> 8) & 0xFF, a = v & 0xFF;
+    out = r | (g << 8) | (b << 16) | (a << 24);
+    return true;
+}
+
+}  // namespace
+
+std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::string& path,
+                                       const std::function<std::string(const std::string&)>& readPalette,
+                                       std::string& error) {
+    std::map<char, std::uint32_t> palette{{'.', 0}, {' ', 0}};
+    float ppu = 16;
+    std::vector<SpriteRef> frames;
+    std::vector<std::string> rows;
+    int rowsLine = 0;
+    enum class Section { Header, Colours, Pixels } section = Section::Header;
+
+    auto fail = [&](int line, const std::string& msg) {
+        error = "line " + std::to_string(line) + ": " + msg;
+        return std::vector<SpriteRef>{};
+    };
+    auto paletteLine = [&](const std::string& line) -> std::string {
+        // "K #1a1c2c": one character, then its colour.
+        if (line.size() < 3 || line[1] != ' ') return "expected a colour line like 'K #1a1c2c'";
+        std::uint32_t colour;
+        if (!parseColour(trim(line.substr(2)), colour)) return "bad colour '" + trim(line.substr(2)) + "'";
+        palette[line[0]] = colour;
+        return {};
+    };
+    auto finishFrame = [&]() -> std::string {
+        if (rows.empty()) return "a pixels block with no rows";
+        std::size_t width = rows[0].size();
+        auto sprite = std::make_shared<Sprite>();
+        sprite->path = path + (frames.empty() ? "" : ":" + std::to_string(frames.size()));
+        sprite->width = static_cast<int>(width);
+        sprite->height = static_cast<int>(rows.size());
+        sprite->pixelsPerUnit = ppu;
+        sprite->rgba.reserve(width * rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].size() != width)
+                return "row " + std::to_string(r + 1) + " of the frame is " + std::to_string(rows[r].size()) +
+                       " pixels wide, the first is " + std::to_string(width);
+            for (char c : rows[r]) {
+                auto it = palette.find(c);
+                if (it == palette.end()) return std::string("colour '") + c + "' is not in the palette";
+                sprite->rgba.push_back(it->second);
+            }
+        }
+        frames.push_back(std::move(sprite));
+        rows.clear();
+        return {};
+    };
+
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::string line = trim(raw);
+        if (section == Section::Pixels) {
+            // Pixel rows are indented; a blank line or a keyword ends the block.
+            if (line.empty() || line == "pixels" || line == "colours" || line.rfind("ppu ", 0) == 0 ||
+                line.rfind("use ", 0) == 0) {
+                if (std::string e = finishFrame(); !e.empty()) return fail(rowsLine, e);
+                section = Section::Header;
+                if (line.empty()) continue;
+            } else {
+                if (rows.empty()) rowsLine = lineNo;
+                rows.push_back(line);
+                continue;
+            }
+        }
+        if (line.empty() || line[0] == '#') continue;
+        if (line == "colours") {
+            section = Section::Colours;
+        } else if (line == "pixels") {
+            section = Section::Pixels;
+        } else if (line.rfind("ppu ", 0) == 0) {
+            try {
+                ppu = std::stof(line.substr(4));
+            } catch (...) {
+                return fail(lineNo, "ppu needs a number");
+            }
+            if (ppu <= 0) return fail(lineNo, "ppu must be positive");
+            section = Section::Header;
+        } else if (line.rfind("use ", 0) == 0) {
+            std::string name = trim(line.substr(4));
+            std::string paletteText = readPalette(name);
+            if (paletteText.empty()) return fail(lineNo, "cannot read palette '" + name + "'");
+            std::istringstream p(paletteText);
+            std::string pl;
+            while (std::getline(p, pl)) {
+                pl = trim(pl);
+                if (pl.empty() || pl[0] == '#') continue;
+                if (std::string e = paletteLine(pl); !e.empty()) return fail(lineNo, "palette '" + name + "': " + e);
+            }
+            section = Section::Header;
+        } else if (section == Section::Colours) {
+            if (std::string e = paletteLine(line); !e.empty()) return fail(lineNo, e);
+        } else {
+            return fail(lineNo, "unexpected '" + line + "'");
+        }
+    }
+    if (section == Section::Pixels)
+        if (std::string e = finishFrame(); !e.empty()) return fail(rowsLine, e);
+    if (frames.empty()) return fail(lineNo, "no pixels block");
+    return frames;
+}
+
+AssetStore::AssetStore(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+
+bool AssetStore::staysInside(std::string_view path) {
+    if (path.empty()) return false;
+    std::filesystem::path p{std::string(path)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+const AssetStore::SpriteFile& AssetStore::spriteFile(const std::string& file) {
+    auto it = sprites_.find(file);
+    if (it != sprites_.end()) return it->second;
+    SpriteFile sf;
+    std::string text;
+    if (!staysInside(file)) {
+        sf.error = "sprite path '" + file + "' is outside content/";
+    } else if (!readTextFile(root_ / file, text)) {
+        sf.error = "cannot read sprite '" + file + "'";
+    } else {
+        auto folder = (root_ / file).parent_path();
+        // A palette beside the sprite, else the shared one in the sprites folder.
+        auto readPalette = [&](const std::string& name) {
+            std::string out;
+            if (staysInside(name) && !readTextFile(folder / name, out)) readTextFile(root_ / "sprites" / name, out);
+            return out;
+        };
+        std::string err;
+        sf.frames = parseSpriteText(text, file, readPalette, err);
+        if (!err.empty()) sf.error = file + ": " + err;
+    }
+    return sprites_.emplace(file, std::move(sf)).first->second;
+}
+
+SpriteRef AssetStore::sprite(std::string_view path, std::string& error) {
+    std::string file(path);
+    int frame = 0;
+    if (auto colon = file.rfind(':'); colon != std::string::npos) {
+        try {
+            frame = std::stoi(file.substr(colon + 1));
+        } catch (...) {
+            error = "bad frame number in sprite path '" + file + "'";
+            return nullptr;
+        }
+        file.resize(colon);
+    }
+    const SpriteFile& sf = spriteFile(file);
+    if (!sf.error.empty()) {
+        error = sf.error;
+        return nullptr;
+    }
+    if (frame < 0 || frame >= static_cast<int>(sf.frames.size())) {
+        error = "sprite '" + file + "' has no frame " + std::to_string(frame);
+        return nullptr;
+    }
+    return sf.frames[static_cast<std::size_t>(frame)];
+}
+
+int AssetStore::spriteFrameCount(std::string_view path, std::string& error) {
+    const SpriteFile& sf = spriteFile(std::string(path));
+    if (!sf.error.empty()) {
+        error = sf.error;
+        return 0;
+    }
+    return static_cast<int>(sf.frames.size());
+}
+
+AudioClipRef AssetStore::clip(std::string_view path, std::string& error) {
+    auto it = clips_.find(path);
+    if (it != clips_.end()) return it->second;
+    std::string file(path), text;
+    if (!staysInside(file)) {
+        error = "sound path '" + file + "' is outside content/";
+        return nullptr;
+    }
+    if (!readTextFile(root_ / file, text)) {
+        error = "cannot read sound '" + file + "'";
+        return nullptr;
+    }
+    SoundParams params;
+    std::string err;
+    if (!parseSoundParams(text, params, err)) {
+        error = file + ": " + err;
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = file;
+    clip->source = text;
+    clip->length = params.duration();
+    clips_.emplace(file, clip);
+    return clip;
+}
+
+FontRef AssetStore::font(std::string_view name, std::string& error) {
+    auto it = fonts_.find(name);
+    if (it != fonts_.end()) return it->second;
+    std::string file(name);
+    if (!staysInside(file)) {
+        error = "font '" + file + "' is outside content/";
+        return nullptr;
+    }
+    std::filesystem::path candidates[] = {root_ / "fonts" / file, "/usr/share/fonts/truetype/dejavu/" + file};
+    for (const auto& c : candidates) {
+        if (std::filesystem::exists(c)) {
+            auto font = std::make_shared<Font>();
+            font->path = c.string();
+            fonts_.emplace(file, font);
+            return font;
+        }
+    }
+    error = "font '" + file + "' not found";
+    return nullptr;
+}
+
+}  // namespace dustup

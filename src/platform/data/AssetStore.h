@@ -1,0 +1,51 @@
+#pragma once
+// Loads the resources that level data names, by paths relative to the content folder, and keeps
+// each one loaded once. Paths that would leave the content folder are refused.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Assets.h"
+
+namespace dustup {
+
+class AssetStore {
+public:
+    explicit AssetStore(std::filesystem::path contentRoot);
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // "sprites/good.sprite" is the file's first frame, "sprites/good.sprite:2" its third.
+    // On failure: empty, and `error` says why.
+    SpriteRef sprite(std::string_view path, std::string& error);
+    AudioClipRef clip(std::string_view path, std::string& error);
+    // A font by file name under the content fonts folder or the system's DejaVu folder.
+    FontRef font(std::string_view name, std::string& error);
+
+    // A relative path with no "..", no root and no drive, naming something under the root.
+    static bool staysInside(std::string_view path);
+    // Every frame of a sprite file, for animation clips.
+    int spriteFrameCount(std::string_view file, std::string& error);
+
+private:
+    struct SpriteFile {
+        std::vector<SpriteRef> frames;
+        std::string error;
+    };
+    const SpriteFile& spriteFile(const std::string& file);
+
+    std::filesystem::path root_;
+    std::map<std::string, SpriteFile, std::less<>> sprites_;
+    std::map<std::string, AudioClipRef, std::less<>> clips_;
+    std::map<std::string, FontRef, std::less<>> fonts_;
+};
+
+// Parses the text form of a sprite file (see docs/sprites.md); `readPalette` loads a palette
+// file named by a `use` line. Returns the frames, or sets `error` to "line N: message".
+std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::string& path,
+                                       const std::function<std::string(const std::string&)>& readPalette,
+                                       std::string& error);
+
+}  // namespace dustup

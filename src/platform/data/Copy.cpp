@@ -1,0 +1,140 @@
+#include "platform/data/Copy.h"
+
+#include "platform/core/World.h"
+#include "platform/media/Animator.h"
+#include "platform/ui/Widget.h"
+
+namespace dustup {
+
+namespace {
+
+std::shared_ptr<Component> mapped(const std::shared_ptr<Component>& c, const CopyMap& map) {
+    if (!c) return c;
+    auto it = map.components.find(c.get());
+    return it == map.components.end() ? c : it->second->shared_from_this();
+}
+
+Ref<Object> mapped(const Ref<Object>& o, const CopyMap& map) {
+    if (o.empty()) return o;
+    auto it = map.objects.find(o.get());
+    return it == map.objects.end() ? o : it->second->ref();
+}
+
+template <class T>
+void copyValue(const FieldInfo& f, const Component& from, Component& to) {
+    *static_cast<T*>(f.address(to)) = *static_cast<const T*>(f.at(from));
+}
+
+// `world` is null for copies outside every scene.
+Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& map,
+                  std::shared_ptr<Object>* detachedRoot = nullptr) {
+    Object* made = nullptr;
+    if (world) {
+        made = &world->newObject(source.name, parent);
+    } else if (parent) {
+        made = &parent->newChild(source.name);
+    } else {
+        *detachedRoot = std::make_shared<Object>(nullptr, source.name);
+        made = detachedRoot->get();
+    }
+    Object& copy = *made;
+    copy.tag = source.tag;
+    copy.setActive(source.activeSelf());
+    copy.transform.setLocalPosition(source.transform.localPosition());
+    copy.transform.setLocalRotation(source.transform.localRotation());
+    copy.transform.setLocalScale(source.transform.localScale());
+    map.objects[&source] = &copy;
+    for (const auto& c : source.components()) {
+        if (!c->kind()) fatal("cannot copy '" + source.path() + "': one of its component kinds is not registered");
+        auto made = c->kind()->make();
+        made->setEnabled(c->enabled());
+        map.components[c.get()] = &copy.addComponent(made, c->kind());
+    }
+    for (const auto& child : source.children()) buildTree(world, *child, &copy, map);
+    return copy;
+}
+
+}  // namespace
+
+void copyFields(const Component& from, Component& to, const CopyMap& map) {
+    for (const FieldInfo& f : from.kind()->fields) {
+        switch (f.type) {
+            case FieldType::Bool: copyValue<bool>(f, from, to); break;
+            case FieldType::Int:
+            case FieldType::Enum: copyValue<int>(f, from, to); break;
+            case FieldType::Float: copyValue<float>(f, from, to); break;
+            case FieldType::String: copyValue<std::string>(f, from, to); break;
+            case FieldType::Vec3: copyValue<Vec3>(f, from, to); break;
+            case FieldType::Color: copyValue<Color>(f, from, to); break;
+            case FieldType::Template: copyValue<TemplateRef>(f, from, to); break;
+            case FieldType::TemplateList: copyValue<std::vector<TemplateRef>>(f, from, to); break;
+            case FieldType::Sprite: copyValue<SpriteRef>(f, from, to); break;
+            case FieldType::AudioClip: copyValue<AudioClipRef>(f, from, to); break;
+            case FieldType::Font: copyValue<FontRef>(f, from, to); break;
+            case FieldType::ObjectRef:
+                *static_cast<Ref<Object>*>(f.address(to)) = mapped(*static_cast<const Ref<Object>*>(f.at(from)), map);
+                break;
+            case FieldType::ObjectList: {
+                auto& dst = *static_cast<std::vector<Ref<Object>>*>(f.address(to));
+                dst.clear();
+                for (const auto& o : *static_cast<const std::vector<Ref<Object>>*>(f.at(from))) dst.push_back(mapped(o, map));
+                break;
+            }
+            case FieldType::ComponentRef:
+                f.setComponent(f.address(to), mapped(f.getComponent(f.at(from)), map));
+                break;
+            case FieldType::AnimatorController: copyValue<AnimatorControllerRef>(f, from, to); break;
+            case FieldType::PressActions: {
+                auto& dst = *static_cast<std::vector<Button::PressAction>*>(f.address(to));
+                dst = *static_cast<const std::vector<Button::PressAction>*>(f.at(from));
+                for (auto& action : dst) action.target = Ref<Component>(mapped(action.target.shared(), map));
+                break;
+            }
+            case FieldType::ComponentList: {
+                void* dst = f.address(to);
+                f.listClear(dst);
+                const void* src = f.at(from);
+                for (std::size_t i = 0, n = f.listSize(src); i < n; ++i) f.appendComponent(dst, mapped(f.listAt(src, i), map));
+                break;
+            }
+        }
+    }
+}
+
+void clearReferences(Component& c) {
+    if (!c.kind()) return;
+    for (const FieldInfo& f : c.kind()->fields) {
+        void* at = f.address(c);
+        switch (f.type) {
+            case FieldType::ObjectRef: *static_cast<Ref<Object>*>(at) = nullptr; break;
+            case FieldType::ObjectList: static_cast<std::vector<Ref<Object>>*>(at)->clear(); break;
+            case FieldType::ComponentRef: f.setComponent(at, nullptr); break;
+            case FieldType::ComponentList: f.listClear(at); break;
+            case FieldType::Template: static_cast<TemplateRef*>(at)->reset(); break;
+            case FieldType::PressActions: static_cast<std::vector<Button::PressAction>*>(at)->clear(); break;
+            default: break;
+        }
+    }
+}
+
+Object& copyTree(World& world, const Object& source, Object* parent, CopyMap& map) {
+    Object& copy = buildTree(&world, source, parent, map);
+    for (const auto& [src, dst] : map.components) copyFields(*src, *dst, map);
+    return copy;
+}
+
+std::vector<Object*> copyTrees(World& world, const std::vector<const Object*>& sources, CopyMap& map) {
+    std::vector<Object*> copies;
+    for (const Object* s : sources) copies.push_back(&buildTree(&world, *s, nullptr, map));
+    for (const auto& [src, dst] : map.components) copyFields(*src, *dst, map);
+    return copies;
+}
+
+std::shared_ptr<Object> copyDetached(const Object& source, Object* parent, CopyMap& map) {
+    std::shared_ptr<Object> root;
+    Object& copy = buildTree(nullptr, source, parent, map, &root);
+    for (const auto& [src, dst] : map.components) copyFields(*src, *dst, map);
+    return root ? root : copy.shared_from_this();
+}
+
+}  // namespace dustup

@@ -1,0 +1,44 @@
+#pragma once
+// Values of registered fields as level data writes them (JSON) and as the tools read them.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/base/Assets.h"
+#include "platform/core/Kind.h"
+#include "platform/data/JsonText.h"
+
+namespace dustup {
+
+class AssetStore;
+class Component;
+class Object;
+
+// Where the names inside a value are looked up: the objects of the file (or of the running
+// scene), its templates and the content's assets.
+class ValueScope {
+public:
+    virtual ~ValueScope() = default;
+    // An object by its path from the top ("Canvas/PausePanel"); null when there is none.
+    virtual Object* object(std::string_view path) = 0;
+    // "the scene" or "the template", for messages.
+    virtual const char* where() const = 0;
+    // A template file by its path under the content folder; empty with `error` on failure.
+    virtual TemplateRef templateAt(std::string_view path, std::string& error) = 0;
+    virtual AssetStore& assets() = 0;
+};
+
+// The component on `object` of the kind named `kind` (that kind or one derived from it).
+Component* componentOfKind(const Object& object, std::string_view kind);
+
+// Writes `value` into field `f` of `c`. Returns the problem, or "" when the value was taken.
+std::string writeField(const FieldInfo& f, Component& c, const JsonValue& value, ValueScope& scope);
+
+// The field's current value as JSON: references as object paths, assets as their paths.
+nlohmann::json readField(const FieldInfo& f, const Component& c);
+
+// Whether a reference field holds nothing (for fields that level data must give).
+bool fieldIsEmpty(const FieldInfo& f, const Component& c);
+
+}  // namespace dustup

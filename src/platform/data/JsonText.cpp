@@ -1,0 +1,303 @@
+#include "platform/data/JsonText.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace dustup {
+
+const JsonMember* JsonValue::member(std::string_view key) const {
+    for (const auto& m : members)
+        if (m.key == key) return &m;
+    return nullptr;
+}
+
+const JsonValue* JsonValue::get(std::string_view key) const {
+    const JsonMember* m = member(key);
+    return m ? &m->value : nullptr;
+}
+
+const char* JsonValue::describe() const {
+    switch (type) {
+        case Type::Null: return "null";
+        case Type::Bool: return "true or false";
+        case Type::Number: return "a number";
+        case Type::String: return "a string";
+        case Type::Array: return "a list";
+        case Type::Object: return "an object";
+    }
+    return "?";
+}
+
+namespace {
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : s_(text) {}
+
+    bool document(JsonValue& out, JsonError& error) {
+        if (!value(out, 0)) return fail(error);
+        skipSpace();
+        if (at_ < s_.size()) {
+            problem_ = "unexpected text after the end of the document";
+            return fail(error);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kMaxDepth = 200;
+
+    bool fail(JsonError& error) {
+        error.line = line_;
+        error.message = "malformed JSON: " + problem_;
+        return false;
+    }
+    bool stop(std::string message) {
+        problem_ = std::move(message);
+        return false;
+    }
+
+    void skipSpace() {
+        while (at_ < s_.size()) {
+            char c = s_[at_];
+            if (c == '\n') ++line_;
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return;
+            ++at_;
+        }
+    }
+
+    bool value(JsonValue& v, int depth) {
+        if (depth > kMaxDepth) return stop("nested too deeply");
+        skipSpace();
+        v.line = line_;
+        if (at_ >= s_.size()) return stop("unexpected end of the text");
+        char c = s_[at_];
+        if (c == '{') return object(v, depth);
+        if (c == '[') return array(v, depth);
+        if (c == '"') {
+            v.type = JsonValue::Type::String;
+            return string(v.text);
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) return number(v);
+        if (word("true")) {
+            v.type = JsonValue::Type::Bool;
+            v.boolean = true;
+            return true;
+        }
+        if (word("false")) {
+            v.type = JsonValue::Type::Bool;
+            return true;
+        }
+        if (word("null")) return true;
+        return stop(std::string("unexpected character '") + c + "'");
+    }
+
+    bool word(std::string_view w) {
+        if (s_.substr(at_, w.size()) != w) return false;
+        at_ += w.size();
+        return true;
+    }
+
+    bool object(JsonValue& v, int depth) {
+        v.type = JsonValue::Type::Object;
+        ++at_;
+        skipSpace();
+        if (at_ < s_.size() && s_[at_] == '}') {
+            ++at_;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            if (at_ >= s_.size() || s_[at_] != '"') return stop("expected a key in quotes");
+            JsonMember m;
+            m.line = line_;
+            if (!string(m.key)) return false;
+            for (const auto& other : v.members)
+                if (other.key == m.key) return stop("the key '" + m.key + "' appears twice");
+            skipSpace();
+            if (at_ >= s_.size() || s_[at_] != ':') return stop("expected ':' after the key '" + m.key + "'");
+            ++at_;
+            if (!value(m.value, depth + 1)) return false;
+            v.members.push_back(std::move(m));
+            skipSpace();
+            if (at_ < s_.size() && s_[at_] == ',') {
+                ++at_;
+                continue;
+            }
+            if (at_ < s_.size() && s_[at_] == '}') {
+                ++at_;
+                return true;
+            }
+            return stop("expected ',' or '}'");
+        }
+    }
+
+    bool array(JsonValue& v, int depth) {
+        v.type = JsonValue::Type::Array;
+        ++at_;
+        skipSpace();
+        if (at_ < s_.size() && s_[at_] == ']') {
+            ++at_;
+            return true;
+        }
+        for (;;) {
+            JsonValue item;
+            if (!value(item, depth + 1)) return false;
+            v.items.push_back(std::move(item));
+            skipSpace();
+            if (at_ < s_.size() && s_[at_] == ',') {
+                ++at_;
+                continue;
+            }
+            if (at_ < s_.size() && s_[at_] == ']') {
+                ++at_;
+                return true;
+            }
+            return stop("expected ',' or ']'");
+        }
+    }
+
+    static int hexDigit(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    bool hex4(unsigned& out) {
+        if (at_ + 4 > s_.size()) return stop("a \\u escape needs four hex digits");
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            int d = hexDigit(s_[at_++]);
+            if (d < 0) return stop("a \\u escape needs four hex digits");
+            out = out * 16 + static_cast<unsigned>(d);
+        }
+        return true;
+    }
+
+    static void appendUtf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    bool string(std::string& out) {
+        ++at_;  // the opening quote
+        for (;;) {
+            if (at_ >= s_.size()) return stop("a string is not closed");
+            char c = s_[at_++];
+            if (c == '"') return true;
+            if (c == '\n') return stop("a string is not closed before the end of the line");
+            if (static_cast<unsigned char>(c) < 0x20) return stop("a control character inside a string");
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (at_ >= s_.size()) return stop("a string is not closed");
+            char e = s_[at_++];
+            switch (e) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    unsigned cp;
+                    if (!hex4(cp)) return false;
+                    if (cp >= 0xD800 && cp < 0xDC00) {
+                        unsigned low;
+                        if (!word("\\u") || !hex4(low) || low < 0xDC00 || low >= 0xE000)
+                            return stop("a \\u escape starts a surrogate pair that is not completed");
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    appendUtf8(out, cp);
+                    break;
+                }
+                default: return stop(std::string("unknown escape '\\") + e + "'");
+            }
+        }
+    }
+
+    bool number(JsonValue& v) {
+        std::size_t start = at_;
+        bool integral = true;
+        if (s_[at_] == '-') ++at_;
+        auto digits = [&] {
+            std::size_t from = at_;
+            while (at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '9') ++at_;
+            return at_ > from;
+        };
+        if (at_ < s_.size() && s_[at_] == '0') {
+            ++at_;
+        } else if (!digits()) {
+            return stop("a number needs digits");
+        }
+        if (at_ < s_.size() && s_[at_] == '.') {
+            ++at_;
+            integral = false;
+            if (!digits()) return stop("a number needs digits after '.'");
+        }
+        if (at_ < s_.size() && (s_[at_] == 'e' || s_[at_] == 'E')) {
+            ++at_;
+            integral = false;
+            if (at_ < s_.size() && (s_[at_] == '+' || s_[at_] == '-')) ++at_;
+            if (!digits()) return stop("a number needs digits in its exponent");
+        }
+        std::string literal(s_.substr(start, at_ - start));
+        v.type = JsonValue::Type::Number;
+        v.number = std::strtod(literal.c_str(), nullptr);
+        v.integral = integral;
+        return true;
+    }
+
+    std::string_view s_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+    std::string problem_;
+};
+
+}  // namespace
+
+bool parseJson(std::string_view text, JsonValue& out, JsonError& error) {
+    out = JsonValue{};
+    return Reader(text).document(out, error);
+}
+
+nlohmann::json toJson(const JsonValue& v) {
+    switch (v.type) {
+        case JsonValue::Type::Null: return nullptr;
+        case JsonValue::Type::Bool: return v.boolean;
+        case JsonValue::Type::Number:
+            if (v.integral && v.number >= -9.0e15 && v.number <= 9.0e15) return static_cast<long long>(v.number);
+            return v.number;
+        case JsonValue::Type::String: return v.text;
+        case JsonValue::Type::Array: {
+            nlohmann::json a = nlohmann::json::array();
+            for (const auto& i : v.items) a.push_back(toJson(i));
+            return a;
+        }
+        case JsonValue::Type::Object: {
+            nlohmann::json o = nlohmann::json::object();
+            for (const auto& m : v.members) o[m.key] = toJson(m.value);
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace dustup

@@ -1,0 +1,432 @@
+#include "platform/data/LevelData.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/base/TextFile.h"
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/data/AssetStore.h"
+#include "platform/data/Copy.h"
+#include "platform/data/FieldValue.h"
+#include "platform/data/JsonText.h"
+
+namespace dustup {
+
+std::string LevelProblem::text() const {
+    std::string s = file + ":" + std::to_string(line) + ": ";
+    if (!path.empty()) s += path + ": ";
+    return s + message;
+}
+
+struct LevelLoader::TemplateEntry {
+    enum class State { Loading, Loaded, Failed } state = State::Loading;
+    std::shared_ptr<Template> value;
+    std::vector<LevelProblem> problems;
+};
+
+namespace {
+
+const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
+                                   "components", "children", "instance", "overrides"};
+
+}  // namespace
+
+// One file being read: its objects (outside every scene), the field values waiting for every
+// object to exist, and its problems.
+class LevelLoader::FileBuild : public ValueScope {
+public:
+    FileBuild(LevelLoader& loader, std::string shown, bool isTemplate)
+        : loader_(loader), file_(std::move(shown)), isTemplate_(isTemplate) {}
+
+    std::vector<std::shared_ptr<Object>> roots;
+    std::vector<LevelProblem> problems;
+
+    // Reads the whole document; roots are filled only when there is no problem.
+    void read(const std::string& text) {
+        JsonValue doc;
+        JsonError error;
+        if (!parseJson(text, doc, error)) return problem(error.line, "", error.message);
+        if (!doc.isObject()) return problem(doc.line, "", "a level-data file is a JSON object");
+        const char* top = isTemplate_ ? "object" : "objects";
+        for (const auto& m : doc.members)
+            if (m.key != top) problem(m.line, "", std::string("unknown key '") + m.key + "' (a " +
+                                                      (isTemplate_ ? "template" : "scene") + " file has only \"" + top + "\")");
+        const JsonMember* body = doc.member(top);
+        if (!body) return problem(doc.line, "", std::string("missing \"") + top + "\"");
+        if (isTemplate_) {
+            if (!body->value.isObject()) return problem(body->line, "", "\"object\" must be one object");
+            buildObject(body->value, nullptr);
+        } else {
+            if (!body->value.isArray()) return problem(body->line, "", "\"objects\" must be a list of objects");
+            for (const JsonValue& o : body->value.items) buildObject(o, nullptr);
+        }
+        writeFields();
+        checkRequired();
+        if (!problems.empty()) release();
+    }
+
+    ~FileBuild() override { release(); }
+
+    // References between the objects of a file may form loops: let go of them explicitly.
+    void release() {
+        for (auto& r : roots) r->releaseTree();
+        roots.clear();
+    }
+
+    // ValueScope: paths start at the file's top level.
+    Object* object(std::string_view path) override {
+        auto slash = path.find('/');
+        std::string_view first = path.substr(0, slash);
+        for (const auto& r : roots) {
+            if (r->name != first) continue;
+            if (slash == std::string_view::npos) return r.get();
+            if (Object* o = r->find(path.substr(slash + 1))) return o;
+        }
+        return nullptr;
+    }
+    const char* where() const override { return isTemplate_ ? "the template" : "the scene"; }
+    TemplateRef templateAt(std::string_view path, std::string& error) override {
+        std::vector<LevelProblem> nested;
+        TemplateRef t = loader_.templateFile(std::string(path), nested);
+        if (!t) {
+            error = "template '" + std::string(path) + "' does not load";
+            problems.insert(problems.end(), nested.begin(), nested.end());
+        }
+        return t;
+    }
+    AssetStore& assets() override { return loader_.assets(); }
+
+private:
+    struct PendingFields {
+        Component* component;
+        const JsonValue* fields;
+    };
+    void problem(int line, const std::string& path, std::string message) {
+        problems.push_back({file_, line, path, std::move(message)});
+    }
+
+    static std::string pathOf(const Object* parent, const std::string& name) {
+        return parent ? parent->path() + "/" + name : name;
+    }
+
+    // Transform, tag and active flag: the keys an object and an instance share.
+    void applyCommon(const JsonValue& o, Object& obj) {
+        const std::string path = obj.path();
+        for (const auto& m : o.members) {
+            const JsonValue& v = m.value;
+            if (m.key == "tag") {
+                if (!v.isString()) problem(m.line, path, std::string("tag: expected a text, got ") + v.describe());
+                else obj.tag = v.text;
+            } else if (m.key == "active") {
+                if (!v.isBool()) problem(m.line, path, std::string("active: expected true or false, got ") + v.describe());
+                else obj.setActive(v.boolean);
+            } else if (m.key == "position" || m.key == "scale") {
+                bool ok = v.isArray() && (v.items.size() == 2 || v.items.size() == 3);
+                float p[3] = {0, 0, m.key == "scale" ? 1.0f : 0.0f};
+                for (std::size_t i = 0; ok && i < v.items.size(); ++i) {
+                    ok = v.items[i].isNumber();
+                    if (ok) p[i] = static_cast<float>(v.items[i].number);
+                }
+                if (!ok) problem(m.line, path, m.key + ": expected [x, y] or [x, y, z], got " + v.describe());
+                else if (m.key == "position") obj.transform.setLocalPosition({p[0], p[1], p[2]});
+                else obj.transform.setLocalScale({p[0], p[1], p[2]});
+            } else if (m.key == "rotation") {
+                if (!v.isNumber()) problem(m.line, path, std::string("rotation: expected degrees, got ") + v.describe());
+                else obj.transform.setLocalRotation(Quat::aboutZ(static_cast<float>(v.number)));
+            }
+        }
+    }
+
+    Object* makeObject(const std::string& name, Object* parent) {
+        if (parent) return &parent->newChild(name);
+        roots.push_back(std::make_shared<Object>(nullptr, name));
+        return roots.back().get();
+    }
+
+    void buildObject(const JsonValue& o, Object* parent) {
+        std::string at = parent ? parent->path() + "/" : "";
+        if (!o.isObject()) return problem(o.line, parent ? parent->path() : "", std::string("expected an object, got ") + o.describe());
+        const JsonMember* name = o.member("name");
+        const JsonMember* instance = o.member("instance");
+        if (!instance && !name) return problem(o.line, parent ? parent->path() : "", "an object needs a \"name\"");
+        if (name && (!name->value.isString() || name->value.text.empty() ||
+                     name->value.text.find('/') != std::string::npos))
+            return problem(name->line, parent ? parent->path() : "", "name: expected a text without '/'");
+        for (const auto& m : o.members) {
+            bool known = false;
+            for (const char* k : kObjectKeys) known = known || m.key == k;
+            if (!known) problem(m.line, at + (name ? name->value.text : "?"), "an object has no key '" + m.key + "'");
+        }
+        if (instance) return buildInstance(o, *instance, name, parent);
+        if (o.member("overrides"))
+            problem(o.member("overrides")->line, at + name->value.text, "overrides belong to an \"instance\"");
+
+        Object* obj = makeObject(name->value.text, parent);
+        applyCommon(o, *obj);
+        if (const JsonMember* comps = o.member("components")) {
+            if (!comps->value.isArray()) problem(comps->line, obj->path(), "components: expected a list");
+            else
+                for (const JsonValue& c : comps->value.items) buildComponent(c, *obj);
+        }
+        if (const JsonMember* children = o.member("children")) {
+            if (!children->value.isArray()) problem(children->line, obj->path(), "children: expected a list");
+            else
+                for (const JsonValue& c : children->value.items) buildObject(c, obj);
+        }
+    }
+
+    void buildComponent(const JsonValue& c, Object& obj) {
+        const std::string path = obj.path();
+        if (!c.isObject()) return problem(c.line, path, std::string("a component is an object, got ") + c.describe());
+        const JsonMember* kindName = c.member("kind");
+        if (!kindName || !kindName->value.isString()) return problem(c.line, path, "a component needs a \"kind\"");
+        const Kind* kind = Kind::find(kindName->value.text);
+        if (!kind) return problem(kindName->line, path, "unknown component kind '" + kindName->value.text + "'");
+        auto made = kind->make();
+        obj.addComponent(made, kind);
+        declared_[made.get()] = kindName->line;
+        for (const auto& m : c.members) {
+            if (m.key == "kind") continue;
+            if (m.key == "enabled") {
+                if (!m.value.isBool()) problem(m.line, path, kind->name + ".enabled: expected true or false");
+                else made->setEnabled(m.value.boolean);
+            } else if (m.key == "fields") {
+                if (!m.value.isObject()) problem(m.line, path, kind->name + ": fields: expected an object");
+                else pending_.push_back({made.get(), &m.value});
+            } else {
+                problem(m.line, path, "a component has no key '" + m.key + "' (fields go inside \"fields\")");
+            }
+        }
+    }
+
+    void buildInstance(const JsonValue& o, const JsonMember& instance, const JsonMember* name, Object* parent) {
+        if (!instance.value.isString())
+            return problem(instance.line, pathOf(parent, name ? name->value.text : "?"), "instance: expected a template file path");
+        std::vector<LevelProblem> nested;
+        const std::string& file = instance.value.text;
+        TemplateRef t = loader_.templateFile(file, nested);
+        // Unnamed, the instance takes its template's name.
+        std::string shownPath = pathOf(parent, name ? name->value.text : t && t->root ? t->root->name : file);
+        for (const char* k : {"components", "children"})
+            if (const JsonMember* m = o.member(k))
+                problem(m->line, shownPath, std::string("an instance takes its ") + k + " from its template; use \"overrides\"");
+        if (t && !t->root) {
+            return problem(instance.line, shownPath, "instances of template '" + file + "' form a loop");
+        }
+        if (!t) {
+            problem(instance.line, shownPath, "template '" + file + "' does not load");
+            problems.insert(problems.end(), nested.begin(), nested.end());
+            return;
+        }
+        CopyMap map;
+        std::shared_ptr<Object> copy = copyDetached(*t->root, parent, map);
+        if (!parent) roots.push_back(copy);
+        if (name) copy->name = name->value.text;
+        for (const auto& [from, to] : map.components) declared_[to] = instance.line;
+        applyCommon(o, *copy);
+        if (const JsonMember* overrides = o.member("overrides")) applyOverrides(*overrides, *copy);
+    }
+
+    // "an enemy like this one, but faster": fields written over the template's own.
+    void applyOverrides(const JsonMember& overrides, Object& root) {
+        if (!overrides.value.isArray()) return problem(overrides.line, root.path(), "overrides: expected a list");
+        for (const JsonValue& ov : overrides.value.items) {
+            const JsonValue* target = ov.get("object");
+            const JsonMember* kindName = ov.member("kind");
+            if (!ov.isObject() || !kindName || !kindName->value.isString())
+                return problem(ov.line, root.path(), "an override is {\"object\": path in the instance, \"kind\": kind, \"fields\": {...}}");
+            for (const auto& m : ov.members)
+                if (m.key != "object" && m.key != "kind" && m.key != "fields" && m.key != "enabled")
+                    problem(m.line, root.path(), "an override has no key '" + m.key + "'");
+            Object* obj = &root;
+            if (target) {
+                if (!target->isString()) {
+                    problem(ov.line, root.path(), "an override's object is a path inside the instance");
+                    continue;
+                }
+                if (!target->text.empty()) obj = root.find(target->text);
+                if (!obj) {
+                    problem(target->line, root.path(), "no object '" + target->text + "' in the instance");
+                    continue;
+                }
+            }
+            Component* c = componentOfKind(*obj, kindName->value.text);
+            if (!c) {
+                problem(kindName->line, obj->path(), "the template gives no " + kindName->value.text + " here");
+                continue;
+            }
+            if (const JsonMember* en = ov.member("enabled")) {
+                if (!en->value.isBool()) problem(en->line, obj->path(), kindName->value.text + ".enabled: expected true or false");
+                else c->setEnabled(en->value.boolean);
+            }
+            if (const JsonMember* fields = ov.member("fields")) {
+                if (!fields->value.isObject()) problem(fields->line, obj->path(), "fields: expected an object");
+                else pending_.push_back({c, &fields->value});
+            }
+        }
+    }
+
+    // Once every object exists, so that references may point anywhere in the file.
+    void writeFields() {
+        for (const PendingFields& p : pending_) {
+            const Kind& kind = *p.component->kind();
+            const std::string path = p.component->object().path();
+            for (const auto& m : p.fields->members) {
+                const FieldInfo* f = kind.field(m.key);
+                if (!f) {
+                    problem(m.line, path, kind.name + " has no field '" + m.key + "'");
+                    continue;
+                }
+                if (std::string e = writeField(*f, *p.component, m.value, *this); !e.empty())
+                    problem(m.line, path, kind.name + "." + m.key + ": " + e);
+            }
+        }
+    }
+
+    void checkRequired() {
+        for (const auto& r : roots) checkRequired(*r);
+    }
+    void checkRequired(const Object& o) {
+        for (const auto& c : o.components())
+            for (const FieldInfo& f : c->kind()->fields)
+                if (f.required && fieldIsEmpty(f, *c))
+                    problem(declared_[c.get()], o.path(), c->kind()->name + "." + f.name + " must be given");
+        for (const auto& child : o.children()) checkRequired(*child);
+    }
+
+    LevelLoader& loader_;
+    std::string file_;
+    bool isTemplate_;
+    std::vector<PendingFields> pending_;
+    std::unordered_map<const Component*, int> declared_;  // line of each component's declaration
+};
+
+StagedScene::~StagedScene() {
+    for (auto& r : roots) r->releaseTree();
+}
+
+LevelLoader::LevelLoader(AssetStore& assets) : assets_(assets) {}
+LevelLoader::~LevelLoader() = default;
+
+std::string LevelLoader::shownName(const std::string& contentPath) const {
+    return (assets_.root() / contentPath).generic_string();
+}
+
+StagedSceneRef LevelLoader::sceneFromText(const std::string& text, const std::string& name,
+                                          std::vector<LevelProblem>& problems) {
+    FileBuild build(*this, name, false);
+    build.read(text);
+    if (!build.problems.empty()) {
+        problems.insert(problems.end(), build.problems.begin(), build.problems.end());
+        return nullptr;
+    }
+    auto scene = std::make_shared<StagedScene>();
+    scene->file = name;
+    scene->roots = std::move(build.roots);
+    build.roots.clear();
+    return scene;
+}
+
+TemplateRef LevelLoader::templateFromText(const std::string& text, const std::string& name,
+                                          std::vector<LevelProblem>& problems) {
+    FileBuild build(*this, name, true);
+    build.read(text);
+    if (!build.problems.empty()) {
+        problems.insert(problems.end(), build.problems.begin(), build.problems.end());
+        return nullptr;
+    }
+    auto t = std::make_shared<Template>();
+    t->name = name;
+    t->root = std::move(build.roots.front());
+    build.roots.clear();
+    return t;
+}
+
+StagedSceneRef LevelLoader::scene(const std::string& file, std::vector<LevelProblem>& problems) {
+    if (auto it = scenes_.find(file); it != scenes_.end()) return it->second;
+    std::string text;
+    if (!AssetStore::staysInside(file)) {
+        problems.push_back({file, 0, "", "scene path is outside content/"});
+        return nullptr;
+    }
+    if (!readTextFile(assets_.root() / file, text)) {
+        problems.push_back({shownName(file), 0, "", "cannot read the file"});
+        return nullptr;
+    }
+    StagedSceneRef s = sceneFromText(text, shownName(file), problems);
+    if (s) scenes_[file] = s;
+    return s;
+}
+
+TemplateRef LevelLoader::templateFile(const std::string& file, std::vector<LevelProblem>& problems) {
+    auto it = templates_.find(file);
+    if (it != templates_.end()) {
+        const TemplateEntry& e = *it->second;
+        if (e.state == TemplateEntry::State::Failed) {
+            problems.insert(problems.end(), e.problems.begin(), e.problems.end());
+            return nullptr;
+        }
+        // While loading, the template is handed out with no object yet: fields may name it
+        // (a gun whose shot spawns another gun), instances may not.
+        return e.value;
+    }
+    auto entry = std::make_shared<TemplateEntry>();
+    entry->value = std::make_shared<Template>();
+    entry->value->name = file;
+    templates_[file] = entry;
+
+    std::string text;
+    if (!AssetStore::staysInside(file)) {
+        entry->problems.push_back({file, 0, "", "template path is outside content/"});
+    } else if (!readTextFile(assets_.root() / file, text)) {
+        entry->problems.push_back({shownName(file), 0, "", "cannot read the file"});
+    } else {
+        FileBuild build(*this, shownName(file), true);
+        build.read(text);
+        entry->problems = std::move(build.problems);
+        if (entry->problems.empty()) {
+            entry->value->root = std::move(build.roots.front());
+            build.roots.clear();
+        }
+    }
+    if (!entry->problems.empty()) {
+        entry->state = TemplateEntry::State::Failed;
+        problems.insert(problems.end(), entry->problems.begin(), entry->problems.end());
+        return nullptr;
+    }
+    entry->state = TemplateEntry::State::Loaded;
+    return entry->value;
+}
+
+std::vector<LevelProblem> LevelLoader::check(const std::filesystem::path& file) {
+    std::vector<LevelProblem> problems;
+    std::string text;
+    std::string shown = file.generic_string();
+    if (!readTextFile(file, text)) {
+        problems.push_back({shown, 0, "", "cannot read the file"});
+        return problems;
+    }
+    // A template file has "object" at its top; anything else is read as a scene.
+    JsonValue doc;
+    JsonError error;
+    bool isTemplate = parseJson(text, doc, error) && doc.isObject() && doc.get("object") && !doc.get("objects");
+    if (isTemplate)
+        templateFromText(text, shown, problems);
+    else
+        sceneFromText(text, shown, problems);
+    return problems;
+}
+
+std::vector<Object*> buildScene(const StagedScene& scene, World& world) {
+    std::vector<const Object*> sources;
+    for (const auto& r : scene.roots) sources.push_back(r.get());
+    CopyMap map;
+    std::vector<Object*> made = copyTrees(world, sources, map);
+    for (Object* o : made) world.create(*o);
+    return made;
+}
+
+}  // namespace dustup

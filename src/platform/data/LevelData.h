@@ -1,0 +1,75 @@
+#pragma once
+// Level data: scene files and template files (JSON, see docs/level-data.md) read into objects
+// outside every scene. A file with any problem loads nothing; every problem of the file is
+// reported at once as "file:line: object path: message".
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Assets.h"
+
+namespace dustup {
+
+class AssetStore;
+class Object;
+class World;
+
+struct LevelProblem {
+    std::string file;
+    int line = 0;
+    std::string path;  // the object's path in its file; empty for the file as a whole
+    std::string message;
+
+    std::string text() const;
+};
+
+// A scene as its file describes it, ready to be copied into a world any number of times.
+struct StagedScene {
+    std::string file;
+    std::vector<std::shared_ptr<Object>> roots;  // top-level objects in file order
+
+    StagedScene() = default;
+    StagedScene(const StagedScene&) = delete;
+    StagedScene& operator=(const StagedScene&) = delete;
+    ~StagedScene();
+};
+using StagedSceneRef = std::shared_ptr<const StagedScene>;
+
+class LevelLoader {
+public:
+    explicit LevelLoader(AssetStore& assets);
+    ~LevelLoader();
+
+    AssetStore& assets() { return assets_; }
+
+    // Files by their path under the content folder ("scenes/menu.json"); each is read once.
+    // Empty, with the file's problems added to `problems`, when it does not load.
+    StagedSceneRef scene(const std::string& file, std::vector<LevelProblem>& problems);
+    TemplateRef templateFile(const std::string& file, std::vector<LevelProblem>& problems);
+
+    // A scene or template file anywhere (it tells which by its top-level key), reported under
+    // the path given; templates and assets it names come from the content folder.
+    std::vector<LevelProblem> check(const std::filesystem::path& file);
+    // The same for a text in memory, reported as `name`.
+    StagedSceneRef sceneFromText(const std::string& text, const std::string& name, std::vector<LevelProblem>& problems);
+    TemplateRef templateFromText(const std::string& text, const std::string& name,
+                                 std::vector<LevelProblem>& problems);
+
+private:
+    class FileBuild;
+    struct TemplateEntry;
+
+    std::string shownName(const std::string& contentPath) const;
+
+    AssetStore& assets_;
+    std::map<std::string, std::shared_ptr<TemplateEntry>> templates_;
+    std::map<std::string, StagedSceneRef> scenes_;
+};
+
+// Copies a staged scene into `world` and creates its objects in file order; objects switched
+// off in the file are created when first switched on. Returns the new top-level objects.
+std::vector<Object*> buildScene(const StagedScene& scene, World& world);
+
+}  // namespace dustup

@@ -1,0 +1,129 @@
+#include "platform/data/Settings.h"
+
+#include <cstdint>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/base/TextFile.h"
+#include "platform/data/AssetStore.h"
+#include "platform/data/JsonText.h"
+
+namespace dustup {
+
+namespace {
+
+class SettingsReader {
+public:
+    SettingsReader(std::string file, std::vector<LevelProblem>& problems) : file_(std::move(file)), problems_(problems) {}
+
+    void problem(int line, std::string message) { problems_.push_back({file_, line, "", std::move(message)}); }
+
+    // Every member of `obj` must be one of the keys read from it.
+    template <class Read>
+    void members(const JsonValue& obj, const char* what, Read read) {
+        if (!obj.isObject()) return problem(obj.line, std::string(what) + " must be an object");
+        for (const auto& m : obj.members)
+            if (!read(m)) problem(m.line, std::string("unknown key '") + m.key + "' in " + what);
+    }
+
+    void number(const JsonMember& m, float& out, bool positive) {
+        if (!m.value.isNumber() || (positive && m.value.number <= 0))
+            return problem(m.line, m.key + ": expected a " + (positive ? "positive " : "") + "number");
+        out = static_cast<float>(m.value.number);
+    }
+    void whole(const JsonMember& m, long long min, long long max, long long& out) {
+        if (!m.value.isNumber() || !m.value.integral || m.value.number < static_cast<double>(min) ||
+            m.value.number > static_cast<double>(max))
+            return problem(m.line, m.key + ": expected a whole number from " + std::to_string(min) + " to " +
+                                       std::to_string(max));
+        out = static_cast<long long>(m.value.number);
+    }
+    void text(const JsonMember& m, std::string& out) {
+        if (!m.value.isString() || m.value.text.empty()) return problem(m.line, m.key + ": expected a text");
+        out = m.value.text;
+    }
+    void flag(const JsonMember& m, bool& out) {
+        if (!m.value.isBool()) return problem(m.line, m.key + ": expected true or false");
+        out = m.value.boolean;
+    }
+
+private:
+    std::string file_;
+    std::vector<LevelProblem>& problems_;
+};
+
+}  // namespace
+
+bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<LevelProblem>& problems) {
+    std::size_t before = problems.size();
+    std::string shown = file.generic_string();
+    std::string text;
+    if (!readTextFile(file, text)) {
+        problems.push_back({shown, 0, "", "cannot read the file"});
+        return false;
+    }
+    JsonValue doc;
+    JsonError error;
+    if (!parseJson(text, doc, error)) {
+        problems.push_back({shown, error.line, "", error.message});
+        return false;
+    }
+    SettingsReader r(shown, problems);
+    Settings settings;
+    r.members(doc, "the settings", [&](const JsonMember& m) {
+        if (m.key == "scenes") {
+            if (!m.value.isArray() || m.value.items.size() != 4) {
+                r.problem(m.line, "scenes: expected the four scene files of build indices 0 to 3");
+                return true;
+            }
+            for (const JsonValue& v : m.value.items) {
+                if (!v.isString() || !AssetStore::staysInside(v.text))
+                    r.problem(v.line, "scenes: expected a scene file path under content/");
+                else
+                    settings.scenes.push_back(v.text);
+            }
+        } else if (m.key == "stepLength") {
+            r.number(m, settings.world.stepLength, true);
+        } else if (m.key == "headlessFrameTime") {
+            r.number(m, settings.world.headlessFrameTime, true);
+        } else if (m.key == "seed") {
+            long long seed = settings.world.seed;
+            r.whole(m, 0, UINT32_MAX, seed);
+            settings.world.seed = static_cast<std::uint32_t>(seed);
+        } else if (m.key == "uiPixelScale") {
+            r.number(m, settings.world.uiPixelScale, true);
+        } else if (m.key == "isIOS") {
+            r.flag(m, settings.world.isIOS);
+        } else if (m.key == "screen") {
+            r.members(m.value, "screen", [&](const JsonMember& sm) {
+                long long v = 0;
+                if (sm.key != "width" && sm.key != "height") return false;
+                r.whole(sm, 1, 16384, v);
+                if (v > 0) (sm.key == "width" ? settings.world.screen.width : settings.world.screen.height) = static_cast<int>(v);
+                return true;
+            });
+        } else if (m.key == "ads") {
+            std::string e;
+            if (!readAdsSettings(toJson(m.value), settings.world.ads, settings.localAds, e)) r.problem(m.line, "ads: " + e);
+        } else if (m.key == "services") {
+            ServiceSettings& sv = settings.services;
+            r.members(m.value, "services", [&](const JsonMember& sm) {
+                if (sm.key == "leaderboardId") r.text(sm, sv.leaderboardId);
+                else if (sm.key == "achievementId") r.text(sm, sv.achievementId);
+                else if (sm.key == "signedIn") r.flag(sm, sv.signedIn);
+                else return false;
+                return true;
+            });
+        } else {
+            return false;
+        }
+        return true;
+    });
+    if (!doc.get("scenes")) r.problem(doc.line, "missing \"scenes\"");
+    if (problems.size() != before) return false;
+    out = std::move(settings);
+    return true;
+}
+
+}  // namespace dustup

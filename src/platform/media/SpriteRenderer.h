@@ -1,0 +1,43 @@
+#pragma once
+// Draws a sprite at its object. Knows whether any camera saw it in the last visibility pass.
+#include <string>
+
+#include "platform/base/Assets.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+
+namespace dustup {
+
+class SpriteRenderer : public Component {
+public:
+    SpriteRef sprite;
+    Color color{};
+    bool flipX = false;
+    bool flipY = false;
+    int sortingLayer = 0;  // drawn in layer order, then by order within the layer
+    int sortingOrder = 0;
+    // When not zero: the sprite is repeated edge to edge over a rectangle of this size (local
+    // units, centred on the object), so one object can be a whole floor or wall.
+    Vec3 tileSize{};
+
+    Color getColor() const { return color; }
+    void setColor(Color c) { color = c; }
+    void setAlpha(float a) { color.a = a; }
+
+    // Seen by an enabled camera in the last visibility pass.
+    bool isVisible() const { return visible_; }
+    // World-space bounds of the sprite; false when there is no sprite.
+    bool bounds(Vec3& min, Vec3& max) const;
+
+protected:
+    void onEnterScene() override;
+
+private:
+    bool visible_ = false;
+    // Seen at least once, or given up on after staying unseen since it joined the scene.
+    bool settled_ = false;
+    double joinedAt_ = 0;        // game clock
+    friend class World;
+};
+
+}  // namespace dustup

@@ -1,0 +1,458 @@
+#include "platform/physics/Physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace dustup {
+
+// A Box2D body and the object it moves. Objects with a Rigidbody own one; a collider with no
+// rigid body above it gets a static one on its own object.
+class PhysicsBody {
+public:
+    b2Body* body = nullptr;
+    Object* object = nullptr;
+    Rigidbody* rigidbody = nullptr;  // null for the static body of a lone collider
+    std::size_t index = 0;           // position in Impl::bodies
+};
+
+namespace {
+
+// Two colliders in a fixed order, so that (a, b) and (b, a) name the same pair.
+using ColliderPair = std::pair<const Collider*, const Collider*>;
+ColliderPair pairOf(const Collider* a, const Collider* b) { return a < b ? ColliderPair{a, b} : ColliderPair{b, a}; }
+
+struct PairHash {
+    std::size_t operator()(const ColliderPair& p) const {
+        auto x = reinterpret_cast<std::uintptr_t>(p.first), y = reinterpret_cast<std::uintptr_t>(p.second);
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ y);
+    }
+};
+
+Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+b2BodyType toBox2d(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
+
+}  // namespace
+
+struct Physics::Impl : b2ContactListener, b2ContactFilter {
+    struct Event {
+        std::shared_ptr<Collider> a, b;
+        bool begin;
+        Vec3 bRelativeToA;  // velocities as the contact began, before the solver parted them
+    };
+    struct Touching {
+        std::shared_ptr<Collider> a, b;
+        bool fresh;  // began in the reports being delivered now
+    };
+    struct Ignored {
+        const Collider* a;
+        const Collider* b;
+    };
+
+    World& world;
+    b2World box2d{b2Vec2(0.0f, -9.81f)};
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<Event> events;
+    std::vector<Touching> touching;
+    // Where each touching pair sits in `touching`: ends are found at once however many touch.
+    std::unordered_map<ColliderPair, std::size_t, PairHash> touchingAt;
+    std::vector<Ignored> ignored;
+
+    explicit Impl(World& w) : world(w) {
+        box2d.SetContactListener(this);
+        box2d.SetContactFilter(this);
+    }
+
+    ~Impl() override {
+        box2d.SetContactListener(nullptr);
+    }
+
+    void BeginContact(b2Contact* c) override { queue(c, true); }
+    void EndContact(b2Contact* c) override { queue(c, false); }
+
+    void queue(b2Contact* c, bool begin) {
+        Collider* a = colliderOf(c->GetFixtureA());
+        Collider* b = colliderOf(c->GetFixtureB());
+        b2Vec2 v = c->GetFixtureB()->GetBody()->GetLinearVelocity() - c->GetFixtureA()->GetBody()->GetLinearVelocity();
+        events.push_back({std::static_pointer_cast<Collider>(a->shared_from_this()),
+                          std::static_pointer_cast<Collider>(b->shared_from_this()), begin, {v.x, v.y, 0}});
+    }
+
+    static Vec3 velocityOf(const Collider& c) {
+        return c.attachedRigidbody() ? c.attachedRigidbody()->velocity() : Vec3{};
+    }
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const Collider* a = colliderOf(fa);
+        const Collider* b = colliderOf(fb);
+        for (const auto& i : ignored)
+            if ((i.a == a && i.b == b) || (i.a == b && i.b == a)) return false;
+        return true;
+    }
+
+    PhysicsBody* addBody(Object& o, Rigidbody* rb) {
+        b2BodyDef def;
+        Vec3 p = o.transform.position();
+        def.position.Set(p.x, p.y);
+        def.angle = o.transform.rotation().angleZ() * kDegToRad;
+        if (rb) {
+            def.type = toBox2d(rb->bodyType);
+            def.gravityScale = rb->gravityScale;
+            def.linearDamping = rb->linearDrag;
+            def.angularDamping = rb->angularDrag;
+            def.fixedRotation = rb->freezeRotation;
+            def.linearVelocity.Set(rb->pendingVelocity_.x, rb->pendingVelocity_.y);
+            def.angularVelocity = rb->pendingAngularVelocity_ * kDegToRad;
+        } else {
+            def.type = b2_staticBody;
+        }
+        def.enabled = o.activeInScene();
+        auto pb = std::make_unique<PhysicsBody>();
+        pb->object = &o;
+        pb->rigidbody = rb;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(pb.get());
+        pb->body = box2d.CreateBody(&def);
+        pb->index = bodies.size();
+        if (rb) rb->body_ = pb->body;
+        o.body_ = pb.get();
+        bodies.push_back(std::move(pb));
+        return o.body_;
+    }
+
+    void removeBody(PhysicsBody* pb) {
+        if (pb->rigidbody) pb->rigidbody->body_ = nullptr;
+        pb->object->body_ = nullptr;
+        box2d.DestroyBody(pb->body);  // ends its contacts
+        std::size_t i = pb->index;
+        std::swap(bodies[i], bodies.back());
+        bodies[i]->index = i;
+        bodies.pop_back();
+    }
+
+    // The body a collider on `o` moves with: the nearest rigid body at or above it.
+    static PhysicsBody* bodyAbove(Object& o) {
+        for (Object* at = &o; at; at = at->parent())
+            if (at->body() && at->body()->rigidbody) return at->body();
+        return nullptr;
+    }
+
+    void addFixture(Collider& c) {
+        if (c.fixture_ || !c.activeAndEnabled()) return;
+        Object& o = c.object();
+        PhysicsBody* pb = bodyAbove(o);
+        if (!pb) pb = o.body() ? o.body() : addBody(o, nullptr);
+        c.attached_ = pb->rigidbody;
+
+        // Shape in the body's frame: the collider's object relative to the body's object.
+        Affine2 toBody = pb->object->transform.localToWorld().inverse() * o.transform.localToWorld();
+        Vec3 centre = toBody.apply(c.offset);
+        Vec3 scale = o.transform.lossyScale();
+        float angle = std::atan2(toBody.ay, toBody.ax);
+
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2FixtureDef def;
+        if (auto* bc = dynamic_cast<BoxCollider*>(&c)) {
+            float hx = std::max(0.005f, std::fabs(bc->size.x * scale.x) * 0.5f);
+            float hy = std::max(0.005f, std::fabs(bc->size.y * scale.y) * 0.5f);
+            box.SetAsBox(hx, hy, b2Vec2(centre.x, centre.y), angle);
+            def.shape = &box;
+        } else if (auto* cc = dynamic_cast<CircleCollider*>(&c)) {
+            circle.m_p.Set(centre.x, centre.y);
+            circle.m_radius = std::max(0.005f, cc->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+            def.shape = &circle;
+        } else {
+            return;
+        }
+        def.isSensor = c.isTrigger;
+        def.density = 1;
+        def.friction = 0.4f;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+        c.fixture_ = pb->body->CreateFixture(&def);
+        applyMass(*pb);
+    }
+
+    void removeFixture(Collider& c) {
+        if (!c.fixture_) return;
+        b2Body* body = c.fixture_->GetBody();
+        body->DestroyFixture(c.fixture_);  // ends its contacts
+        c.fixture_ = nullptr;
+        auto* pb = reinterpret_cast<PhysicsBody*>(body->GetUserData().pointer);
+        applyMass(*pb);
+    }
+
+    static void applyMass(PhysicsBody& pb) {
+        if (!pb.rigidbody || pb.body->GetType() != b2_dynamicBody) return;
+        b2MassData md;
+        pb.body->GetMassData(&md);
+        md.mass = pb.rigidbody->mass > 0 ? pb.rigidbody->mass : 1.0f;
+        // Keep the rotational inertia proportional to the shape; a body without shapes gets a
+        // small disc's.
+        float area = 0;
+        for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) {
+            b2MassData fm;
+            f->GetShape()->ComputeMass(&fm, 1.0f);
+            area += fm.mass;
+        }
+        md.I = area > 0 ? md.I / area * md.mass : 0.5f * md.mass * 0.25f;
+        md.center.SetZero();
+        pb.body->SetMassData(&md);
+    }
+
+    // `relative`: the other side's velocity minus this side's (collisions only).
+    void deliver(Collider& self, Collider& other, bool trigger, int moment, Vec3 relative = {}) {
+        Object& o = self.object();
+        if (!o.activeInScene()) return;
+        Collision collision;
+        if (!trigger) {
+            collision.collider = &other;
+            collision.rigidbody = other.attachedRigidbody();
+            collision.relativeVelocity = relative;
+            collision.point = other.transform().position();
+        }
+        const auto& comps = o.components();
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (!c->activeAndEnabled()) continue;
+            if (trigger) {
+                if (moment == 0) c->onTriggerBegin(other);
+                else if (moment == 1) c->onTriggerStay(other);
+                else c->onTriggerEnd(other);
+            } else {
+                if (moment == 0) c->onCollisionBegin(collision);
+                else if (moment == 1) c->onCollisionStay(collision);
+            }
+        }
+    }
+
+    void report() {
+        for (auto& t : touching) t.fresh = false;
+        // Begin and end, in the order Box2D found them; handlers may add more.
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            Event e = events[i];
+            bool trigger = e.a->isTrigger || e.b->isTrigger;
+            if (e.begin) {
+                touchingAt[pairOf(e.a.get(), e.b.get())] = touching.size();
+                touching.push_back({e.a, e.b, true});
+                deliver(*e.a, *e.b, trigger, 0, e.bRelativeToA);
+                deliver(*e.b, *e.a, trigger, 0, -e.bRelativeToA);
+            } else {
+                auto it = touchingAt.find(pairOf(e.a.get(), e.b.get()));
+                if (it == touchingAt.end()) continue;
+                std::size_t at = it->second;
+                touchingAt.erase(it);
+                if (at + 1 != touching.size()) {
+                    touching[at] = std::move(touching.back());
+                    touchingAt[pairOf(touching[at].a.get(), touching[at].b.get())] = at;
+                }
+                touching.pop_back();
+                if (trigger) {
+                    deliver(*e.a, *e.b, true, 2);
+                    deliver(*e.b, *e.a, true, 2);
+                }
+            }
+        }
+        events.clear();
+        // Stay, for every pair that was already touching.
+        for (std::size_t i = 0; i < touching.size(); ++i) {
+            if (touching[i].fresh) continue;
+            auto a = touching[i].a, b = touching[i].b;
+            bool trigger = a->isTrigger || b->isTrigger;
+            Vec3 bRelativeToA = velocityOf(*b) - velocityOf(*a);
+            deliver(*a, *b, trigger, 1, bRelativeToA);
+            deliver(*b, *a, trigger, 1, -bRelativeToA);
+        }
+    }
+
+    void syncBodyFromObject(PhysicsBody& pb) {
+        Vec3 p = pb.object->transform.position();
+        pb.body->SetTransform(b2Vec2(p.x, p.y), pb.object->transform.rotation().angleZ() * kDegToRad);
+        pb.body->SetAwake(true);
+    }
+
+    void writeBack() {
+        for (auto& pb : bodies) {
+            b2Body* b = pb->body;
+            if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
+            Transform& t = pb->object->transform;
+            const b2Vec2& p = b->GetPosition();
+            const bool turns = !pb->rigidbody->freezeRotation;
+            if (Object* parent = pb->object->parent()) {
+                Vec3 local = parent->transform.localToWorld().inverse().apply({p.x, p.y, 0});
+                t.localPosition_ = {local.x, local.y, t.localPosition_.z};
+                if (turns)
+                    t.localRotation_ = parent->transform.rotation().inverse() * Quat::aboutZ(b->GetAngle() * kRadToDeg);
+            } else {
+                t.localPosition_ = {p.x, p.y, t.localPosition_.z};
+                if (turns) t.localRotation_ = Quat::aboutZ(b->GetAngle() * kRadToDeg);
+            }
+        }
+    }
+};
+
+Physics::Physics(World& world) : impl_(std::make_unique<Impl>(world)) {}
+Physics::~Physics() = default;
+
+b2World& Physics::box2d() { return impl_->box2d; }
+
+Vec3 Physics::gravity() const {
+    b2Vec2 g = impl_->box2d.GetGravity();
+    return {g.x, g.y, 0};
+}
+
+void Physics::step(float seconds) {
+    impl_->box2d.Step(seconds, 8, 3);
+    impl_->writeBack();
+}
+
+void Physics::reportContacts() { impl_->report(); }
+
+void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    auto& list = impl_->ignored;
+    auto same = [&](const Impl::Ignored& i) { return (i.a == &a && i.b == &b) || (i.a == &b && i.b == &a); };
+    list.erase(std::remove_if(list.begin(), list.end(), same), list.end());
+    if (ignore) list.push_back({&a, &b});
+    // Box2D checks the filter again for running contacts of a refiltered fixture. A pair let
+    // touch again would only be found at the end of the next step; setting the body in place
+    // makes Box2D look for new pairs at its start, so Begin comes in that step.
+    for (Collider* c : {&a, &b})
+        if (c->fixture_) {
+            c->fixture_->Refilter();
+            b2Body* body = c->fixture_->GetBody();
+            if (!ignore) body->SetTransform(body->GetPosition(), body->GetAngle());
+        }
+}
+
+void Physics::objectCreated(Object& o) {
+    for (auto& c : o.components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->body_) impl_->addBody(o, rb);
+    for (auto& c : o.components())
+        if (auto* col = dynamic_cast<Collider*>(c.get())) impl_->addFixture(*col);
+}
+
+void Physics::objectActiveChanged(Object& root) {
+    std::vector<Object*> stack{&root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (o->created()) {
+            if (o->body_) o->body_->body->SetEnabled(o->activeInScene());
+            for (auto& c : o->components())
+                if (auto* col = dynamic_cast<Collider*>(c.get())) {
+                    if (col->activeAndEnabled()) impl_->addFixture(*col);
+                    else impl_->removeFixture(*col);
+                }
+        }
+        for (auto& child : o->children()) stack.push_back(child.get());
+    }
+}
+
+void Physics::objectMoved(Object& root) {
+    if (root.body_) impl_->syncBodyFromObject(*root.body_);
+    for (auto& child : root.children())
+        if (child->created()) objectMoved(*child);
+}
+
+void Physics::objectDestroyed(Object& o) {
+    for (auto& c : o.components())
+        if (auto* col = dynamic_cast<Collider*>(c.get())) impl_->removeFixture(*col);
+    if (o.body_) {
+        // Colliders of other objects riding on this body go with it.
+        for (b2Fixture* f = o.body_->body->GetFixtureList(); f; f = f->GetNext()) colliderOf(f)->fixture_ = nullptr;
+        impl_->removeBody(o.body_);
+    }
+    auto& ignored = impl_->ignored;
+    ignored.erase(std::remove_if(ignored.begin(), ignored.end(),
+                                 [&](const Impl::Ignored& i) { return &i.a->object() == &o || &i.b->object() == &o; }),
+                  ignored.end());
+}
+
+void Physics::colliderEnabledChanged(Collider& c) {
+    if (c.activeAndEnabled()) impl_->addFixture(c);
+    else impl_->removeFixture(c);
+}
+
+// ---- Rigidbody ----
+
+DUSTUP_KIND(Rigidbody) {
+    kind.enumField("bodyType", &Rigidbody::bodyType, {"Dynamic", "Kinematic", "Static"})
+        .field("mass", &Rigidbody::mass)
+        .field("gravityScale", &Rigidbody::gravityScale)
+        .field("linearDrag", &Rigidbody::linearDrag)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("freezeRotation", &Rigidbody::freezeRotation);
+}
+
+Vec3 Rigidbody::velocity() const {
+    if (!body_) return pendingVelocity_;
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y, 0};
+}
+
+void Rigidbody::setVelocity(Vec3 v) {
+    pendingVelocity_ = v;
+    if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+
+float Rigidbody::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRadToDeg : pendingAngularVelocity_;
+}
+
+void Rigidbody::setAngularVelocity(float degreesPerSecond) {
+    pendingAngularVelocity_ = degreesPerSecond;
+    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+void Rigidbody::setGravityScale(float s) {
+    gravityScale = s;
+    if (body_) {
+        body_->SetGravityScale(s);
+        body_->SetAwake(true);
+    }
+}
+
+void Rigidbody::setBodyType(BodyType t) {
+    bodyType = t;
+    if (body_) body_->SetType(toBox2d(t));
+}
+
+void Rigidbody::addForce(Vec3 f) {
+    if (body_) body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+}
+
+void Rigidbody::addTorque(float torque) {
+    if (body_) body_->ApplyTorque(torque, true);
+}
+
+Vec3 Rigidbody::position() const { return transform().position(); }
+
+// ---- Colliders ----
+
+DUSTUP_KIND(BoxCollider) {
+    kind.field("isTrigger", &BoxCollider::isTrigger).field("offset", &BoxCollider::offset).field("size", &BoxCollider::size);
+}
+
+DUSTUP_KIND(CircleCollider) {
+    kind.field("isTrigger", &CircleCollider::isTrigger)
+        .field("offset", &CircleCollider::offset)
+        .field("radius", &CircleCollider::radius);
+}
+
+void Collider::onEnabledChanged() { world().physics().colliderEnabledChanged(*this); }
+
+}  // namespace dustup

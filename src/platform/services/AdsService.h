@@ -1,0 +1,102 @@
+#pragma once
+// The rewarded-video ads service: initialise once, load an ad unit, show it. Every answer comes
+// back later through a listener, as from a network service, between frames (never inside the
+// call that asked). Answers meant for a listener whose object has been destroyed are dropped.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace dustup {
+
+enum class InitializationError { UNKNOWN, INTERNAL_ERROR, INVALID_ARGUMENT, AD_BLOCKER_DETECTED };
+enum class LoadError { INITIALIZE_FAILED, INTERNAL_ERROR, INVALID_ARGUMENT, NO_FILL, TIMEOUT, UNKNOWN };
+enum class ShowError {
+    NOT_INITIALIZED, NOT_READY, VIDEO_PLAYER_ERROR, INVALID_ARGUMENT,
+    NO_CONNECTION, ALREADY_SHOWING, INTERNAL_ERROR, UNKNOWN,
+};
+enum class ShowCompletionState { SKIPPED, COMPLETED, UNKNOWN };
+
+// The names the log lines use ("NO_FILL"), and the way back from a name; false for a name that
+// is not one of the kind's values.
+const char* nameOf(InitializationError e);
+const char* nameOf(LoadError e);
+const char* nameOf(ShowError e);
+const char* nameOf(ShowCompletionState s);
+bool parse(const std::string& name, InitializationError& out);
+bool parse(const std::string& name, LoadError& out);
+bool parse(const std::string& name, ShowError& out);
+bool parse(const std::string& name, ShowCompletionState& out);
+
+class AdsInitializationListener {
+public:
+    virtual ~AdsInitializationListener() = default;
+    virtual void onInitializationComplete() = 0;
+    virtual void onInitializationFailed(InitializationError error, const std::string& message) = 0;
+};
+
+class AdsLoadListener {
+public:
+    virtual ~AdsLoadListener() = default;
+    virtual void onAdLoaded(const std::string& adUnitId) = 0;
+    virtual void onAdFailedToLoad(const std::string& adUnitId, LoadError error, const std::string& message) = 0;
+};
+
+class AdsShowListener {
+public:
+    virtual ~AdsShowListener() = default;
+    virtual void onShowStart(const std::string& adUnitId) = 0;
+    virtual void onShowClick(const std::string& adUnitId) = 0;
+    virtual void onShowComplete(const std::string& adUnitId, ShowCompletionState state) = 0;
+    virtual void onShowFailure(const std::string& adUnitId, ShowError error, const std::string& message) = 0;
+};
+
+// A listener that is a component: the service keeps the component's record so that it can tell
+// whether the component still lives when the answer arrives.
+template <class L>
+class ListenerRef {
+public:
+    ListenerRef() = default;
+    template <class T>
+    ListenerRef(const Ref<T>& component) : owner_(component.shared()), listener_(component.get()) {}
+
+    bool alive() const { return owner_ && !owner_->isDestroyed(); }
+    L* operator->() const { return listener_; }
+
+private:
+    std::shared_ptr<const Component> owner_;
+    L* listener_ = nullptr;
+};
+
+class AdsService {
+public:
+    virtual ~AdsService() = default;
+
+    virtual void initialize(const std::string& gameId, bool testMode, ListenerRef<AdsInitializationListener> listener) = 0;
+    virtual void load(const std::string& adUnitId, ListenerRef<AdsLoadListener> listener) = 0;
+    virtual void show(const std::string& adUnitId, ListenerRef<AdsShowListener> listener) = 0;
+
+    // Hands out the answers that have arrived. The world calls it once a frame, with the
+    // frame's real (unscaled) time: advertisements play on while the game is paused.
+    virtual void deliver(float unscaledFrameTime) = 0;
+};
+
+// The service the application offers the game, installed once at start-up (and by tests).
+void installAdsService(std::shared_ptr<AdsService> service);
+// The installed service; stops the program with a message when none is installed.
+AdsService& installedAdsService();
+// Called by the world once a frame: hands out the installed service's answers, if there is one.
+void deliverAdsAnswers(float unscaledFrameTime);
+
+// The identifiers the game uses with the service. Each rewarded-ad kind brings its own default
+// units; the maps, keyed by kind name, replace them.
+struct AdsIdentifiers {
+    std::string androidGameId = "5108263";
+    std::string iOSGameId;
+    bool testMode = false;
+    std::map<std::string, std::string, std::less<>> androidAdUnits;
+    std::map<std::string, std::string, std::less<>> iOSAdUnits;
+};
+
+}  // namespace dustup

@@ -1,0 +1,321 @@
+#include "platform/services/LocalGameServices.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/core/World.h"
+
+namespace dustup {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+bool betterFirst(const ScoreEntry& a, const ScoreEntry& b) {
+    return a.score != b.score ? a.score > b.score : a.order > b.order;
+}
+
+struct ReadResult {
+    bool missing = false;
+    bool ok = false;
+    json data;
+    std::string problem;
+};
+
+ReadResult readJson(const fs::path& path) {
+    ReadResult r;
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        r.missing = true;
+        return r;
+    }
+    if (ec) {
+        r.problem = ec.message();
+        return r;
+    }
+    if (status.type() != fs::file_type::regular) {
+        r.problem = "not a regular file";
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        r.problem = std::strerror(errno);
+        return r;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        r.problem = "read error";
+        return r;
+    }
+    r.data = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (r.data.is_discarded()) {
+        r.problem = "not valid JSON";
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+// Moves a bad file out of the way under the first free name "<file>.corrupt", "<file>.corrupt.2",
+// ... so that an earlier bad file is never replaced either. Empty on failure.
+fs::path setAside(const fs::path& path, std::error_code& ec) {
+    for (int n = 1; n < 1000; ++n) {
+        fs::path aside = path;
+        aside += n == 1 ? ".corrupt" : ".corrupt." + std::to_string(n);
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
+        fs::rename(path, aside, ec);
+        return ec ? fs::path{} : aside;
+    }
+    ec = std::make_error_code(std::errc::file_exists);
+    return {};
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes a temporary file beside the target, flushes it to disk and renames it over the
+// target, so that a crash leaves either the old file or the new one, never a torn one.
+// Empty on success, otherwise what went wrong.
+std::string writeAtomically(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) return "cannot create " + path.parent_path().string() + ": " + ec.message();
+    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return "cannot create a temporary file in " + path.parent_path().string() + ": " + std::strerror(errno);
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
+        // Make the rename itself durable.
+        int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return {};
+    }
+    if (ok) err = errno;
+    ::unlink(temp.c_str());
+    return "cannot write " + path.string() + ": " + std::strerror(err);
+}
+
+}  // namespace
+
+fs::path LocalGameServices::userDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "dustup";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "dustup";
+    return {};
+}
+
+LocalGameServices::LocalGameServices(Options options) : options_(std::move(options)) {
+    fs::path dir = options_.directory.empty() ? userDataDirectory() : options_.directory;
+    if (!dir.empty()) {
+        scores_.path = dir / "leaderboards.json";
+        achievements_.path = dir / "achievements.json";
+    }
+}
+
+void LocalGameServices::note(const std::string& line) const {
+    if (debugLogging_) report(line);
+}
+
+void LocalGameServices::report(const std::string& line) const {
+    std::string text = "GameServices: " + line;
+    if (World::exists())
+        World::current().log().write(std::move(text));
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void LocalGameServices::initialize(const GameServicesConfig& config) {
+    config_ = config;
+    note(std::string("initialised, saved games ") + (config.savedGames ? "on" : "off"));
+}
+
+void LocalGameServices::authenticate(Answer done) {
+    signedIn_ = options_.signsIn;
+    note(signedIn_ ? "local player signed in" : "sign-in refused (offline setting)");
+    if (done) done(signedIn_);
+}
+
+template <class Take>
+void LocalGameServices::open(Store& store, Take take) {
+    if (store.opened) return;
+    store.opened = true;
+    if (store.path.empty()) {
+        store.writable = false;
+        report("no user data directory (neither XDG_DATA_HOME nor HOME is set); nothing is kept");
+        return;
+    }
+    ReadResult r = readJson(store.path);
+    if (r.missing) return;
+    if (r.ok && take(r.data)) return;
+    std::string problem = r.ok ? "unexpected contents" : r.problem;
+    std::error_code ec;
+    fs::path aside = setAside(store.path, ec);
+    if (aside.empty()) {
+        store.writable = false;
+        report(store.path.string() + " cannot be used (" + problem + ") and cannot be set aside (" + ec.message() +
+               "); it is left untouched and nothing is written to it");
+        return;
+    }
+    report(store.path.string() + " cannot be used (" + problem + "); kept as " + aside.string() +
+           ", starting a fresh one");
+}
+
+void LocalGameServices::openScores() {
+    open(scores_, [this](const json& data) {
+        auto all = data.find("leaderboards");
+        if (!data.is_object() || all == data.end() || !all->is_object()) return false;
+        std::map<std::string, std::vector<ScoreEntry>> boards;
+        std::uint64_t last = 0;
+        for (auto board = all->begin(); board != all->end(); ++board) {
+            if (!board->is_array()) return false;
+            auto& list = boards[board.key()];
+            for (const json& e : *board) {
+                if (!e.is_object() || !e.contains("score") || !e["score"].is_number_integer() || !e.contains("order") ||
+                    !e["order"].is_number_unsigned())
+                    return false;
+                std::int64_t at = 0;
+                if (auto t = e.find("reportedAt"); t != e.end()) {
+                    if (!t->is_number_integer()) return false;
+                    at = t->get<std::int64_t>();
+                }
+                list.push_back({e["score"].get<std::int64_t>(), e["order"].get<std::uint64_t>(), at});
+                last = std::max(last, list.back().order);
+            }
+            std::sort(list.begin(), list.end(), betterFirst);
+        }
+        boards_ = std::move(boards);
+        lastOrder_ = last;
+        return true;
+    });
+}
+
+void LocalGameServices::openAchievements() {
+    open(achievements_, [this](const json& data) {
+        auto all = data.find("achievements");
+        if (!data.is_object() || all == data.end() || !all->is_object()) return false;
+        std::map<std::string, double> progress;
+        for (auto a = all->begin(); a != all->end(); ++a) {
+            if (!a->is_object() || !a->contains("percent") || !(*a)["percent"].is_number()) return false;
+            double percent = (*a)["percent"].get<double>();
+            if (!std::isfinite(percent)) return false;
+            progress[a.key()] = std::clamp(percent, 0.0, 100.0);
+        }
+        progress_ = std::move(progress);
+        return true;
+    });
+}
+
+bool LocalGameServices::save(Store& store, const std::string& text) {
+    if (!store.writable) return false;
+    std::string error = writeAtomically(store.path, text);
+    if (!error.empty()) report(error);
+    return error.empty();
+}
+
+void LocalGameServices::reportScore(const std::string& leaderboardId, std::int64_t score, Answer done) {
+    bool ok = false;
+    if (!signedIn_) {
+        report("score not reported: not signed in");
+    } else if (leaderboardId.empty()) {
+        report("score not reported: no leaderboard identifier");
+    } else {
+        openScores();
+        auto& board = boards_[leaderboardId];
+        ScoreEntry entry{score, ++lastOrder_, static_cast<std::int64_t>(std::time(nullptr))};
+        board.insert(std::upper_bound(board.begin(), board.end(), entry, betterFirst), entry);
+        if (board.size() > kScoresKept) board.resize(kScoresKept);
+
+        json file;
+        json& all = file["leaderboards"] = json::object();
+        for (const auto& [id, list] : boards_) {
+            json& out = all[id] = json::array();
+            for (const ScoreEntry& e : list) out.push_back({{"score", e.score}, {"order", e.order}, {"reportedAt", e.reportedAt}});
+        }
+        ok = save(scores_, file.dump(2) + "\n");
+        if (ok) note("score " + std::to_string(score) + " reported to " + leaderboardId);
+    }
+    if (done) done(ok);
+}
+
+void LocalGameServices::reportProgress(const std::string& achievementId, double percent, Answer done) {
+    bool ok = false;
+    if (!signedIn_) {
+        report("achievement progress not reported: not signed in");
+    } else if (achievementId.empty()) {
+        report("achievement progress not reported: no achievement identifier");
+    } else if (!std::isfinite(percent)) {
+        report("achievement progress not reported: progress is not a number");
+    } else {
+        openAchievements();
+        double& kept = progress_[achievementId];
+        kept = std::max(kept, std::clamp(percent, 0.0, 100.0));
+
+        json file;
+        json& all = file["achievements"] = json::object();
+        for (const auto& [id, p] : progress_) all[id] = {{"percent", p}};
+        ok = save(achievements_, file.dump(2) + "\n");
+        if (ok) note("achievement " + achievementId + " at " + std::to_string(kept) + " %");
+    }
+    if (done) done(ok);
+}
+
+void LocalGameServices::showLeaderboardUI() {
+    if (!signedIn_) {
+        report("leaderboards not shown: not signed in");
+        return;
+    }
+    openScores();
+    LeaderboardScreen screen;
+    for (const auto& [id, list] : boards_) {
+        auto end = list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), kScoresShown));
+        screen.boards.push_back({id, std::vector<ScoreEntry>(list.begin(), end)});
+    }
+    screen_ = std::move(screen);
+    note("showing the leaderboards");
+}
+
+void LocalGameServices::showAchievementsUI() {
+    if (!signedIn_) {
+        report("achievements not shown: not signed in");
+        return;
+    }
+    openAchievements();
+    AchievementsScreen screen;
+    for (const auto& [id, p] : progress_) screen.achievements.push_back({id, p, p >= 100.0});
+    screen_ = std::move(screen);
+    note("showing the achievements");
+}
+
+}  // namespace dustup

@@ -1,0 +1,111 @@
+#pragma once
+// A game-services client that needs no network: sign-in answers per a setting; scores and
+// achievement progress are kept in JSON files in the user's data directory
+// ($XDG_DATA_HOME/dustup, else ~/.local/share/dustup). Its built-in screens are plain models
+// that the window build draws.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/services/GameServices.h"
+
+namespace dustup {
+
+struct ScoreEntry {
+    std::int64_t score = 0;
+    std::uint64_t order = 0;  // counts up with every report: larger is newer
+    std::int64_t reportedAt = 0;  // seconds since 1970 (UTC); 0 in files kept before it was noted
+};
+
+// Every leaderboard with its best scores: highest first, the newest first among equals.
+struct LeaderboardScreen {
+    struct Board {
+        std::string leaderboardId;
+        std::vector<ScoreEntry> topScores;
+    };
+    std::vector<Board> boards;  // by identifier
+};
+
+struct AchievementsScreen {
+    struct Row {
+        std::string achievementId;
+        double percent = 0;
+        bool unlocked = false;
+    };
+    std::vector<Row> achievements;  // by identifier
+};
+
+class LocalGameServices : public GameServicesClient {
+public:
+    static constexpr std::size_t kScoresKept = 100;  // per leaderboard, in the file
+    static constexpr std::size_t kScoresShown = 10;  // per leaderboard, on the screen
+
+    struct Options {
+        bool signsIn = true;  // the answer to every sign-in
+        // Where the files go; empty: the user's data directory.
+        std::filesystem::path directory;
+    };
+
+    LocalGameServices() : LocalGameServices(Options{}) {}
+    explicit LocalGameServices(Options options);
+
+    void initialize(const GameServicesConfig& config) override;
+    void setDebugLogging(bool on) override { debugLogging_ = on; }
+    void authenticate(Answer done) override;
+    bool isSignedIn() const override { return signedIn_; }
+    void reportScore(const std::string& leaderboardId, std::int64_t score, Answer done) override;
+    void reportProgress(const std::string& achievementId, double percent, Answer done) override;
+    void showLeaderboardUI() override;
+    void showAchievementsUI() override;
+
+    // The built-in screen being shown, if any.
+    const LeaderboardScreen* leaderboardScreen() const { return std::get_if<LeaderboardScreen>(&screen_); }
+    const AchievementsScreen* achievementsScreen() const { return std::get_if<AchievementsScreen>(&screen_); }
+    void closeScreen() { screen_ = std::monostate{}; }
+
+    const GameServicesConfig& config() const { return config_; }
+    bool debugLogging() const { return debugLogging_; }
+    const std::filesystem::path& scoresFile() const { return scores_.path; }
+    const std::filesystem::path& achievementsFile() const { return achievements_.path; }
+
+    // $XDG_DATA_HOME/dustup when that is an absolute path, else $HOME/.local/share/dustup;
+    // empty when neither is known.
+    static std::filesystem::path userDataDirectory();
+
+private:
+    // One file of records, read on first use. A file that cannot be read is set aside before a
+    // fresh one is written; one that cannot be set aside is left alone and never written.
+    struct Store {
+        std::filesystem::path path;
+        bool opened = false;
+        bool writable = true;
+    };
+
+    void openScores();
+    void openAchievements();
+    // Reads the store's file and hands its contents to `take`, which answers whether they
+    // have the expected shape.
+    template <class Take>
+    void open(Store& store, Take take);
+    bool save(Store& store, const std::string& text);
+    void note(const std::string& line) const;    // with debug logging on
+    void report(const std::string& line) const;  // always
+
+    Options options_;
+    GameServicesConfig config_;
+    bool debugLogging_ = false;
+    bool signedIn_ = false;
+
+    Store scores_;
+    std::map<std::string, std::vector<ScoreEntry>> boards_;  // each kept best first
+    std::uint64_t lastOrder_ = 0;
+    Store achievements_;
+    std::map<std::string, double> progress_;
+
+    std::variant<std::monostate, LeaderboardScreen, AchievementsScreen> screen_;
+};
+
+}  // namespace dustup

@@ -1,0 +1,109 @@
+#pragma once
+// User-interface widgets. A widget's object position is its centre in screen pixels
+// ((0, 0) at the bottom left); `size` is its width and height in pixels.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Assets.h"
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Kind.h"
+
+namespace dustup {
+
+class Widget : public Component {
+public:
+    Vec3 size{100, 30, 0};
+    // Whether a screen point lies inside the widget's rectangle.
+    bool contains(Vec2 screenPoint) const;
+};
+
+class Image : public Widget {
+public:
+    SpriteRef sprite;
+    Color color{};
+    float fillAmount = 1;  // kept in [0, 1]
+    bool filled = false;   // drawn as a bar filled from the left by fillAmount
+    // Drawn in the world at its object's position through the main camera, `size` in world
+    // units (a health bar over an enemy), instead of in screen pixels.
+    bool worldSpace = false;
+
+    void setFillAmount(float f) { fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
+    // Sizes the widget to its sprite's own size: its pixels times the running world's interface
+    // pixel scale (1 outside a world).
+    void setNativeSize();
+};
+
+class Text : public Widget {
+public:
+    std::string text;
+    FontRef font;
+    float fontSize = 24;
+    Color color{};
+};
+
+class Slider : public Widget {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    float value = 0;
+    // The maximum should be set before the value, which is kept within [min, max].
+    void setMaxValue(float m);
+    void setValue(float v);
+};
+
+// A button: pressed by a touch that begins and ends on it while it is interactable. Press
+// actions come from level data or are attached in code.
+class Button : public Widget {
+public:
+    bool interactable = true;
+
+    struct PressAction {
+        Ref<Component> target;             // level data: the component whose operation runs
+        std::string operation;             // ... and that operation's name
+        std::function<void()> call;        // attached in code
+        int id = 0;
+    };
+    std::vector<PressAction> onClick;
+
+    int addListener(std::function<void()> call);
+    void removeListener(int id);
+    void removeAllListeners();
+    // Runs every press action in order (the platform calls it for a press).
+    void press();
+
+protected:
+    void onEnterScene() override;
+    void onLeaveScene() override;
+
+private:
+    int nextId_ = 1;
+};
+
+template <>
+struct FieldTraits<std::vector<Button::PressAction>> {
+    static void fill(FieldInfo& f) { f.type = FieldType::PressActions; }
+};
+
+// The on-screen joystick: two axes in [-1, 1], 0 when centred. A finger that begins on its
+// area drives it; a platform layer or a test may also set the axes directly.
+class Joystick : public Widget {
+public:
+    float handleRange = 1;  // fraction of the half-size the handle may travel
+    float deadZone = 0;
+
+    float Horizontal() const { return horizontal_; }
+    float Vertical() const { return vertical_; }
+    void setAxes(float horizontal, float vertical);
+    // Screen position of the control's centre, pixels.
+    Vec3 screenPosition() const;
+
+    void onFrame() override;
+
+private:
+    float horizontal_ = 0, vertical_ = 0;
+    int finger_ = -1;
+};
+
+}  // namespace dustup

@@ -1,0 +1,72 @@
+#include "session/GameSession.h"
+
+#include "platform/base/Fatal.h"
+
+namespace dustup {
+
+std::filesystem::path GameSession::defaultContentRoot() {
+    if (std::filesystem::exists("content/settings.json")) return "content";
+    return DUSTUP_CONTENT_DIR;
+}
+
+std::unique_ptr<GameSession> GameSession::open(const std::filesystem::path& contentRoot,
+                                               std::vector<LevelProblem>& problems,
+                                               const std::function<void(Settings&)>& adjust) {
+    Settings settings;
+    if (!loadSettings(contentRoot / "settings.json", settings, problems)) return nullptr;
+    if (adjust) adjust(settings);
+    return std::unique_ptr<GameSession>(new GameSession(contentRoot, std::move(settings)));
+}
+
+GameSession::GameSession(std::filesystem::path contentRoot, Settings settings)
+    : contentRoot_(std::move(contentRoot)), settings_(std::move(settings)) {
+    assets_ = std::make_unique<AssetStore>(contentRoot_);
+    levels_ = std::make_unique<LevelLoader>(*assets_);
+    LocalGameServices::Options options;
+    options.signsIn = settings_.services.signedIn;
+    services_ = std::make_shared<LocalGameServices>(options);
+    installGameServices(services_);
+    ads_ = std::make_shared<LocalAdsService>(settings_.localAds);
+    installAdsService(ads_);
+    world_ = std::make_unique<World>(settings_.world);
+    world_->setSceneBuilder([this](World& w, int index) { buildScene(w, index); });
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::start() { world_->loadSceneNow(0); }
+
+bool GameSession::startScene(int buildIndex, std::vector<LevelProblem>& problems) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(settings_.scenes.size())) {
+        problems.push_back({(contentRoot_ / "settings.json").generic_string(), 0, "",
+                            "no scene with build index " + std::to_string(buildIndex)});
+        return false;
+    }
+    // Read first, so that a broken file leaves the world as it was.
+    if (!levels_->scene(settings_.scenes[static_cast<std::size_t>(buildIndex)], problems)) return false;
+    world_->loadSceneNow(buildIndex);
+    return true;
+}
+
+bool GameSession::startSceneFile(const std::string& file, std::vector<LevelProblem>& problems) {
+    StagedSceneRef scene = levels_->scene(file, problems);
+    if (!scene) return false;
+    dustup::buildScene(*scene, *world_);
+    return true;
+}
+
+void GameSession::buildScene(World& world, int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(settings_.scenes.size()))
+        fatal("no scene with build index " + std::to_string(buildIndex));
+    std::vector<LevelProblem> problems;
+    StagedSceneRef scene = levels_->scene(settings_.scenes[static_cast<std::size_t>(buildIndex)], problems);
+    if (!scene) {
+        // The test command checks every scene file, so this is a broken promise of the content.
+        std::string text = "scene " + std::to_string(buildIndex) + " does not load:";
+        for (const auto& p : problems) text += "\n" + p.text();
+        fatal(text);
+    }
+    dustup::buildScene(*scene, world);
+}
+
+}  // namespace dustup

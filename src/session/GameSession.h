@@ -1,0 +1,68 @@
+#pragma once
+// One run of the game over a content folder: its settings, assets and level data, and a world
+// configured from the settings whose scene loads build the scene list's files. The window
+// front end and the tools both run the game through it.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/data/AssetStore.h"
+#include "platform/data/LevelData.h"
+#include "platform/data/Settings.h"
+#include "platform/services/LocalAdsService.h"
+#include "platform/services/LocalGameServices.h"
+
+namespace dustup {
+
+class GameSession {
+public:
+    // Reads `contentRoot`/settings.json; `adjust` may change the settings before the world is
+    // made (a scenario's seed and clocks, a window's screen size). Empty with the problems when
+    // the settings do not load.
+    static std::unique_ptr<GameSession> open(const std::filesystem::path& contentRoot,
+                                             std::vector<LevelProblem>& problems,
+                                             const std::function<void(Settings&)>& adjust = {});
+    // ./content when it holds settings.json, else the content folder of the source tree.
+    static std::filesystem::path defaultContentRoot();
+
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+    ~GameSession();
+
+    const Settings& settings() const { return settings_; }
+    AssetStore& assets() { return *assets_; }
+    LevelLoader& levels() { return *levels_; }
+    World& world() { return *world_; }
+    // The local game-services client and ads service installed for this run.
+    LocalGameServices& gameServices() { return *services_; }
+    LocalAdsService& adsService() { return *ads_; }
+
+    // Loads scene 0, the main menu.
+    void start();
+    // Starts from another scene of the list, or from any scene file under the content folder
+    // (outside the list: its build index stays -1). False with the problems when it does not load.
+    bool startScene(int buildIndex, std::vector<LevelProblem>& problems);
+    bool startSceneFile(const std::string& file, std::vector<LevelProblem>& problems);
+
+    // Frames: at real time (the window) or at the settings' headless frame time.
+    void runFrame(float realFrameTime) { world_->runFrame(realFrameTime); }
+    void runFrames(int count) { world_->runFrames(count); }
+
+private:
+    GameSession(std::filesystem::path contentRoot, Settings settings);
+    // The world's scene builder: a load by build index builds that scene's file.
+    void buildScene(World& world, int buildIndex);
+
+    std::filesystem::path contentRoot_;
+    Settings settings_;
+    std::unique_ptr<AssetStore> assets_;
+    std::unique_ptr<LevelLoader> levels_;
+    std::shared_ptr<LocalGameServices> services_;
+    std::shared_ptr<LocalAdsService> ads_;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace dustup

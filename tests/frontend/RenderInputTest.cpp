@@ -1,0 +1,155 @@
+// The desktop's devices as touches: keys hold a finger on the on-screen joystick, the mouse
+// then aims as the second touch, Space drags a dash swipe, E presses the gun button.
+#include <gtest/gtest.h>
+
+#include "frontend/InputMapper.h"
+#include "frontend/Renderer.h"
+#include "platform/ui/Widget.h"
+#include "support/Harness.h"
+
+using namespace dustup;
+
+namespace {
+
+SDL_Event key(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT;
+    }
+    return e;
+}
+
+// Records every touch list a physics step sees.
+struct TouchLog : Component {
+    std::vector<std::vector<Touch>> seen;
+    void onStep() override { seen.push_back(world().input().touches()); }
+};
+
+struct Devices : ::testing::Test {
+    test::Harness h;
+    InputMapper mapper;
+    ViewFit fit = ViewFit::forWindow(2560, 1440);  // twice the reference size
+    Joystick* stick = nullptr;
+    TouchLog* log = nullptr;
+
+    Devices() {
+        h.camera();
+        Object& o = h.object("Joystick");
+        o.transform.setPosition({200, 200, 0});
+        stick = &o.addComponent<Joystick>();
+        stick->size = {200, 200, 0};
+        Object& l = h.object("Log");
+        log = &l.addComponent<TouchLog>();
+        h.create(o);
+        h.create(l);
+    }
+    void send(const SDL_Event& e) { mapper.handle(e, h.world(), fit); }
+    void frame() {
+        mapper.beforeFrame(h.world());
+        h.frames(1);
+    }
+};
+
+TEST_F(Devices, KeysHoldTheJoystickAndTheMouseIsTheSecondTouch) {
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_D));
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_UP));
+    frame();  // lands on the centre
+    frame();  // and drags
+    EXPECT_NEAR(stick->Horizontal(), 0.7071f, 1e-3f);
+    EXPECT_NEAR(stick->Vertical(), 0.7071f, 1e-3f);
+
+    // Window pixels are halved to screen pixels, y up.
+    send(mouse(SDL_MOUSEBUTTONDOWN, 1600, 400));
+    frame();
+    const auto& touches = h.world().input().touches();
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].fingerId, InputMapper::kJoystickFinger);
+    EXPECT_FLOAT_EQ(touches[1].position.x, 800);
+    EXPECT_FLOAT_EQ(touches[1].position.y, 520);
+
+    send(key(SDL_KEYUP, SDL_SCANCODE_D));
+    send(key(SDL_KEYUP, SDL_SCANCODE_UP));
+    frame();
+    frame();
+    EXPECT_EQ(stick->Horizontal(), 0);
+    EXPECT_EQ(stick->Vertical(), 0);
+    ASSERT_EQ(h.world().input().touchCount(), 1);
+    EXPECT_EQ(h.world().input().touch(0).fingerId, InputMapper::kMouseFinger);
+}
+
+TEST_F(Devices, SpaceDragsAQuickSecondTouchToTheRight) {
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    for (int i = 0; i < 10; ++i) frame();
+    // The steps saw the second touch begin and end, further right, with the joystick finger first.
+    const Touch* began = nullptr;
+    const Touch* ended = nullptr;
+    for (const auto& list : log->seen) {
+        if (list.size() < 2) continue;
+        EXPECT_EQ(list[0].fingerId, InputMapper::kJoystickFinger);
+        if (list[1].phase == TouchPhase::Began) began = &list[1];
+        if (list[1].phase == TouchPhase::Ended) ended = &list[1];
+    }
+    ASSERT_TRUE(began && ended);
+    EXPECT_GT(ended->position.x - began->position.x, 200);
+    EXPECT_EQ(ended->position.y, began->position.y);
+    EXPECT_EQ(h.world().input().touchCount(), 0);
+    EXPECT_EQ(stick->Horizontal(), 0);
+}
+
+TEST_F(Devices, EPressesTheActiveGunButton) {
+    Object& off = h.object("AmigoGunButton");
+    int offPresses = 0, onPresses = 0, otherPresses = 0;
+    off.addComponent<Button>().addListener([&] { ++offPresses; });
+    off.setActive(false);
+    Object& other = h.object("PauseButton");
+    other.addComponent<Button>().addListener([&] { ++otherPresses; });
+    Object& on = h.object("GoodGunButton");
+    on.addComponent<Button>().addListener([&] { ++onPresses; });
+    h.create(off);
+    h.create(other);
+    h.create(on);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_E));
+    EXPECT_EQ(onPresses, 1);
+    EXPECT_EQ(offPresses, 0);
+    EXPECT_EQ(otherPresses, 0);
+}
+
+TEST_F(Devices, EscapeIsTheBackKey) {
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    EXPECT_FALSE(h.world().application().quitRequested());
+    h.world().application().setBackKeyLeaves(true);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    EXPECT_TRUE(h.world().application().quitRequested());
+}
+
+// Frames shorter than a step hold no step; the tap must still reach one.
+TEST_F(Devices, ATapInAFrameWithoutAStepReachesTheNextStep) {
+    send(mouse(SDL_MOUSEBUTTONDOWN, 1600, 400));
+    mapper.beforeFrame(h.world());
+    h.world().runFrame(0.005f);
+    send(mouse(SDL_MOUSEBUTTONUP, 1600, 400));
+    for (int i = 0; i < 12; ++i) {
+        mapper.beforeFrame(h.world());
+        h.world().runFrame(0.005f);
+    }
+    bool sawBegan = false, sawEnded = false;
+    for (const auto& list : log->seen)
+        for (const Touch& t : list) {
+            sawBegan = sawBegan || t.phase == TouchPhase::Began;
+            sawEnded = sawEnded || t.phase == TouchPhase::Ended;
+        }
+    EXPECT_TRUE(sawBegan);
+    EXPECT_TRUE(sawEnded);
+}
+
+}  // namespace

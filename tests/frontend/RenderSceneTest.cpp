@@ -1,0 +1,304 @@
+// Draws scenes offscreen and reads the picture back: the camera's mapping, sprite order,
+// mirroring, colour and alpha, and widgets landing where their layout puts them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "frontend/Screenshot.h"
+#include "game/SelectCharacter.h"
+#include "platform/data/AssetStore.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Widget.h"
+#include "session/GameSession.h"
+#include "support/Harness.h"
+
+using namespace dustup;
+
+namespace {
+
+// A sprite of one flat colour, or with its left half in `left`.
+SpriteRef flatSprite(std::uint32_t rgba, int w = 16, int h = 16, std::uint32_t left = 0) {
+    auto s = std::make_shared<Sprite>();
+    s->path = "test";
+    s->width = w, s->height = h;
+    s->pixelsPerUnit = 16;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s->rgba.push_back(left && x < w / 2 ? left : rgba);
+    return s;
+}
+
+// 0xAABBGGRR as the sprite store keeps it.
+constexpr std::uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000, kWhite = 0xFFFFFFFF;
+
+struct Scene : ::testing::Test {
+    test::Harness h;
+    AssetStore assets{DUSTUP_CONTENT_DIR};
+    OffscreenCanvas canvas{1280, 720, &assets};
+
+    Scene() {
+        Camera& cam = h.camera(0, 0, 5);  // 10 units high: 72 pixels per unit
+        cam.backgroundColor = {0, 0, 0, 1};
+    }
+    SpriteRenderer& sprite(const char* name, Vec3 at, SpriteRef s) {
+        Object& o = h.object(name);
+        o.transform.setPosition(at);
+        auto& r = o.addComponent<SpriteRenderer>();
+        r.sprite = std::move(s);
+        h.create(o);
+        return r;
+    }
+    void draw() {
+        h.frames(1);  // the visibility pass decides what a camera sees
+        canvas.draw(h.world());
+    }
+    // Window pixel of a world point.
+    std::uint32_t at(float wx, float wy) {
+        return canvas.pixel(static_cast<int>(640 + wx * 72), static_cast<int>(360 - wy * 72));
+    }
+};
+
+TEST_F(Scene, SpritesLandThroughTheCameraInSortedOrder) {
+    auto& back = sprite("Back", {0, 0, 0}, flatSprite(kRed, 32, 32));
+    auto& front = sprite("Front", {0, 0, 0}, flatSprite(kGreen));
+    sprite("Aside", {3, 2, 0}, flatSprite(kBlue));
+    back.sortingOrder = 5;
+    front.sortingLayer = 1;  // a higher layer wins over a higher order
+    draw();
+    EXPECT_EQ(at(0, 0), 0x00FF00u);
+    EXPECT_EQ(at(0.8f, 0.8f), 0xFF0000u);  // the bigger back sprite shows round the front one
+    EXPECT_EQ(at(3, 2), 0x0000FFu);
+    EXPECT_EQ(at(-4, -4), 0x000000u);
+
+    // Same layer and order: the one created later is drawn on top.
+    front.sortingLayer = 0;
+    back.sortingOrder = 0;
+    draw();
+    EXPECT_EQ(at(0, 0), 0x00FF00u);
+}
+
+TEST_F(Scene, MirroringColourAndAlpha) {
+    // Left half white, right half blue.
+    auto& plain = sprite("Plain", {-3, 0, 0}, flatSprite(kBlue, 16, 16, kWhite));
+    auto& flipped = sprite("Flipped", {0, 0, 0}, flatSprite(kBlue, 16, 16, kWhite));
+    auto& scaled = sprite("Scaled", {3, 0, 0}, flatSprite(kBlue, 16, 16, kWhite));
+    flipped.flipX = true;
+    scaled.object().transform.setLocalScale({-1, 1, 1});
+    plain.color = {1, 0, 0, 1};  // white tinted red, blue tinted to black
+    draw();
+    EXPECT_EQ(at(-3.25f, 0), 0xFF0000u);
+    EXPECT_EQ(at(-2.75f, 0), 0x000000u);
+    EXPECT_EQ(at(-0.25f, 0), 0x0000FFu);
+    EXPECT_EQ(at(0.25f, 0), 0xFFFFFFu);
+    EXPECT_EQ(at(2.75f, 0), 0x0000FFu);
+    EXPECT_EQ(at(3.25f, 0), 0xFFFFFFu);
+
+    plain.color = {1, 1, 1, 0.5f};
+    draw();
+    std::uint32_t half = at(-3.25f, 0);
+    EXPECT_NEAR(static_cast<int>(half >> 16), 128, 3);
+}
+
+TEST_F(Scene, RotationTurnsTheSpriteAnticlockwise) {
+    // A tall bar, green above and blue below; a quarter turn anticlockwise lays its top to the left.
+    auto bar = std::make_shared<Sprite>(*flatSprite(kBlue, 4, 32));
+    for (int i = 0; i < 4 * 16; ++i) bar->rgba[static_cast<std::size_t>(i)] = kGreen;
+    auto& r = sprite("Bar", {0, 0, 0}, bar);
+    r.object().transform.setRotation(Quat::aboutZ(90));
+    draw();
+    EXPECT_EQ(at(-0.8f, 0), 0x00FF00u);
+    EXPECT_EQ(at(0.8f, 0), 0x0000FFu);
+    EXPECT_EQ(at(0, 0.8f), 0x000000u);
+}
+
+TEST_F(Scene, WidgetsLandWhereTheirLayoutSays) {
+    Object& canvasRoot = h.object("Canvas");
+    Object& bar = h.object("HealthBar", &canvasRoot);
+    bar.transform.setPosition({200, 650, 0});
+    auto& image = bar.addComponent<Image>();
+    image.size = {200, 40, 0};
+    image.color = {0, 1, 0, 1};
+    image.filled = true;
+    image.setFillAmount(0.5f);
+    Object& stick = h.object("Joystick", &canvasRoot);
+    stick.transform.setPosition({160, 160, 0});
+    stick.addComponent<Joystick>().size = {200, 200, 0};
+    Object& label = h.object("Kills", &canvasRoot);
+    label.transform.setPosition({900, 650, 0});
+    auto& text = label.addComponent<Text>();
+    text.text = "Cowboys Down - 0";
+    text.size = {300, 50, 0};
+    text.fontSize = 32;
+    Object& hidden = h.object("Hidden", &canvasRoot);
+    hidden.transform.setPosition({640, 360, 0});
+    hidden.addComponent<Image>().size = {100, 100, 0};
+    hidden.setActive(false);
+    h.create(canvasRoot);
+    draw();
+
+    // The bar fills its left half only: (100..200, 630..670) in screen pixels, y up.
+    EXPECT_EQ(canvas.pixel(150, 720 - 650), 0x00FF00u);
+    EXPECT_EQ(canvas.pixel(250, 720 - 650), 0x000000u);
+    // The joystick's base and its centred handle are drawn at the layout's spot.
+    EXPECT_NE(canvas.pixel(160, 720 - 160), 0x000000u);
+    EXPECT_NE(canvas.pixel(160 - 90, 720 - 160), 0x000000u);
+    // The text puts light pixels inside its box and none outside it.
+    int lit = 0;
+    for (int x = 750; x < 1050; ++x)
+        for (int y = 720 - 675; y < 720 - 625; ++y) lit += canvas.pixel(x, y) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(canvas.pixel(640, 360), 0x000000u);  // a switched-off widget is not drawn
+}
+
+TEST_F(Scene, ATiledSpriteCoversItsWholeAreaAndCountsAsSeenThere) {
+    // One unit-sized tile repeated over 6 x 2 units, its left half red and right half green.
+    auto& floor = sprite("Floor", {1, 0, 0}, flatSprite(kGreen, 16, 16, kRed));
+    floor.tileSize = {6, 2, 0};
+    draw();
+    EXPECT_EQ(at(-1.75f, 0.5f), 0xFF0000u);  // first tile, left half
+    EXPECT_EQ(at(-1.25f, 0.5f), 0x00FF00u);  // first tile, right half
+    EXPECT_EQ(at(3.25f, -0.5f), 0xFF0000u);  // last tile of the bottom row
+    EXPECT_EQ(at(3.75f, -0.5f), 0x00FF00u);
+    EXPECT_EQ(at(4.25f, 0), 0x000000u);      // nothing beyond the area
+    EXPECT_EQ(at(1, 1.25f), 0x000000u);
+
+    // Seen while any part of the area is in view, though the object's own point is not.
+    floor.transform().setPosition({9, 0, 0});
+    draw();
+    EXPECT_TRUE(floor.isVisible());
+    EXPECT_EQ(at(6.25f, 0), 0xFF0000u);
+}
+
+TEST_F(Scene, AWorldSpaceImageFollowsItsObjectThroughTheCamera) {
+    Object& enemy = h.object("Enemy");
+    enemy.transform.setPosition({2, 1, 0});
+    enemy.transform.setLocalScale({-1, 1, 1});  // mirrored enemies keep an unmirrored bar
+    Object& bar = h.object("Bar", &enemy);
+    bar.transform.setLocalPosition({0, 1, 0});
+    auto& image = bar.addComponent<Image>();
+    image.worldSpace = true;
+    image.size = {2, 0.5f, 0};
+    image.color = {0, 1, 0, 1};
+    image.filled = true;
+    image.setFillAmount(0.5f);
+    h.create(enemy);
+    draw();
+    // The bar spans x 1..3 at y 2, filled over its left half.
+    EXPECT_EQ(at(1.5f, 2), 0x00FF00u);
+    EXPECT_EQ(at(2.5f, 2), 0x000000u);
+    EXPECT_EQ(at(1.5f, 2.5f), 0x000000u);
+}
+
+TEST_F(Scene, TheJoystickHandleFollowsItsAxes) {
+    Object& stick = h.object("Joystick");
+    stick.transform.setPosition({300, 300, 0});
+    auto& j = stick.addComponent<Joystick>();
+    j.size = {200, 200, 0};
+    h.create(stick);
+    j.setAxes(1, 0);
+    h.frames(1);
+    canvas.draw(h.world());
+    std::uint32_t handleRight = canvas.pixel(300 + 95, 720 - 300);
+    j.setAxes(0, 0);
+    canvas.draw(h.world());
+    EXPECT_NE(canvas.pixel(300 + 95, 720 - 300), handleRight);
+}
+
+TEST(ViewFit, WidgetSpaceScalesUniformlyAndTouchesMapBack) {
+    ViewFit same = ViewFit::forWindow(1280, 720);
+    EXPECT_FLOAT_EQ(same.scale, 1);
+    ViewFit big = ViewFit::forWindow(2560, 1440);
+    EXPECT_FLOAT_EQ(big.scale, 2);
+    EXPECT_EQ(big.screenWidth, 1280);
+    // A square window keeps the whole reference width and grows the screen upward.
+    ViewFit square = ViewFit::forWindow(640, 640);
+    EXPECT_FLOAT_EQ(square.scale, 0.5f);
+    EXPECT_EQ(square.screenWidth, 1280);
+    EXPECT_EQ(square.screenHeight, 1280);
+    Vec2 s = big.toScreen(200, 1440 - 100);
+    EXPECT_FLOAT_EQ(s.x, 100);
+    EXPECT_FLOAT_EQ(s.y, 50);
+    Vec2 w = big.toWindow(s.x, s.y);
+    EXPECT_FLOAT_EQ(w.x, 200);
+    EXPECT_FLOAT_EQ(w.y, 1340);
+}
+
+}  // namespace
+
+// The game's own scenes, as the menu and level one stand after a few frames.
+namespace {
+
+struct GameScenes : ::testing::Test {
+    std::vector<LevelProblem> problems;
+    std::unique_ptr<GameSession> session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+    std::unique_ptr<OffscreenCanvas> canvas;
+
+    void SetUp() override {
+        ASSERT_TRUE(session) << (problems.empty() ? "" : problems[0].text());
+        canvas = std::make_unique<OffscreenCanvas>(1280, 720, &session->assets());
+    }
+    std::uint32_t background() {
+        Color c = session->world().mainCamera()->backgroundColor;
+        auto ch = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        return (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+    }
+    std::uint32_t atScreen(Vec3 p) { return canvas->pixel(static_cast<int>(p.x), 720 - static_cast<int>(p.y)); }
+    int differing() {
+        std::uint32_t bg = background();
+        int n = 0;
+        for (int y = 0; y < 720; y += 4)
+            for (int x = 0; x < 1280; x += 4) n += canvas->pixel(x, y) != bg ? 1 : 0;
+        return n;
+    }
+    // Every active widget of `Kind` is drawn at its centre.
+    template <class Kind>
+    int checkWidgetsDrawn() {
+        int checked = 0;
+        for (const auto& root : session->world().roots())
+            for (const auto& w : root->getComponentsInChildren<Kind>()) {
+                if (!w->activeAndEnabled()) continue;
+                EXPECT_NE(atScreen(w->transform().position()), background()) << w->object().path();
+                ++checked;
+            }
+        return checked;
+    }
+};
+
+TEST_F(GameScenes, TheMenuShowsItsButtons) {
+    session->start();
+    session->runFrames(3);
+    canvas->draw(session->world());
+    EXPECT_GT(differing(), 2000);
+    EXPECT_GE(checkWidgetsDrawn<Button>(), 3);
+}
+
+TEST_F(GameScenes, LevelOneShowsTheCharacterAndTheDisplay) {
+    session->start();
+    session->runFrames(1);
+    SelectCharacter::instance->GoodSelected();
+    ASSERT_TRUE(session->startScene(1, problems)) << (problems.empty() ? "" : problems[0].text());
+    session->runFrames(5);
+    canvas->draw(session->world());
+    EXPECT_GT(differing(), 2000);
+    EXPECT_GE(checkWidgetsDrawn<Joystick>(), 1);
+    EXPECT_GE(checkWidgetsDrawn<Button>(), 1);
+
+    // The character stands where the camera puts it.
+    World& world = session->world();
+    Object* player = nullptr;
+    for (const auto& root : world.roots())
+        for (const auto& r : root->getComponentsInChildren<SpriteRenderer>())
+            if (r->object().compareTag("Player") && r->isVisible()) player = &r->object();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(atScreen(world.mainCamera()->worldToScreen(player->transform.position())), background());
+
+    // The kill counter reads as the display writes it.
+    bool counter = false;
+    for (const auto& root : world.roots())
+        for (const auto& t : root->getComponentsInChildren<Text>())
+            counter = counter || t->text == "Cowboys Down - 0";
+    EXPECT_TRUE(counter);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The camera's screen/world conversions and the visibility of sprite renderers.
+#include <gtest/gtest.h>
+
+#include "platform/media/SpriteRenderer.h"
+#include "support/Harness.h"
+
+using namespace dustup;
+using test::Harness;
+using test::Probe;
+
+namespace {
+
+std::shared_ptr<Sprite> sprite(int w, int h) {
+    auto s = std::make_shared<Sprite>();
+    s->width = w;
+    s->height = h;
+    s->pixelsPerUnit = 16;
+    return s;
+}
+
+}  // namespace
+
+TEST(Camera, ScreenPixelsStartAtTheBottomLeft) {
+    Harness h;  // 1280 x 720
+    Camera& cam = h.camera(3, 2, 5);
+    float halfW = 5.0f * 1280 / 720;
+    EXPECT_FLOAT_EQ(cam.aspect(), 1280.0f / 720);
+    struct Case {
+        Vec3 screen, world;
+    };
+    for (Case c : {Case{{0, 0, 0}, {3 - halfW, -3, 0}}, Case{{640, 360, 0}, {3, 2, 0}},
+                   Case{{1280, 720, 0}, {3 + halfW, 7, 0}}, Case{{1280, 0, 0}, {3 + halfW, -3, 0}}}) {
+        Vec3 w = cam.screenToWorld(c.screen);
+        EXPECT_NEAR(w.x, c.world.x, 1e-4);
+        EXPECT_NEAR(w.y, c.world.y, 1e-4);
+        Vec3 back = cam.worldToScreen({c.world.x, c.world.y, 0});
+        EXPECT_NEAR(back.x, c.screen.x, 1e-2);
+        EXPECT_NEAR(back.y, c.screen.y, 1e-2);
+    }
+    EXPECT_EQ(h.world().mainCamera(), &cam);
+}
+
+TEST(Visibility, ARendererIsSeenAfterTheVisibilityPassAndReportsLeavingTheView) {
+    Harness h;
+    h.camera();
+    Probe& p = h.probed("Thing");
+    auto& r = p.object().addComponent<SpriteRenderer>();
+    r.sprite = sprite(32, 32);  // 2 x 2 units
+    h.create(p.object());
+    EXPECT_FALSE(r.isVisible());
+    h.frames(1);
+    EXPECT_TRUE(r.isVisible());
+
+    // Half a unit inside the right edge still counts; fully beyond it does not.
+    float edge = 5.0f * 1280 / 720;
+    p.transform().setPosition({edge + 0.5f, 0, 0});
+    h.frames(1);
+    EXPECT_TRUE(r.isVisible());
+    p.transform().setPosition({edge + 1.5f, 0, 0});
+    h.frames(3);
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_EQ(Probe::traceOf("Thing.invisible").size(), 1u);
+}
+
+TEST(Visibility, AnyEnabledCameraCountsAndASwitchedOffCameraDoesNot) {
+    Harness h;
+    h.camera(0, 0);
+    Camera& far = h.camera(100, 0);
+    Probe& p = h.probed("Thing");
+    auto& r = p.object().addComponent<SpriteRenderer>();
+    r.sprite = sprite(16, 16);
+    p.transform().setPosition({100, 0, 0});
+    h.create(p.object());
+    h.frames(1);
+    EXPECT_TRUE(r.isVisible());
+    far.setEnabled(false);
+    h.frames(1);
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_EQ(Probe::traceOf("Thing.invisible").size(), 1u);
+}
+
+TEST(Visibility, ThousandsOfRenderersDestroyedInOneFrameLeaveTheList) {
+    Harness h;
+    h.camera();
+    std::vector<Ref<Object>> shots;
+    for (int i = 0; i < 3000; ++i) {
+        Object& o = h.object("Shot");
+        o.addComponent<SpriteRenderer>().sprite = sprite(4, 4);
+        h.create(o);
+        shots.push_back(o.ref());
+    }
+    h.frames(1);
+    EXPECT_EQ(h.world().spriteRenderers().size(), 3000u);
+    for (int i = 0; i < 3000; i += 2) h.world().destroy(*shots[i]);
+    h.frames(1);
+    EXPECT_EQ(h.world().spriteRenderers().size(), 1500u);
+    for (auto* r : h.world().spriteRenderers()) EXPECT_FALSE(r->isDestroyed());
+}
