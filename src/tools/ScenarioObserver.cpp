@@ -1,0 +1,148 @@
+#include "tools/ScenarioObserver.h"
+
+#include <cmath>
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/data/FieldValue.h"
+#include "platform/media/AudioSource.h"
+
+namespace dustup {
+
+using nlohmann::json;
+
+bool matchesExpected(const json& actual, const json& expected, double tolerance) {
+    if (actual.is_number() && expected.is_number())
+        return std::fabs(actual.get<double>() - expected.get<double>()) <= tolerance;
+    if (actual.is_array() && expected.is_array()) {
+        if (actual.size() != expected.size()) return false;
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            if (!matchesExpected(actual[i], expected[i], tolerance)) return false;
+        return true;
+    }
+    if (actual.is_object() && expected.is_object()) {
+        if (actual.size() != expected.size()) return false;
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            if (!actual.contains(it.key()) || !matchesExpected(actual[it.key()], it.value(), tolerance)) return false;
+        return true;
+    }
+    return actual == expected;
+}
+
+namespace {
+
+// Calls `visit` on every object of the scene that is active in it.
+template <class F>
+void forEachLive(const World& world, F&& visit) {
+    auto walk = [&](auto& self, Object& o) -> void {
+        if (o.isDestroyed() || !o.activeInScene()) return;
+        visit(o);
+        for (const auto& c : o.children()) self(self, *c);
+    };
+    for (const auto& r : world.roots()) walk(walk, *r);
+}
+
+}  // namespace
+
+Found<Object> ScenarioObserver::object(const std::string& path) const {
+    if (Object* o = world_.find(path)) return {o, ""};
+    return {nullptr, "no object '" + path + "' in the scene"};
+}
+
+Found<Component> ScenarioObserver::component(const ComponentTarget& target) const {
+    Found<Object> o = object(target.object);
+    if (!o) return {nullptr, o.problem};
+    if (Component* c = componentOfKind(*o, target.kind)) return {c, ""};
+    return {nullptr, "'" + target.object + "' has no " + target.kind};
+}
+
+Found<const FieldInfo> ScenarioObserver::field(const Component& c, const std::string& name) {
+    if (const FieldInfo* f = c.kind()->field(name)) return {f, ""};
+    return {nullptr, c.kind()->name + " has no field '" + name + "'"};
+}
+
+Reading ScenarioObserver::read(const Observation& o) const {
+    using Source = Observation::Source;
+    switch (o.source) {
+        case Source::Field: return readField(o);
+        case Source::Instance:
+        case Source::InstanceField: return readInstance(o);
+        case Source::Active: {
+            Object* found = world_.find(o.path);
+            return {found ? json(found->activeSelf()) : json(nullptr), ""};
+        }
+        case Source::Position: {
+            Found<Object> found = object(o.path);
+            if (!found) return {nullptr, found.problem};
+            Vec3 p = found->transform.position();
+            return {json{p.x, p.y, p.z}, ""};
+        }
+        case Source::Count: return {countLive(o.filter), ""};
+        case Source::Seen: return {tracks_.at(o.track).seen.size(), ""};
+        case Source::Log: return {world_.log().count(o.text), ""};
+        case Source::Plays: return readPlays(o);
+        case Source::Clock: return {world_.time().clock(), ""};
+        case Source::TimeScale: return {world_.time().timeScale(), ""};
+        case Source::Scene: return {world_.sceneIndex(), ""};
+    }
+    return {nullptr, "unknown observation"};
+}
+
+Reading ScenarioObserver::readField(const Observation& o) const {
+    Found<Component> c = component(o.target);
+    if (!c) return {nullptr, c.problem};
+    Found<const FieldInfo> f = field(*c, o.field);
+    if (!f) return {nullptr, f.problem};
+    return {dustup::readField(*f, *c), ""};
+}
+
+// The path of the object the kind's slot names while it is alive; with a field, that field of
+// the component in the slot (readable after its scene is gone).
+Reading ScenarioObserver::readInstance(const Observation& o) const {
+    std::shared_ptr<Component> c = o.kind->instance();
+    if (o.kindField) return {c ? dustup::readField(*o.kindField, *c) : json(nullptr), ""};
+    return {c && !c->isDestroyed() ? json(c->object().path()) : json(nullptr), ""};
+}
+
+Reading ScenarioObserver::readPlays(const Observation& o) const {
+    Found<Object> found = object(o.path);
+    if (!found) return {nullptr, found.problem};
+    Ref<AudioSource> a = found->getComponent<AudioSource>();
+    if (a.empty()) return {nullptr, "'" + o.path + "' has no AudioSource"};
+    return {a->playCount(), ""};
+}
+
+int ScenarioObserver::countLive(const NameTagFilter& filter) const {
+    int n = 0;
+    forEachLive(world_, [&](const Object& o) { n += filter.matches(o); });
+    return n;
+}
+
+Object* ScenarioObserver::nearestTagged(const std::string& tag, Vec3 from, float within) const {
+    Object* best = nullptr;
+    float bestDistance = within;
+    forEachLive(world_, [&](Object& o) {
+        if (o.tag != tag) return;
+        float d = distance(o.transform.position(), from);
+        if (d < bestDistance) best = &o, bestDistance = d;
+    });
+    return best;
+}
+
+void ScenarioObserver::Track::note(Object& o) {
+    if (filter.matches(o) && !seen.contains(&o)) seen.emplace(&o, o.ref());
+}
+
+void ScenarioObserver::track(const NameTagFilter& filter) {
+    Track& t = tracks_.emplace_back(Track{filter, {}});
+    forEachLive(world_, [&](Object& o) { t.note(o); });
+}
+
+void ScenarioObserver::noteTracked() {
+    if (tracks_.empty()) return;
+    forEachLive(world_, [&](Object& o) {
+        for (Track& t : tracks_) t.note(o);
+    });
+}
+
+}  // namespace dustup

@@ -1,0 +1,73 @@
+#pragma once
+// What a scenario sees of the running world: objects and components by path, the values its
+// observations read, and the objects its track steps have counted.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Ref.h"
+#include "tools/ScenarioScript.h"
+
+namespace dustup {
+
+class Component;
+class World;
+
+// Something looked up in the running scene, or why it is not there.
+template <class T>
+struct Found {
+    T* item = nullptr;
+    std::string problem;
+
+    explicit operator bool() const { return item != nullptr; }
+    T* operator->() const { return item; }
+    T& operator*() const { return *item; }
+};
+
+// An observed value, or the problem that keeps it from being read.
+struct Reading {
+    nlohmann::json value;
+    std::string problem;
+};
+
+// Numbers match within `tolerance`, lists and objects member by member.
+bool matchesExpected(const nlohmann::json& actual, const nlohmann::json& expected, double tolerance);
+
+class ScenarioObserver {
+public:
+    explicit ScenarioObserver(World& world) : world_(world) {}
+
+    Found<Object> object(const std::string& path) const;
+    Found<Component> component(const ComponentTarget& target) const;
+    static Found<const FieldInfo> field(const Component& c, const std::string& name);
+
+    Reading read(const Observation& o) const;
+    // The nearest live object with the tag within `within` of `from`, or null.
+    Object* nearestTagged(const std::string& tag, Vec3 from, float within) const;
+
+    // A track step: from now on counts the objects the filter picks, as they are seen live.
+    void track(const NameTagFilter& filter);
+    // After every frame: notes the tracked objects live now. One walk of the scene serves all
+    // tracks, and none is made while nothing is tracked.
+    void noteTracked();
+
+private:
+    struct Track {
+        NameTagFilter filter;
+        std::unordered_map<const Object*, Ref<Object>> seen;  // held, so no address is reused
+
+        void note(Object& o);
+    };
+
+    Reading readField(const Observation& o) const;
+    Reading readInstance(const Observation& o) const;
+    Reading readPlays(const Observation& o) const;
+    int countLive(const NameTagFilter& filter) const;
+
+    World& world_;
+    std::vector<Track> tracks_;  // in the order of the track steps
+};
+
+}  // namespace dustup

@@ -1,0 +1,523 @@
+#include "tools/ScenarioScript.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/base/TextFile.h"
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
+#include "platform/data/Settings.h"
+#include "platform/services/LocalAdsService.h"
+
+namespace dustup {
+
+bool NameTagFilter::matches(const Object& o) const {
+    return (!name || o.name == *name) && (!tag || o.tag == *tag);
+}
+
+const std::string* Observation::objectPath() const {
+    switch (source) {
+        case Source::Field: return &target.object;
+        case Source::Active:
+        case Source::Position:
+        case Source::Plays: return &path;
+        default: return nullptr;
+    }
+}
+
+void ScenarioSettings::applyTo(Settings& s) const {
+    if (seed) s.world.seed = *seed;
+    if (frameTime) s.world.headlessFrameTime = *frameTime;
+    if (stepLength) s.world.stepLength = *stepLength;
+    if (signedIn) s.services.signedIn = *signedIn;
+    if (screen) s.world.screen.width = screen->first, s.world.screen.height = screen->second;
+    std::string checkedWhenRead;
+    if (ads) readAdsSettings(*ads, s.world.ads, s.localAds, checkedWhenRead);
+}
+
+namespace {
+
+bool isScenarioKey(std::string_view key) {
+    for (std::string_view k : {"start", "seed", "frameTime", "stepLength", "screen", "signedIn", "ads", "steps"})
+        if (key == k) return true;
+    return false;
+}
+
+// Reads one scenario document, noting every problem and going on past it. Values are read
+// through the helpers at the top, so that what a step accepts is decided in one place.
+class ScriptReader {
+public:
+    ScriptReader(std::string file, std::vector<LevelProblem>& problems) : file_(std::move(file)), problems_(problems) {}
+
+    ScenarioScript script(const JsonValue& doc);
+
+private:
+    using StepParser = std::optional<StepAction> (ScriptReader::*)(const JsonMember& action, const JsonValue& step);
+    struct StepSyntax {
+        std::string_view name;
+        StepParser parse;
+        bool takesExpectation = false;  // the step may have keys beside its action
+    };
+    static const StepSyntax kSteps[];
+
+    // Values.
+    void problem(int line, std::string message) { problems_.push_back({file_, line, "", std::move(message)}); }
+    std::optional<std::string> text(const JsonValue* v) const {
+        return v && v->isString() ? std::optional<std::string>(v->text) : std::nullopt;
+    }
+    static float number(const JsonValue& target, const char* key, float fallback) {
+        const JsonValue* v = target.get(key);
+        return v && v->isNumber() ? static_cast<float>(v->number) : fallback;
+    }
+    static int finger(const JsonValue& target) { return static_cast<int>(number(target, "finger", 0)); }
+    static std::optional<Vec2> point(const JsonValue* p) {
+        if (!p || !p->isArray() || p->items.size() != 2 || !p->items[0].isNumber() || !p->items[1].isNumber())
+            return std::nullopt;
+        return Vec2{static_cast<float>(p->items[0].number), static_cast<float>(p->items[1].number)};
+    }
+    std::optional<std::string> objectPath(const JsonValue* v, int line);
+    std::optional<ComponentTarget> componentTarget(const JsonValue& v);
+    std::optional<std::string> fieldName(const JsonValue& v);
+    std::optional<NameTagFilter> filter(const JsonValue& v, int line, const char* needs);
+
+    // The scenario's own keys.
+    void readStart(const JsonValue& doc, ScenarioScript& s);
+    void readSettings(const JsonValue& doc, ScenarioSettings& s);
+    std::optional<ScenarioStep> step(const JsonValue& st, int index);
+
+    // Steps.
+    std::optional<StepAction> frames(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> press(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> call(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> set(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> joystick(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> fingerDownOrMove(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> fingerUp(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> spawn(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> tap(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> walkTo(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> shootAt(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> track(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> observe(const JsonMember& action, const JsonValue& step);
+    std::optional<StepAction> always(const JsonMember& action, const JsonValue& step);
+
+    // Observations and expectations.
+    bool onlyKeys(const JsonValue& st, std::initializer_list<std::string_view> keys, const char* stepName);
+    std::optional<Observation> observation(const JsonValue& what);
+    bool observationArguments(const JsonValue& what, Observation& o);
+    bool instanceArguments(const JsonValue& what, Observation& o);
+    bool filterArguments(const JsonValue& what, Observation& o);
+    std::optional<Expectation> expectation(const JsonValue& st);
+
+    std::string file_;
+    std::vector<LevelProblem>& problems_;
+    std::vector<NameTagFilter> tracks_;  // of the track steps so far, for "seen"
+    std::set<std::string> kept_;         // names given with "as" so far, for "expectChange"
+};
+
+const ScriptReader::StepSyntax ScriptReader::kSteps[] = {
+    {"frames", &ScriptReader::frames},
+    {"seconds", &ScriptReader::frames},
+    {"press", &ScriptReader::press},
+    {"call", &ScriptReader::call},
+    {"set", &ScriptReader::set},
+    {"joystick", &ScriptReader::joystick},
+    {"fingerDown", &ScriptReader::fingerDownOrMove},
+    {"fingerMove", &ScriptReader::fingerDownOrMove},
+    {"fingerUp", &ScriptReader::fingerUp},
+    {"spawn", &ScriptReader::spawn},
+    {"tap", &ScriptReader::tap},
+    {"walkTo", &ScriptReader::walkTo},
+    {"shootAt", &ScriptReader::shootAt},
+    {"track", &ScriptReader::track},
+    {"observe", &ScriptReader::observe, true},
+    {"always", &ScriptReader::always, true},
+};
+
+std::optional<std::string> ScriptReader::objectPath(const JsonValue* v, int line) {
+    if (auto path = text(v)) return path;
+    problem(line, "expected an object path");
+    return std::nullopt;
+}
+
+std::optional<ComponentTarget> ScriptReader::componentTarget(const JsonValue& v) {
+    const JsonValue* path = v.get("object");
+    auto kind = text(v.get("kind"));
+    if (!path || !kind) {
+        problem(v.line, "needs \"object\" and \"kind\"");
+        return std::nullopt;
+    }
+    auto object = objectPath(path, v.line);
+    if (!object) return std::nullopt;
+    if (!Kind::find(*kind)) {
+        problem(v.get("kind")->line, "no kind named '" + *kind + "'");
+        return std::nullopt;
+    }
+    return ComponentTarget{*object, *kind};
+}
+
+std::optional<std::string> ScriptReader::fieldName(const JsonValue& v) {
+    auto name = text(v.get("field"));
+    if (!name) problem(v.line, "needs \"field\"");
+    return name;
+}
+
+std::optional<NameTagFilter> ScriptReader::filter(const JsonValue& v, int line, const char* needs) {
+    const JsonValue* name = v.get("name");
+    const JsonValue* tag = v.get("tag");
+    if ((!name && !tag) || (name && !name->isString()) || (tag && !tag->isString())) {
+        problem(line, needs);
+        return std::nullopt;
+    }
+    return NameTagFilter{text(name), text(tag)};
+}
+
+ScenarioScript ScriptReader::script(const JsonValue& doc) {
+    ScenarioScript s;
+    s.file = file_;
+    if (!doc.isObject()) {
+        problem(doc.line, "a scenario is a JSON object");
+        return s;
+    }
+    for (const auto& m : doc.members)
+        if (!isScenarioKey(m.key)) problem(m.line, "a scenario has no key '" + m.key + "'");
+    readStart(doc, s);
+    readSettings(doc, s.settings);
+    const JsonValue* steps = doc.get("steps");
+    if (!steps || !steps->isArray()) {
+        problem(doc.line, "\"steps\" must be a list");
+        return s;
+    }
+    for (std::size_t i = 0; i < steps->items.size(); ++i)
+        if (auto st = step(steps->items[i], static_cast<int>(i))) s.steps.push_back(std::move(*st));
+    return s;
+}
+
+void ScriptReader::readStart(const JsonValue& doc, ScenarioScript& s) {
+    const JsonValue* start = doc.get("start");
+    if (start && start->isString()) s.startFile = start->text;
+    else if (start && start->isNumber() && start->integral) s.startIndex = static_cast<int>(start->number);
+    else problem(doc.line, "\"start\" must be a build index or a scene file");
+}
+
+void ScriptReader::readSettings(const JsonValue& doc, ScenarioSettings& s) {
+    if (const JsonValue* v = doc.get("seed"); v && v->isNumber()) s.seed = static_cast<std::uint32_t>(v->number);
+    if (const JsonValue* v = doc.get("frameTime"); v && v->isNumber()) s.frameTime = static_cast<float>(v->number);
+    if (const JsonValue* v = doc.get("stepLength"); v && v->isNumber()) s.stepLength = static_cast<float>(v->number);
+    if (const JsonValue* v = doc.get("signedIn"); v && v->isBool()) s.signedIn = v->boolean;
+    if (const JsonValue* v = doc.get("screen"); v && v->isArray() && v->items.size() == 2)
+        s.screen = {static_cast<int>(v->items[0].number), static_cast<int>(v->items[1].number)};
+    if (const JsonValue* v = doc.get("ads")) {
+        // Checked here over default settings: what the block says does not depend on them.
+        Settings scratch;
+        std::string error;
+        if (readAdsSettings(toJson(*v), scratch.world.ads, scratch.localAds, error)) s.ads = toJson(*v);
+        else problem(v->line, "ads: " + error);
+    }
+}
+
+std::optional<ScenarioStep> ScriptReader::step(const JsonValue& st, int index) {
+    if (!st.isObject() || st.members.empty()) {
+        problem(st.line, "a step is an object such as {\"frames\": 1}");
+        return std::nullopt;
+    }
+    const JsonMember& action = st.members.front();
+    auto syntax = std::find_if(std::begin(kSteps), std::end(kSteps),
+                               [&](const StepSyntax& s) { return s.name == action.key; });
+    bool takesExpectation = syntax != std::end(kSteps) && syntax->takesExpectation;
+    if (!takesExpectation && st.members.size() > 1) {
+        problem(st.members[1].line, "one action per step; '" + st.members[1].key + "' belongs to an observe step");
+        return std::nullopt;
+    }
+    if (syntax == std::end(kSteps)) {
+        problem(action.line, "unknown step '" + action.key + "'");
+        return std::nullopt;
+    }
+    std::optional<StepAction> parsed = (this->*syntax->parse)(action, st);
+    if (!parsed) return std::nullopt;
+    return ScenarioStep{index, action.line, std::move(*parsed)};
+}
+
+std::optional<StepAction> ScriptReader::frames(const JsonMember& action, const JsonValue&) {
+    const JsonValue& v = action.value;
+    if (!v.isNumber() || v.number < 0) {
+        problem(action.line, action.key + ": expected a count");
+        return std::nullopt;
+    }
+    if (action.key == "frames") return FramesStep{static_cast<int>(v.number)};
+    return SecondsStep{v.number};
+}
+
+std::optional<StepAction> ScriptReader::press(const JsonMember& action, const JsonValue&) {
+    auto path = objectPath(&action.value, action.line);
+    if (!path) return std::nullopt;
+    return PressStep{*path};
+}
+
+std::optional<StepAction> ScriptReader::tap(const JsonMember& action, const JsonValue&) {
+    auto path = objectPath(&action.value, action.line);
+    if (!path) return std::nullopt;
+    return TapStep{*path};
+}
+
+std::optional<StepAction> ScriptReader::call(const JsonMember& action, const JsonValue&) {
+    auto target = componentTarget(action.value);
+    auto operation = text(action.value.get("operation"));
+    if (!operation) problem(action.line, "call needs \"operation\"");
+    if (!target || !operation) return std::nullopt;
+    return CallStep{*target, *operation};
+}
+
+std::optional<StepAction> ScriptReader::set(const JsonMember& action, const JsonValue&) {
+    const JsonValue& v = action.value;
+    auto target = componentTarget(v);
+    auto field = fieldName(v);
+    const JsonValue* value = v.get("value");
+    if (!value) problem(action.line, "set needs \"value\"");
+    if (!target || !field || !value) return std::nullopt;
+    return SetStep{*target, *field, *value};
+}
+
+std::optional<StepAction> ScriptReader::joystick(const JsonMember& action, const JsonValue&) {
+    const JsonValue& v = action.value;
+    auto path = objectPath(v.get("object"), action.line);
+    if (!path) return std::nullopt;
+    return JoystickStep{*path, number(v, "horizontal", 0), number(v, "vertical", 0)};
+}
+
+std::optional<StepAction> ScriptReader::fingerDownOrMove(const JsonMember& action, const JsonValue&) {
+    const JsonValue& v = action.value;
+    const JsonValue* screen = v.get("screen");
+    auto at = point(screen ? screen : v.get("world"));
+    if (!at) {
+        problem(v.line, "needs \"screen\": [x, y] in pixels or \"world\": [x, y]");
+        return std::nullopt;
+    }
+    return FingerStep{action.key == "fingerDown", finger(v), {*at, !screen}};
+}
+
+std::optional<StepAction> ScriptReader::fingerUp(const JsonMember& action, const JsonValue&) {
+    return FingerUpStep{finger(action.value)};
+}
+
+std::optional<StepAction> ScriptReader::spawn(const JsonMember& action, const JsonValue&) {
+    auto file = text(action.value.get("template"));
+    auto at = point(action.value.get("world"));
+    if (!file || !at) {
+        problem(action.line, "spawn needs \"template\": a template file and \"world\": [x, y]");
+        return std::nullopt;
+    }
+    return SpawnStep{*file, *at};
+}
+
+std::optional<StepAction> ScriptReader::walkTo(const JsonMember& action, const JsonValue&) {
+    const JsonValue& v = action.value;
+    const JsonValue* stick = v.get("joystick");
+    const JsonValue* walker = v.get("object");
+    auto target = point(v.get("world"));
+    if (!stick || !walker || !target) {
+        problem(action.line, "walkTo needs \"object\": the walker, \"joystick\": a path and \"world\": [x, y]");
+        return std::nullopt;
+    }
+    auto stickPath = objectPath(stick, action.line);
+    auto walkerPath = objectPath(walker, action.line);
+    if (!stickPath || !walkerPath) return std::nullopt;
+    return WalkToStep{*walkerPath, *stickPath, *target, number(v, "within", 0.25f), number(v, "seconds", 10), finger(v)};
+}
+
+std::optional<StepAction> ScriptReader::shootAt(const JsonMember& action, const JsonValue&) {
+    const JsonValue& v = action.value;
+    const JsonValue* path = v.get("object");
+    const JsonValue* tag = v.get("tag");
+    auto near = point(v.get("near"));
+    if ((!path == !tag) || (path && !path->isString()) || (tag && !tag->isString()) || (tag && !near)) {
+        problem(action.line, "shootAt needs \"object\": a path, or \"tag\": a tag and \"near\": [x, y]");
+        return std::nullopt;
+    }
+    ShootAtStep s{text(path), text(tag).value_or(""), near.value_or(Vec2{})};
+    s.within = number(v, "within", 1e9f);
+    s.slack = number(v, "slack", 8);
+    s.seconds = number(v, "seconds", 10);
+    s.finger = finger(v);
+    return s;
+}
+
+std::optional<StepAction> ScriptReader::track(const JsonMember& action, const JsonValue&) {
+    auto f = filter(action.value, action.line, "track needs \"name\" and/or \"tag\"");
+    if (!f) return std::nullopt;
+    tracks_.push_back(*f);
+    return TrackStep{*f};
+}
+
+std::optional<StepAction> ScriptReader::observe(const JsonMember& action, const JsonValue& st) {
+    bool keysOk = onlyKeys(st, {"observe", "expect", "tolerance", "name", "as", "expectChange"}, "an observe step");
+    auto what = observation(action.value);
+    auto expect = expectation(st);
+    if (!keysOk || !what || !expect) return std::nullopt;
+    return ObserveStep{std::move(*what), std::move(*expect)};
+}
+
+std::optional<StepAction> ScriptReader::always(const JsonMember& action, const JsonValue& st) {
+    bool keysOk = onlyKeys(st, {"always", "expect", "tolerance", "name"}, "an always step");
+    if (!st.get("expect")) problem(action.line, "an always step needs \"expect\"");
+    auto what = observation(action.value);
+    auto expect = expectation(st);
+    if (!keysOk || !st.get("expect") || !what || !expect) return std::nullopt;
+    return AlwaysStep{std::move(*what), std::move(*expect)};
+}
+
+bool ScriptReader::onlyKeys(const JsonValue& st, std::initializer_list<std::string_view> keys, const char* stepName) {
+    bool ok = true;
+    for (const auto& m : st.members)
+        if (std::find(keys.begin(), keys.end(), m.key) == keys.end()) {
+            problem(m.line, std::string(stepName) + " has no key '" + m.key + "'");
+            ok = false;
+        }
+    return ok;
+}
+
+// The first of these keys that an observation has tells what it reads; without any it reads
+// a field, {"object", "kind", "field"}.
+struct ObservationSyntax {
+    std::string_view key;
+    Observation::Source source;
+};
+constexpr ObservationSyntax kObservations[] = {
+    {"instance", Observation::Source::Instance}, {"active", Observation::Source::Active},
+    {"position", Observation::Source::Position}, {"count", Observation::Source::Count},
+    {"seen", Observation::Source::Seen},         {"log", Observation::Source::Log},
+    {"plays", Observation::Source::Plays},       {"clock", Observation::Source::Clock},
+    {"timeScale", Observation::Source::TimeScale}, {"scene", Observation::Source::Scene},
+};
+
+std::optional<Observation> ScriptReader::observation(const JsonValue& what) {
+    if (!what.isObject() || what.members.empty()) {
+        problem(what.line, "observe what? e.g. {\"object\": path, \"kind\": kind, \"field\": name}");
+        return std::nullopt;
+    }
+    Observation o;
+    o.line = what.line;
+    o.written = toJson(what);
+    auto syntax = std::find_if(std::begin(kObservations), std::end(kObservations),
+                               [&](const ObservationSyntax& s) { return what.get(s.key) != nullptr; });
+    if (syntax != std::end(kObservations)) o.source = syntax->source;
+    if (!observationArguments(what, o)) return std::nullopt;
+    return o;
+}
+
+bool ScriptReader::observationArguments(const JsonValue& what, Observation& o) {
+    using Source = Observation::Source;
+    switch (o.source) {
+        case Source::Field: {
+            auto target = componentTarget(what);
+            auto field = fieldName(what);
+            if (!target || !field) return false;
+            o.target = *target, o.field = *field;
+            return true;
+        }
+        case Source::Instance: return instanceArguments(what, o);
+        case Source::Active:
+        case Source::Position:
+        case Source::Plays: {
+            const JsonValue* path = what.get(o.source == Source::Active ? "active"
+                                             : o.source == Source::Position ? "position" : "plays");
+            auto p = objectPath(path, what.line);
+            if (p) o.path = *p;
+            return p.has_value();
+        }
+        case Source::Count:
+        case Source::Seen: return filterArguments(what, o);
+        case Source::Log: {
+            auto line = text(what.get("log"));
+            if (!line) problem(what.line, "log needs the text of a line");
+            o.text = line.value_or("");
+            return line.has_value();
+        }
+        default: return true;
+    }
+}
+
+bool ScriptReader::instanceArguments(const JsonValue& what, Observation& o) {
+    auto name = text(what.get("instance"));
+    const Kind* k = name ? Kind::find(*name) : nullptr;
+    if (!k || !k->instance) {
+        problem(what.line, "no kind with an instance slot named " + name.value_or("?"));
+        return false;
+    }
+    o.kind = k;
+    const JsonValue* field = what.get("field");
+    if (!field) return true;
+    o.source = Observation::Source::InstanceField;
+    auto fieldName = text(field);
+    o.kindField = fieldName ? k->field(*fieldName) : nullptr;
+    if (!o.kindField) problem(what.line, k->name + " has no field '" + fieldName.value_or("?") + "'");
+    return o.kindField != nullptr;
+}
+
+bool ScriptReader::filterArguments(const JsonValue& what, Observation& o) {
+    if (o.source == Observation::Source::Count) {
+        auto f = filter(*what.get("count"), what.line, "count needs \"name\" or \"tag\"");
+        if (f) o.filter = *f;
+        return f.has_value();
+    }
+    const JsonValue& written = *what.get("seen");
+    auto f = filter(written, what.line, "seen needs \"name\" and/or \"tag\"");
+    auto t = f ? std::find(tracks_.begin(), tracks_.end(), *f) : tracks_.end();
+    if (f && t == tracks_.end())
+        problem(what.line, "seen " + toJson(written).dump() + " needs a track step with the same filter before it");
+    if (t == tracks_.end()) return false;
+    o.track = static_cast<std::size_t>(t - tracks_.begin());
+    return true;
+}
+
+std::optional<Expectation> ScriptReader::expectation(const JsonValue& st) {
+    Expectation e;
+    bool ok = true;
+    if (const JsonValue* v = st.get("expect")) e.value = toJson(*v);
+    if (const JsonValue* tol = st.get("tolerance"); tol && tol->isNumber()) e.tolerance = tol->number;
+    for (auto [key, slot] : {std::pair{"name", &e.name}, std::pair{"as", &e.keepAs}})
+        if (const JsonValue* v = st.get(key)) {
+            *slot = text(v);
+            if (!*slot) problem(v->line, std::string("\"") + key + "\" must be a text"), ok = false;
+        }
+    if (const JsonValue* change = st.get("expectChange"); change && !e.value) {
+        auto since = text(change->get("since"));
+        const JsonValue* by = change->get("by");
+        if (!since || !by || !by->isNumber() || !kept_.contains(*since)) {
+            problem(change->line, "expectChange is {\"since\": a number kept with \"as\", \"by\": a number}");
+            ok = false;
+        } else {
+            e.change = Expectation::Change{*since, by->number, change->line};
+        }
+    }
+    if (e.keepAs) kept_.insert(*e.keepAs);
+    if (!ok) return std::nullopt;
+    return e;
+}
+
+}  // namespace
+
+bool readScenarioText(std::string_view text, const std::string& name, ScenarioScript& out,
+                      std::vector<LevelProblem>& problems) {
+    JsonValue doc;
+    JsonError error;
+    if (!parseJson(text, doc, error)) {
+        problems.push_back({name, error.line, "", error.message});
+        return false;
+    }
+    std::size_t before = problems.size();
+    out = ScriptReader(name, problems).script(doc);
+    return problems.size() == before;
+}
+
+bool readScenario(const std::filesystem::path& file, ScenarioScript& out, std::vector<LevelProblem>& problems) {
+    std::string shown = file.generic_string();
+    std::string text;
+    if (!readTextFile(file, text)) {
+        problems.push_back({shown, 0, "", "cannot read the file"});
+        return false;
+    }
+    return readScenarioText(text, shown, out, problems);
+}
+
+}  // namespace dustup
