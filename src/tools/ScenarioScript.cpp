@@ -197,7 +197,7 @@ void ScriptReader::readStart(const JsonValue& doc, ScenarioScript& s) {
     const JsonValue* start = doc.get("start");
     if (start && start->isString()) s.startFile = start->text;
     else if (start && start->isNumber() && start->integral) s.startIndex = static_cast<int>(start->number);
-    else problem(doc.line, "\"start\" must be a build index or a scene file");
+    else problem(start ? start->line : doc.line, "\"start\" must be a build index or a scene file");
 }
 
 void ScriptReader::readSettings(const JsonValue& doc, ScenarioSettings& s) {
@@ -507,6 +507,9 @@ bool readScenarioText(std::string_view text, const std::string& name, ScenarioSc
     }
     std::size_t before = problems.size();
     out = ScriptReader(name, problems).script(doc);
+    // In the order of the file, as the keys of the scenario itself are checked before its steps.
+    std::stable_sort(problems.begin() + static_cast<std::ptrdiff_t>(before), problems.end(),
+                     [](const LevelProblem& a, const LevelProblem& b) { return a.line < b.line; });
     return problems.size() == before;
 }
 
