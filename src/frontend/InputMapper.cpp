@@ -131,78 +131,86 @@ void InputMapper::cancelAllFingers(World& world) {
 
 void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
     if (screens_ && screens_->showing() && handleOnPage(e, world, fit)) return;
-    Input& input = world.input();
     switch (e.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            Vec2 p = fit.toScreen(e.tfinger.x * static_cast<float>(fit.windowWidth),
-                                  e.tfinger.y * static_cast<float>(fit.windowHeight));
-            int finger = fingerFor(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) input.fingerDown(finger, p);
-            else if (e.type == SDL_FINGERMOTION) input.fingerMove(finger, p);
-            else {
-                input.fingerMove(finger, p);
-                input.fingerUp(finger);
-                releaseFinger(e.tfinger.fingerId);
-            }
-            break;
-        }
+        case SDL_FINGERUP: handleTouch(e.type, e.tfinger, world.input(), fit); break;
         case SDL_MOUSEBUTTONDOWN:
-            // Touches also arrive as mouse events; those are already fingers.
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                input.fingerDown(kMouseFinger, fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                input.fingerMove(kMouseFinger, fit.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                input.fingerMove(kMouseFinger, fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                input.fingerUp(kMouseFinger);
-            }
-            break;
-        case SDL_KEYUP:
-            if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = false;
-            break;
+        case SDL_MOUSEBUTTONUP: handleMouse(e, world.input(), fit); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: handleKey(e.type, e.key, world); break;
         case SDL_WINDOWEVENT:
             // Keys lifted while the window was away would otherwise stay held.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 for (bool& h : held_) h = false;
             break;
-        case SDL_KEYDOWN:
-            if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
-            if (e.key.repeat) break;
-            switch (e.key.keysym.scancode) {
-                case SDL_SCANCODE_ESCAPE:
-                case SDL_SCANCODE_AC_BACK: world.application().pressBackKey(); break;
-                case SDL_SCANCODE_SPACE: startSwipe(); break;
-                case SDL_SCANCODE_E:
-                case SDL_SCANCODE_Q: pressGunButton(world); break;
-                default: break;
-            }
-            break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
-            break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
-                SDL_GameControllerClose(controller_);
-                controller_ = nullptr;
-            }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: startSwipe(); break;
-                case SDL_CONTROLLER_BUTTON_Y:
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pressGunButton(world); break;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK: world.application().pressBackKey(); break;
-                default: break;
-            }
-            break;
+        case SDL_CONTROLLERBUTTONDOWN: handleController(e, world); break;
         default: break;
+    }
+}
+
+void InputMapper::handleTouch(Uint32 type, const SDL_TouchFingerEvent& t, Input& input, const ViewFit& fit) {
+    Vec2 p = fit.toScreen(t.x * static_cast<float>(fit.windowWidth), t.y * static_cast<float>(fit.windowHeight));
+    int finger = fingerFor(t.fingerId);
+    if (type == SDL_FINGERDOWN) input.fingerDown(finger, p);
+    else if (type == SDL_FINGERMOTION) input.fingerMove(finger, p);
+    else {
+        input.fingerMove(finger, p);
+        input.fingerUp(finger);
+        releaseFinger(t.fingerId);
+    }
+}
+
+// Touches also arrive as mouse events; those are already fingers.
+void InputMapper::handleMouse(const SDL_Event& e, Input& input, const ViewFit& fit) {
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+            input.fingerMove(kMouseFinger, fit.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    Vec2 p = fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        input.fingerDown(kMouseFinger, p);
+    } else {
+        input.fingerMove(kMouseFinger, p);
+        input.fingerUp(kMouseFinger);
+    }
+}
+
+void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& world) {
+    if (int dir = driveKey(k.keysym.scancode); dir >= 0) held_[dir] = type == SDL_KEYDOWN;
+    if (type != SDL_KEYDOWN || k.repeat) return;
+    switch (k.keysym.scancode) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: world.application().pressBackKey(); break;
+        case SDL_SCANCODE_SPACE: startSwipe(); break;
+        case SDL_SCANCODE_E:
+        case SDL_SCANCODE_Q: pressGunButton(world); break;
+        default: break;
+    }
+}
+
+void InputMapper::handleController(const SDL_Event& e, World& world) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+            SDL_GameControllerClose(controller_);
+            controller_ = nullptr;
+        }
+    } else {
+        switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_A: startSwipe(); break;
+            case SDL_CONTROLLER_BUTTON_Y:
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pressGunButton(world); break;
+            case SDL_CONTROLLER_BUTTON_B:
+            case SDL_CONTROLLER_BUTTON_BACK: world.application().pressBackKey(); break;
+            default: break;
+        }
     }
 }
 

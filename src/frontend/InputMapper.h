@@ -20,6 +20,7 @@
 namespace dustup {
 
 class World;
+class Input;
 class Joystick;
 class Button;
 struct ViewFit;
@@ -50,6 +51,10 @@ private:
     // A device event while a service's page shows; false for those kept track of as ever.
     bool handleOnPage(const SDL_Event& event, World& world, const ViewFit& fit);
     void cancelAllFingers(World& world);
+    void handleTouch(Uint32 type, const SDL_TouchFingerEvent& touch, Input& input, const ViewFit& fit);
+    void handleMouse(const SDL_Event& event, Input& input, const ViewFit& fit);
+    void handleKey(Uint32 type, const SDL_KeyboardEvent& key, World& world);
+    void handleController(const SDL_Event& event, World& world);
     int fingerFor(SDL_FingerID id);
     void releaseFinger(SDL_FingerID id);
     void startSwipe() {

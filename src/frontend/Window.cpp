@@ -44,7 +44,129 @@ bool soundDevicePresent() {
     return std::filesystem::exists("/dev/snd", ec);
 }
 
+// The display, the window and its renderer; false, having said why in one line, without them.
+bool openWindow(SdlSession& sdl, const WindowOptions& options) {
+    // Without a display SDL would settle for its offscreen driver and draw into nothing; unless
+    // a driver was asked for by name, only a real display will do.
+    bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+    const char* driver = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver || (!driverChosen && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")))) {
+        std::fprintf(stderr, "dustup: no display to open a window on; run it under xvfb-run (xvfb-run -a dustup play)\n");
+        return false;
+    }
+    // Controllers already plugged in announce themselves as events once this is up.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl.window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+    if (!sdl.window) {
+        std::fprintf(stderr, "dustup: cannot open a window (%s); without a display run it under xvfb-run\n", SDL_GetError());
+        return false;
+    }
+    sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl.target) sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.target) {
+        std::fprintf(stderr, "dustup: cannot draw into the window: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// The mixer, when sound is asked for and a device takes it; the game plays on without.
+std::unique_ptr<AudioMixer> openSound(World& world, AssetStore& assets, bool sound) {
+    std::unique_ptr<AudioMixer> mixer;
+    if (sound && !soundDevicePresent()) {
+        std::fprintf(stderr, "dustup: no sound device; playing without sound\n");
+    } else if (sound) {
+        mixer = std::make_unique<AudioMixer>(assets.root());
+        if (mixer->opened()) world.setAudioOutput(mixer.get());
+        else std::fprintf(stderr, "dustup: playing without sound (%s)\n", mixer->error().c_str());
+    }
+    return mixer;
+}
+
+// The world's screen takes the window's current measure.
+void fitToWindow(SDL_Renderer* target, World& world, ViewFit& fit) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(target, &w, &h);
+    fit = ViewFit::forWindow(w, h);
+    world.screen() = {fit.screenWidth, fit.screenHeight};
+}
+
+// Real time between frames, paced down to the shortest frame.
+class FrameClock {
+public:
+    double next() {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double seconds = static_cast<double>(now - last_) / ticksPerSecond_;
+        if (seconds < kShortestFrame) {
+            SDL_Delay(static_cast<Uint32>((kShortestFrame - seconds) * 1000.0) + 1);
+            now = SDL_GetPerformanceCounter();
+            seconds = static_cast<double>(now - last_) / ticksPerSecond_;
+        }
+        last_ = now;
+        return seconds;
+    }
+
+private:
+    double ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last_ = SDL_GetPerformanceCounter();
+};
+
+// The events since the last frame to the input mapper (F3 toggles the debug overlay); false
+// once the window is asked to close.
+bool takeEvents(InputMapper& input, Renderer& renderer, World& world, const ViewFit& fit) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
+            renderer.debugOverlay = !renderer.debugOverlay;
+        input.handle(e, world, fit);
+    }
+    return open;
+}
+
+bool saveScreenshot(SDL_Renderer* target, const std::string& file) {
+    std::string error;
+    if (saveRendererPng(target, file, error)) return true;
+    std::fprintf(stderr, "dustup: cannot save %s: %s\n", file.c_str(), error.c_str());
+    return false;
+}
+
 }  // namespace
+
+int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const WindowOptions& options,
+              const std::function<void()>& start) {
+    SdlSession sdl;
+    if (!openWindow(sdl, options)) return 1;
+    std::unique_ptr<AudioMixer> mixer = openSound(world, assets, options.sound);
+    InputMapper input(&screens);
+    Renderer renderer(sdl.target, &assets);
+    renderer.serviceScreens = &screens;
+    ViewFit fit;
+    world.drawHook = [&] { renderer.draw(world, fit); };
+    fitToWindow(sdl.target, world, fit);
+    if (start) start();
+
+    FrameClock clock;
+    int exitCode = 0;
+    for (int frame = 1;; ++frame) {
+        fitToWindow(sdl.target, world, fit);
+        if (!takeEvents(input, renderer, world, fit) || world.application().quitRequested()) break;
+        input.beforeFrame(world);
+        world.runFrame(static_cast<float>(clock.next()));
+        bool lastFrame = options.frames > 0 && frame >= options.frames;
+        if (lastFrame && !options.screenshot.empty() && !saveScreenshot(sdl.target, options.screenshot)) exitCode = 1;
+        SDL_RenderPresent(sdl.target);
+        if (lastFrame || world.application().quitRequested()) break;
+    }
+    world.drawHook = nullptr;
+    world.setAudioOutput(nullptr);
+    return exitCode;
+}
 
 bool parseSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
@@ -61,102 +183,6 @@ bool parseCount(const std::string& text, int& out) {
     if (!end || *end || end == text.c_str() || v < 0 || v > 1000000) return false;
     out = static_cast<int>(v);
     return true;
-}
-
-int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const WindowOptions& options,
-              const std::function<void()>& start) {
-    SdlSession sdl;
-    // Without a display SDL would settle for its offscreen driver and draw into nothing; unless
-    // a driver was asked for by name, only a real display will do.
-    bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
-    const char* driver = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (!driver || (!driverChosen && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")))) {
-        std::fprintf(stderr, "dustup: no display to open a window on; run it under xvfb-run (xvfb-run -a dustup play)\n");
-        return 1;
-    }
-    // Controllers already plugged in announce themselves as events once this is up.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    sdl.window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, flags);
-    if (!sdl.window) {
-        std::fprintf(stderr, "dustup: cannot open a window (%s); without a display run it under xvfb-run\n", SDL_GetError());
-        return 1;
-    }
-    sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl.target) sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl.target) {
-        std::fprintf(stderr, "dustup: cannot draw into the window: %s\n", SDL_GetError());
-        return 1;
-    }
-
-    std::unique_ptr<AudioMixer> mixer;
-    if (options.sound && !soundDevicePresent()) {
-        std::fprintf(stderr, "dustup: no sound device; playing without sound\n");
-    } else if (options.sound) {
-        mixer = std::make_unique<AudioMixer>(assets.root());
-        if (mixer->opened()) world.setAudioOutput(mixer.get());
-        else std::fprintf(stderr, "dustup: playing without sound (%s)\n", mixer->error().c_str());
-    }
-    InputMapper input(&screens);
-    Renderer renderer(sdl.target, &assets);
-    renderer.serviceScreens = &screens;
-    ViewFit fit;
-    world.drawHook = [&] { renderer.draw(world, fit); };
-
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl.target, &w, &h);
-    fit = ViewFit::forWindow(w, h);
-    world.screen() = {fit.screenWidth, fit.screenHeight};
-    if (start) start();
-
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    int frame = 0;
-    int exitCode = 0;
-    bool running = true;
-    while (running) {
-        SDL_GetRendererOutputSize(sdl.target, &w, &h);
-        fit = ViewFit::forWindow(w, h);
-        world.screen() = {fit.screenWidth, fit.screenHeight};
-
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
-                renderer.debugOverlay = !renderer.debugOverlay;
-            input.handle(e, world, fit);
-        }
-        if (!running || world.application().quitRequested()) break;
-        input.beforeFrame(world);
-
-        Uint64 now = SDL_GetPerformanceCounter();
-        double seconds = static_cast<double>(now - last) / ticksPerSecond;
-        if (seconds < kShortestFrame) {
-            SDL_Delay(static_cast<Uint32>((kShortestFrame - seconds) * 1000.0) + 1);
-            now = SDL_GetPerformanceCounter();
-            seconds = static_cast<double>(now - last) / ticksPerSecond;
-        }
-        last = now;
-        world.runFrame(static_cast<float>(seconds));
-        ++frame;
-
-        bool lastFrame = options.frames > 0 && frame >= options.frames;
-        if (lastFrame && !options.screenshot.empty()) {
-            std::string error;
-            if (!saveRendererPng(sdl.target, options.screenshot, error)) {
-                std::fprintf(stderr, "dustup: cannot save %s: %s\n", options.screenshot.c_str(), error.c_str());
-                exitCode = 1;
-            }
-        }
-        SDL_RenderPresent(sdl.target);
-        if (lastFrame || world.application().quitRequested()) running = false;
-    }
-    world.drawHook = nullptr;
-    world.setAudioOutput(nullptr);
-    return exitCode;
 }
 
 }  // namespace dustup

@@ -55,75 +55,88 @@ int scenarioShot(const std::filesystem::path& content, const std::string& scenar
     return code;
 }
 
-}  // namespace
-
-int shotCommand(const std::filesystem::path& content, const std::vector<std::string>& args) {
+struct ShotOptions {
     int scene = -1, frames = 30, character = 1, width = 1280, height = 720;
     bool overlay = false, framesGiven = false, sceneShotOnly = false;
     std::string out, scenario;
+};
+
+// The command's arguments; false for any it does not know or a combination it cannot take.
+bool readShotOptions(const std::vector<std::string>& args, ShotOptions& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
-        if (a == "--overlay") overlay = true;
-        else if (a == "--scene" && hasValue && parseCount(args[i + 1], scene)) ++i;
-        else if (a == "--scenario" && hasValue) scenario = args[++i];
-        else if (a == "--frames" && hasValue && parseCount(args[i + 1], frames)) ++i, framesGiven = true;
-        else if (a == "--character" && hasValue && parseCount(args[i + 1], character) && character <= 3) ++i, sceneShotOnly = true;
-        else if (a == "--size" && hasValue && parseSize(args[i + 1], width, height)) ++i, sceneShotOnly = true;
-        else if (a == "--out" && hasValue) out = args[++i];
-        else {
-            out.clear();
-            break;
-        }
+        if (a == "--overlay") o.overlay = true;
+        else if (a == "--scene" && hasValue && parseCount(args[i + 1], o.scene)) ++i;
+        else if (a == "--scenario" && hasValue) o.scenario = args[++i];
+        else if (a == "--frames" && hasValue && parseCount(args[i + 1], o.frames)) ++i, o.framesGiven = true;
+        else if (a == "--character" && hasValue && parseCount(args[i + 1], o.character) && o.character <= 3)
+            ++i, o.sceneShotOnly = true;
+        else if (a == "--size" && hasValue && parseSize(args[i + 1], o.width, o.height)) ++i, o.sceneShotOnly = true;
+        else if (a == "--out" && hasValue) o.out = args[++i];
+        else return false;
     }
     // A scenario chooses its own character, and its picture has the run's screen measure.
-    if ((scene < 0 && scenario.empty()) || out.empty() || (!scenario.empty() && sceneShotOnly)) {
+    return (o.scene >= 0 || !o.scenario.empty()) && !o.out.empty() && (o.scenario.empty() || !o.sceneShotOnly);
+}
+
+// A level is entered as a player would: through the menu, with a character chosen there.
+bool enterScene(GameSession& session, int scene, int character) {
+    session.start();
+    if (scene <= 0) return true;
+    session.runFrames(1);
+    if (SelectCharacter::instance) {
+        SelectCharacter& choice = *SelectCharacter::instance;
+        if (character == 1) choice.GoodSelected();
+        else if (character == 2) choice.AmigoSelected();
+        else if (character == 3) choice.AngelEyesSelected();
+    }
+    std::vector<LevelProblem> problems;
+    if (session.startScene(scene, problems)) return true;
+    printProblems(problems);
+    return false;
+}
+
+// The picture of a scene after some frames, at a chosen window size.
+int sceneShot(const std::filesystem::path& content, const ShotOptions& o) {
+    auto session = openFittedSession(content, o.width, o.height);
+    if (!session) return 1;
+    World& world = session->world();
+    OffscreenCanvas canvas(o.width, o.height, &session->assets());
+    if (!canvas.ok()) {
+        std::fprintf(stderr, "dustup: cannot make an offscreen picture: %s\n", SDL_GetError());
+        return 1;
+    }
+    canvas.renderer().debugOverlay = o.overlay;
+    ServiceScreens screens(&session->adsService(), &session->gameServices());
+    canvas.renderer().serviceScreens = &screens;
+    world.screen() = {canvas.fit().screenWidth, canvas.fit().screenHeight};
+    if (!enterScene(*session, o.scene, o.character)) return 1;
+    world.drawHook = [&] { canvas.draw(world); };
+    session->runFrames(o.frames < 1 ? 1 : o.frames);
+    world.drawHook = nullptr;
+    std::string error;
+    if (!canvas.savePng(o.out, error)) {
+        std::fprintf(stderr, "dustup: cannot save %s: %s\n", o.out.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int shotCommand(const std::filesystem::path& content, const std::vector<std::string>& args) {
+    ShotOptions o;
+    if (!readShotOptions(args, o)) {
         std::fprintf(stderr,
                      "usage: dustup shot --scene N [--frames K] [--character 1|2|3] [--size WxH] [--overlay] --out FILE.png\n"
                      "       dustup shot --scenario FILE [--scene N] [--frames K] [--overlay] --out FILE.png\n");
         return 2;
     }
-    if (!scenario.empty())
-        return scenarioShot(content, scenario, scene < 0 ? std::nullopt : std::optional<int>(scene),
-                            framesGiven ? std::max(frames, 1) : 0, overlay, out);
-    auto session = openFittedSession(content, width, height);
-    if (!session) return 1;
-    World& world = session->world();
-    OffscreenCanvas canvas(width, height, &session->assets());
-    if (!canvas.ok()) {
-        std::fprintf(stderr, "dustup: cannot make an offscreen picture: %s\n", SDL_GetError());
-        return 1;
-    }
-    canvas.renderer().debugOverlay = overlay;
-    ServiceScreens screens(&session->adsService(), &session->gameServices());
-    canvas.renderer().serviceScreens = &screens;
-    world.screen() = {canvas.fit().screenWidth, canvas.fit().screenHeight};
-
-    // A level is entered as a player would: through the menu, with a character chosen there.
-    session->start();
-    if (scene > 0) {
-        session->runFrames(1);
-        if (SelectCharacter::instance) {
-            SelectCharacter& choice = *SelectCharacter::instance;
-            if (character == 1) choice.GoodSelected();
-            else if (character == 2) choice.AmigoSelected();
-            else if (character == 3) choice.AngelEyesSelected();
-        }
-        std::vector<LevelProblem> problems;
-        if (!session->startScene(scene, problems)) {
-            printProblems(problems);
-            return 1;
-        }
-    }
-    world.drawHook = [&] { canvas.draw(world); };
-    session->runFrames(frames < 1 ? 1 : frames);
-    world.drawHook = nullptr;
-    std::string error;
-    if (!canvas.savePng(out, error)) {
-        std::fprintf(stderr, "dustup: cannot save %s: %s\n", out.c_str(), error.c_str());
-        return 1;
-    }
-    return 0;
+    if (!o.scenario.empty())
+        return scenarioShot(content, o.scenario, o.scene < 0 ? std::nullopt : std::optional<int>(o.scene),
+                            o.framesGiven ? std::max(o.frames, 1) : 0, o.overlay, o.out);
+    return sceneShot(content, o);
 }
 
 }  // namespace dustup
