@@ -31,8 +31,8 @@ void ScenarioSettings::applyTo(Settings& s) const {
     if (stepLength) s.world.stepLength = *stepLength;
     if (signedIn) s.services.signedIn = *signedIn;
     if (screen) s.world.screen.width = screen->first, s.world.screen.height = screen->second;
-    std::string checkedWhenRead;
-    if (ads) readAdsSettings(*ads, s.world.ads, s.localAds, checkedWhenRead);
+    std::string unused;  // the block was checked when the scenario was read
+    if (ads) readAdsSettings(*ads, s.world.ads, s.localAds, unused);
 }
 
 namespace {
@@ -60,16 +60,19 @@ private:
     };
     static const StepSyntax kSteps[];
 
-    // Values.
+    // Values. Optional numbers of another kind keep their defaults.
     void problem(int line, std::string message) { problems_.push_back({file_, line, "", std::move(message)}); }
-    std::optional<std::string> text(const JsonValue* v) const {
+    static std::optional<std::string> text(const JsonValue* v) {
         return v && v->isString() ? std::optional<std::string>(v->text) : std::nullopt;
     }
-    static float number(const JsonValue& target, const char* key, float fallback) {
+    static std::optional<double> numberAt(const JsonValue& target, const char* key) {
         const JsonValue* v = target.get(key);
-        return v && v->isNumber() ? static_cast<float>(v->number) : fallback;
+        return v && v->isNumber() ? std::optional<double>(v->number) : std::nullopt;
     }
-    static int finger(const JsonValue& target) { return static_cast<int>(number(target, "finger", 0)); }
+    static float number(const JsonValue& target, const char* key, float fallback) {
+        return static_cast<float>(numberAt(target, key).value_or(fallback));
+    }
+    static int finger(const JsonValue& target) { return static_cast<int>(numberAt(target, "finger").value_or(0)); }
     static std::optional<Vec2> point(const JsonValue* p) {
         if (!p || !p->isArray() || p->items.size() != 2 || !p->items[0].isNumber() || !p->items[1].isNumber())
             return std::nullopt;
@@ -104,7 +107,7 @@ private:
     // Observations and expectations.
     bool onlyKeys(const JsonValue& st, std::initializer_list<std::string_view> keys, const char* stepName);
     std::optional<Observation> observation(const JsonValue& what);
-    bool observationArguments(const JsonValue& what, Observation& o);
+    bool observationArguments(const JsonValue& what, std::string_view key, Observation& o);
     bool instanceArguments(const JsonValue& what, Observation& o);
     bool filterArguments(const JsonValue& what, Observation& o);
     std::optional<Expectation> expectation(const JsonValue& st);
@@ -201,9 +204,9 @@ void ScriptReader::readStart(const JsonValue& doc, ScenarioScript& s) {
 }
 
 void ScriptReader::readSettings(const JsonValue& doc, ScenarioSettings& s) {
-    if (const JsonValue* v = doc.get("seed"); v && v->isNumber()) s.seed = static_cast<std::uint32_t>(v->number);
-    if (const JsonValue* v = doc.get("frameTime"); v && v->isNumber()) s.frameTime = static_cast<float>(v->number);
-    if (const JsonValue* v = doc.get("stepLength"); v && v->isNumber()) s.stepLength = static_cast<float>(v->number);
+    if (auto v = numberAt(doc, "seed")) s.seed = static_cast<std::uint32_t>(*v);
+    if (auto v = numberAt(doc, "frameTime")) s.frameTime = static_cast<float>(*v);
+    if (auto v = numberAt(doc, "stepLength")) s.stepLength = static_cast<float>(*v);
     if (const JsonValue* v = doc.get("signedIn"); v && v->isBool()) s.signedIn = v->boolean;
     if (const JsonValue* v = doc.get("screen"); v && v->isArray() && v->items.size() == 2)
         s.screen = {static_cast<int>(v->items[0].number), static_cast<int>(v->items[1].number)};
@@ -401,11 +404,12 @@ std::optional<Observation> ScriptReader::observation(const JsonValue& what) {
     auto syntax = std::find_if(std::begin(kObservations), std::end(kObservations),
                                [&](const ObservationSyntax& s) { return what.get(s.key) != nullptr; });
     if (syntax != std::end(kObservations)) o.source = syntax->source;
-    if (!observationArguments(what, o)) return std::nullopt;
+    std::string_view key = syntax != std::end(kObservations) ? syntax->key : "";
+    if (!observationArguments(what, key, o)) return std::nullopt;
     return o;
 }
 
-bool ScriptReader::observationArguments(const JsonValue& what, Observation& o) {
+bool ScriptReader::observationArguments(const JsonValue& what, std::string_view key, Observation& o) {
     using Source = Observation::Source;
     switch (o.source) {
         case Source::Field: {
@@ -419,9 +423,7 @@ bool ScriptReader::observationArguments(const JsonValue& what, Observation& o) {
         case Source::Active:
         case Source::Position:
         case Source::Plays: {
-            const JsonValue* path = what.get(o.source == Source::Active ? "active"
-                                             : o.source == Source::Position ? "position" : "plays");
-            auto p = objectPath(path, what.line);
+            auto p = objectPath(what.get(key), what.line);
             if (p) o.path = *p;
             return p.has_value();
         }
@@ -474,7 +476,7 @@ std::optional<Expectation> ScriptReader::expectation(const JsonValue& st) {
     Expectation e;
     bool ok = true;
     if (const JsonValue* v = st.get("expect")) e.value = toJson(*v);
-    if (const JsonValue* tol = st.get("tolerance"); tol && tol->isNumber()) e.tolerance = tol->number;
+    e.tolerance = numberAt(st, "tolerance").value_or(kDefaultTolerance);
     for (auto [key, slot] : {std::pair{"name", &e.name}, std::pair{"as", &e.keepAs}})
         if (const JsonValue* v = st.get(key)) {
             *slot = text(v);
