@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frontend/SoundSynth.h"
+#include "platform/base/Logger.h"
 #include "platform/base/TextFile.h"
 
 namespace dustup {
@@ -77,7 +78,7 @@ Mix_Chunk* AudioMixer::makeChunk(const std::string& text, const std::string& pat
     SoundParams params;
     std::string err;
     if (!parseSoundParams(text, params, err)) {
-        std::fprintf(stderr, "dustup: %s: %s\n", path.c_str(), err.c_str());
+        logWarning(path + ": " + err);
         return nullptr;
     }
     std::vector<std::uint8_t> wav = wavImage(synthesise(params));

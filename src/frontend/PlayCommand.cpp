@@ -23,21 +23,7 @@ std::unique_ptr<GameSession> openFittedSession(const std::filesystem::path& cont
     return session;
 }
 
-int playCommand(const std::filesystem::path& content, const std::vector<std::string>& args) {
-    WindowOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool hasValue = i + 1 < args.size();
-        if (a == "--fullscreen") options.fullscreen = true;
-        else if (a == "--mute") options.sound = false;
-        else if (a == "--size" && hasValue && parseSize(args[i + 1], options.width, options.height)) ++i;
-        else if (a == "--frames" && hasValue && parseCount(args[i + 1], options.frames)) ++i;
-        else if (a == "--screenshot" && hasValue) options.screenshot = args[++i];
-        else {
-            std::fprintf(stderr, "usage: dustup play [--size WxH] [--fullscreen] [--frames K] [--screenshot FILE.png] [--mute]\n");
-            return 2;
-        }
-    }
+int playCommand(const std::filesystem::path& content, const WindowOptions& options) {
     auto session = openFittedSession(content, options.width, options.height);
     if (!session) return 1;
     // The menu is the first scene shown.

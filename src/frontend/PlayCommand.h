@@ -12,8 +12,10 @@ namespace dustup {
 
 class GameSession;
 
-// dustup play [--size WxH] [--fullscreen] [--frames K] [--screenshot FILE.png] [--mute]
-int playCommand(const std::filesystem::path& content, const std::vector<std::string>& args);
+struct WindowOptions;
+
+// The window, menu first; returns the process exit code.
+int playCommand(const std::filesystem::path& content, const WindowOptions& options);
 
 // A session whose screen has the measure the window front end fits to width x height; the
 // content's problems, if any, are printed on stderr (and the result is then empty).

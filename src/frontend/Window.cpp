@@ -12,6 +12,7 @@
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
+#include "platform/base/Logger.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetStore.h"
 
@@ -53,7 +54,7 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
     const char* driver = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
     if (!driver || (!driverChosen && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")))) {
-        std::fprintf(stderr, "dustup: no display to open a window on; run it under xvfb-run (xvfb-run -a dustup play)\n");
+        logError("no display to open a window on; run it under xvfb-run (xvfb-run -a dustup play)");
         return false;
     }
     // Controllers already plugged in announce themselves as events once this is up.
@@ -62,13 +63,13 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options) {
     sdl.window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
     if (!sdl.window) {
-        std::fprintf(stderr, "dustup: cannot open a window (%s); without a display run it under xvfb-run\n", SDL_GetError());
+        logError(std::string("cannot open a window (") + SDL_GetError() + "); without a display run it under xvfb-run");
         return false;
     }
     sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.target) sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl.target) {
-        std::fprintf(stderr, "dustup: cannot draw into the window: %s\n", SDL_GetError());
+        logError(std::string("cannot draw into the window: ") + SDL_GetError());
         return false;
     }
     return true;
@@ -78,11 +79,11 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options) {
 std::unique_ptr<AudioMixer> openSound(World& world, AssetStore& assets, bool sound) {
     std::unique_ptr<AudioMixer> mixer;
     if (sound && !soundDevicePresent()) {
-        std::fprintf(stderr, "dustup: no sound device; playing without sound\n");
+        logWarning("no sound device; playing without sound");
     } else if (sound) {
         mixer = std::make_unique<AudioMixer>(assets.root());
         if (mixer->opened()) world.setAudioOutput(mixer.get());
-        else std::fprintf(stderr, "dustup: playing without sound (%s)\n", mixer->error().c_str());
+        else logWarning("playing without sound (" + mixer->error() + ")");
     }
     return mixer;
 }
@@ -132,7 +133,7 @@ bool takeEvents(InputMapper& input, Renderer& renderer, World& world, const View
 bool saveScreenshot(SDL_Renderer* target, const std::string& file) {
     std::string error;
     if (saveRendererPng(target, file, error)) return true;
-    std::fprintf(stderr, "dustup: cannot save %s: %s\n", file.c_str(), error.c_str());
+    logError("cannot save " + file + ": " + error);
     return false;
 }
 
@@ -177,12 +178,5 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-bool parseCount(const std::string& text, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end || end == text.c_str() || v < 0 || v > 1000000) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
 }  // namespace dustup
+

@@ -27,7 +27,5 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
 
 // "1280x720" to width and height; false for anything else.
 bool parseSize(const std::string& text, int& width, int& height);
-// A whole number from 0 to 1,000,000; false for anything else.
-bool parseCount(const std::string& text, int& out);
 
 }  // namespace dustup

@@ -1,11 +1,31 @@
 #include "session/GameSession.h"
 
+#include <cstdlib>
+
 #include "platform/base/Fatal.h"
 
 namespace dustup {
 
+namespace {
+
+bool holdsContent(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::is_regular_file(folder / "settings.json", ec);
+}
+
+}  // namespace
+
 std::filesystem::path GameSession::defaultContentRoot() {
-    if (std::filesystem::exists("content/settings.json")) return "content";
+    if (const char* given = std::getenv("DUSTUP_CONTENT"); given && *given) return given;
+    // An installed copy finds its content beside itself wherever the prefix was moved.
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const auto& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "share/dustup"})
+            if (holdsContent(candidate)) return candidate;
+    }
+    if (holdsContent("content")) return "content";
+    if (holdsContent(DUSTUP_INSTALL_CONTENT_DIR)) return DUSTUP_INSTALL_CONTENT_DIR;
     return DUSTUP_CONTENT_DIR;
 }
 

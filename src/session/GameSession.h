@@ -25,7 +25,9 @@ public:
     static std::unique_ptr<GameSession> open(const std::filesystem::path& contentRoot,
                                              std::vector<LevelProblem>& problems,
                                              const std::function<void(Settings&)>& adjust = {});
-    // ./content when it holds settings.json, else the content folder of the source tree.
+    // The content folder: $DUSTUP_CONTENT when set; else the first that holds settings.json of
+    // content/ beside the executable, share/dustup beside its bin/ (an installed prefix), ./content,
+    // the install prefix's share/dustup; else the source tree's content folder.
     static std::filesystem::path defaultContentRoot();
 
     GameSession(const GameSession&) = delete;

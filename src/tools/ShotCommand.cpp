@@ -11,6 +11,7 @@
 #include "frontend/ServiceScreens.h"
 #include "frontend/Window.h"
 #include "game/SelectCharacter.h"
+#include "platform/base/Logger.h"
 #include "session/GameSession.h"
 #include "tools/Scenario.h"
 
@@ -44,40 +45,15 @@ int scenarioShot(const std::filesystem::path& content, const std::string& scenar
     int code = runScenario(scenario, content, std::cout, std::cerr, hooks);
     if (!canvas) return code;
     if (!canvasOk) {
-        std::fprintf(stderr, "dustup: cannot make an offscreen picture: %s\n", SDL_GetError());
+        logError(std::string("cannot make an offscreen picture: ") + SDL_GetError());
         return 1;
     }
     std::string error;
     if (!canvas->savePng(out, error)) {
-        std::fprintf(stderr, "dustup: cannot save %s: %s\n", out.c_str(), error.c_str());
+        logError("cannot save " + out + ": " + error);
         return 1;
     }
     return code;
-}
-
-struct ShotOptions {
-    int scene = -1, frames = 30, character = 1, width = 1280, height = 720;
-    bool overlay = false, framesGiven = false, sceneShotOnly = false;
-    std::string out, scenario;
-};
-
-// The command's arguments; false for any it does not know or a combination it cannot take.
-bool readShotOptions(const std::vector<std::string>& args, ShotOptions& o) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool hasValue = i + 1 < args.size();
-        if (a == "--overlay") o.overlay = true;
-        else if (a == "--scene" && hasValue && parseCount(args[i + 1], o.scene)) ++i;
-        else if (a == "--scenario" && hasValue) o.scenario = args[++i];
-        else if (a == "--frames" && hasValue && parseCount(args[i + 1], o.frames)) ++i, o.framesGiven = true;
-        else if (a == "--character" && hasValue && parseCount(args[i + 1], o.character) && o.character <= 3)
-            ++i, o.sceneShotOnly = true;
-        else if (a == "--size" && hasValue && parseSize(args[i + 1], o.width, o.height)) ++i, o.sceneShotOnly = true;
-        else if (a == "--out" && hasValue) o.out = args[++i];
-        else return false;
-    }
-    // A scenario chooses its own character, and its picture has the run's screen measure.
-    return (o.scene >= 0 || !o.scenario.empty()) && !o.out.empty() && (o.scenario.empty() || !o.sceneShotOnly);
 }
 
 // A level is entered as a player would: through the menu, with a character chosen there.
@@ -99,25 +75,26 @@ bool enterScene(GameSession& session, int scene, int character) {
 
 // The picture of a scene after some frames, at a chosen window size.
 int sceneShot(const std::filesystem::path& content, const ShotOptions& o) {
+    const int frames = o.frames.value_or(30);
     auto session = openFittedSession(content, o.width, o.height);
     if (!session) return 1;
     World& world = session->world();
     OffscreenCanvas canvas(o.width, o.height, &session->assets());
     if (!canvas.ok()) {
-        std::fprintf(stderr, "dustup: cannot make an offscreen picture: %s\n", SDL_GetError());
+        logError(std::string("cannot make an offscreen picture: ") + SDL_GetError());
         return 1;
     }
     canvas.renderer().debugOverlay = o.overlay;
     ServiceScreens screens(&session->adsService(), &session->gameServices());
     canvas.renderer().serviceScreens = &screens;
     world.screen() = {canvas.fit().screenWidth, canvas.fit().screenHeight};
-    if (!enterScene(*session, o.scene, o.character)) return 1;
+    if (!enterScene(*session, o.scene.value_or(0), o.character)) return 1;
     world.drawHook = [&] { canvas.draw(world); };
-    session->runFrames(o.frames < 1 ? 1 : o.frames);
+    session->runFrames(frames < 1 ? 1 : frames);
     world.drawHook = nullptr;
     std::string error;
     if (!canvas.savePng(o.out, error)) {
-        std::fprintf(stderr, "dustup: cannot save %s: %s\n", o.out.c_str(), error.c_str());
+        logError("cannot save " + o.out + ": " + error);
         return 1;
     }
     return 0;
@@ -125,17 +102,9 @@ int sceneShot(const std::filesystem::path& content, const ShotOptions& o) {
 
 }  // namespace
 
-int shotCommand(const std::filesystem::path& content, const std::vector<std::string>& args) {
-    ShotOptions o;
-    if (!readShotOptions(args, o)) {
-        std::fprintf(stderr,
-                     "usage: dustup shot --scene N [--frames K] [--character 1|2|3] [--size WxH] [--overlay] --out FILE.png\n"
-                     "       dustup shot --scenario FILE [--scene N] [--frames K] [--overlay] --out FILE.png\n");
-        return 2;
-    }
+int shotCommand(const std::filesystem::path& content, const ShotOptions& o) {
     if (!o.scenario.empty())
-        return scenarioShot(content, o.scenario, o.scene < 0 ? std::nullopt : std::optional<int>(o.scene),
-                            o.framesGiven ? std::max(o.frames, 1) : 0, o.overlay, o.out);
+        return scenarioShot(content, o.scenario, o.scene, o.frames ? std::max(*o.frames, 1) : 0, o.overlay, o.out);
     return sceneShot(content, o);
 }
 

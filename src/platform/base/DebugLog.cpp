@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/Logger.h"
+
 namespace dustup {
 
 void DebugLog::write(std::string line) {
     if (echo_) std::printf("%s\n", line.c_str());
+    logInfo(line);
     lines_.push_back(std::move(line));
 }
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/base/Logger.h"
 #include "platform/core/World.h"
 
 namespace dustup {
@@ -153,7 +154,7 @@ void LocalGameServices::report(const std::string& line) const {
     if (World::exists())
         World::current().log().write(std::move(text));
     else
-        std::fprintf(stderr, "%s\n", text.c_str());
+        logError(text);
 }
 
 void LocalGameServices::initialize(const GameServicesConfig& config) {

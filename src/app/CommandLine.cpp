@@ -1,0 +1,131 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "frontend/PlayCommand.h"
+#include "frontend/Window.h"
+#include "platform/base/Logger.h"
+#include "session/GameSession.h"
+#include "tools/Check.h"
+#include "tools/Scenario.h"
+#include "tools/ShotCommand.h"
+
+namespace dustup {
+
+namespace {
+
+// "WxH" with both sides from 64 to 16384 pixels.
+const CLI::Validator kScreenSize(
+    [](std::string& text) {
+        int w = 0, h = 0;
+        return parseSize(text, w, h) ? std::string() : "expected WIDTHxHEIGHT, each 64 to 16384: " + text;
+    },
+    "WxH", "screen size");
+
+void sizeOption(CLI::App& command, int& width, int& height, const std::string& what) {
+    command
+        .add_option_function<std::string>(
+            "--size", [&width, &height](const std::string& text) { parseSize(text, width, height); }, what)
+        ->check(kScreenSize);
+}
+
+struct Commands {
+    std::string content;
+    std::string logFile;
+    bool verbose = false;
+    WindowOptions play;
+    ShotOptions shot;
+    std::string scenario;
+    std::vector<std::string> checkFiles;
+};
+
+void addPlay(CLI::App& app, Commands& c) {
+    CLI::App* play = app.add_subcommand("play", "the game in a window, menu first (the default command)");
+    sizeOption(*play, c.play.width, c.play.height, "the window's size (default 1280x720)");
+    play->add_flag("--fullscreen", c.play.fullscreen, "start in fullscreen");
+    play->add_flag_callback("--mute", [&c] { c.play.sound = false; }, "play without sound");
+    play->add_option("--frames", c.play.frames, "stop after K frames (0: run until quit)")
+        ->check(CLI::Range(0, 1000000))
+        ->type_name("K");
+    play->add_option("--screenshot", c.play.screenshot, "save the last frame as a PNG file")->type_name("FILE.png");
+}
+
+CLI::App* addShot(CLI::App& app, Commands& c) {
+    CLI::App* shot = app.add_subcommand("shot", "a headless picture of a scene, or of a scripted run's last frame");
+    shot->add_option("--scene", c.shot.scene, "the scene's build index (entered through the menu)")
+        ->check(CLI::Range(0, 1000))
+        ->type_name("N");
+    CLI::Option* scenario =
+        shot->add_option("--scenario", c.shot.scenario, "picture a scripted run (with --scene: started on that scene)")
+            ->type_name("FILE");
+    shot->add_option("--frames", c.shot.frames, "frames run before the picture (default 30; a run's: its last)")
+        ->check(CLI::Range(0, 1000000))
+        ->type_name("K");
+    shot->add_option("--character", c.shot.character, "1 Good, 2 Amigo, 3 Angel Eyes (default 1)")
+        ->check(CLI::Range(1, 3))
+        ->excludes(scenario);
+    sizeOption(*shot, c.shot.width, c.shot.height, "the picture's size (default 1280x720)");
+    shot->get_option("--size")->excludes(scenario);
+    shot->add_flag("--overlay", c.shot.overlay, "draw the debug overlay (colliders, triggers, camera guides)");
+    shot->add_option("--out", c.shot.out, "the PNG file written")->required()->type_name("FILE.png");
+    shot->callback([shot, scenario] {
+        if (shot->count("--scene") == 0 && scenario->count() == 0)
+            throw CLI::RequiredError("--scene or --scenario");
+    });
+    return shot;
+}
+
+int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const Commands& c) {
+    if (!c.logFile.empty()) {
+        std::string error;
+        if (!logger::openFile(c.logFile, error)) {
+            logError(error);
+            return 2;
+        }
+    }
+    logger::setVerbose(c.verbose);
+    const std::filesystem::path content =
+        c.content.empty() ? GameSession::defaultContentRoot() : std::filesystem::path(c.content);
+    logDebug("content: " + content.string());
+    if (shot) return shotCommand(content, c.shot);
+    if (sim) return runScenario(c.scenario, content, std::cout, std::cerr);
+    if (check) return runCheck(content, c.checkFiles, std::cout);
+    return playCommand(content, c.play);
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv) {
+    CLI::App app("Dustup: a top-down action game for touch screens.", "dustup");
+    app.set_version_flag("--version", std::string("dustup ") + DUSTUP_VERSION);
+    app.require_subcommand(0, 1);
+    app.fallthrough();
+    Commands c;
+    app.add_option("--content", c.content, "the content folder (default: $DUSTUP_CONTENT, beside the program, or installed)")
+        ->type_name("DIR");
+    app.add_option("--log", c.logFile, "append every log line, game log included, to FILE")->type_name("FILE");
+    app.add_flag("--verbose,-v", c.verbose, "print information and debug lines on stderr");
+
+    addPlay(app, c);
+    CLI::App* shot = addShot(app, c);
+    CLI::App* sim = app.add_subcommand("sim", "a headless scripted run with expectations (docs/scenarios.md)");
+    sim->add_option("scenario", c.scenario, "the scenario file")->required()->type_name("SCENARIO.json");
+    CLI::App* check = app.add_subcommand("check", "lint level data (all of the content folder by default)");
+    check->add_option("files", c.checkFiles, "level-data or settings files to check")->type_name("FILES");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version: on stdout
+        std::cerr << "dustup: " << e.what() << "\n"
+                  << "Run 'dustup --help' or 'dustup COMMAND --help' for the commands and their flags.\n";
+        return 2;
+    }
+    return run(*shot, *sim, *check, c);
+}
+
+}  // namespace dustup

@@ -1,0 +1,28 @@
+#pragma once
+// The program's one logger. Errors and warnings go to standard error as "dustup: message";
+// with verbose output, information and debug lines too. A log file, when one is open, gets
+// every line at every level with its time and level.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dustup {
+
+enum class LogLevel { Error, Warning, Info, Debug };
+
+namespace logger {
+
+void setVerbose(bool on);
+// Opens (appends to) the log file; false with the reason when it cannot be written.
+bool openFile(const std::filesystem::path& file, std::string& error);
+void closeFile();
+void write(LogLevel level, std::string_view message);
+
+}  // namespace logger
+
+inline void logError(std::string_view m) { logger::write(LogLevel::Error, m); }
+inline void logWarning(std::string_view m) { logger::write(LogLevel::Warning, m); }
+inline void logInfo(std::string_view m) { logger::write(LogLevel::Info, m); }
+inline void logDebug(std::string_view m) { logger::write(LogLevel::Debug, m); }
+
+}  // namespace dustup
