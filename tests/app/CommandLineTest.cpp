@@ -1,0 +1,68 @@
+// The dustup executable's command line, run as a user would run it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Finished {
+    int code = -1;
+    std::string out;  // standard output, or standard error with errToOut
+};
+
+Finished run(const std::string& arguments, bool errToOut = false) {
+    std::string command = std::string(DUSTUP_BINARY) + " " + arguments + (errToOut ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    Finished r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(CommandLine, EveryCommandHasHelpOnStandardOutput) {
+    for (const char* command : {"", "play ", "shot ", "sim ", "check "}) {
+        SCOPED_TRACE(command);
+        Finished r = run(std::string(command) + "--help");
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find(std::string("Usage: dustup ") + command), std::string::npos) << r.out;
+    }
+    Finished play = run("play --help");
+    for (const char* flag : {"--size", "--fullscreen", "--frames", "--screenshot", "--mute"})
+        EXPECT_NE(play.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, VersionPrintsTheProgramVersion) {
+    Finished r = run("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("dustup ", 0), 0u) << r.out;
+}
+
+TEST(CommandLine, BadCommandLinesNameWhatIsWrongAndExit2) {
+    struct Case {
+        const char* arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"play --bogus", "--bogus"},
+        {"sim --help-me a.json", "--help-me"},
+        {"shot --out x.png", "--scene or --scenario"},
+        {"shot --scene 1", "--out"},
+        {"shot --scenario a.json --size 800x600 --out x.png", "--size"},
+        {"play --size 10x10", "WIDTHxHEIGHT"},
+        {"play --frames -3", "--frames"},
+        {"fly", "fly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Finished r = run(c.arguments, true);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace
