@@ -1,8 +1,5 @@
 #include "platform/services/LocalGameServices.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/base/DurableFile.h"
 #include "platform/base/Logger.h"
 #include "platform/core/World.h"
 
@@ -71,71 +69,9 @@ ReadResult readJson(const fs::path& path) {
     return r;
 }
 
-// Moves a bad file out of the way under the first free name "<file>.corrupt", "<file>.corrupt.2",
-// ... so that an earlier bad file is never replaced either. Empty on failure.
-fs::path setAside(const fs::path& path, std::error_code& ec) {
-    for (int n = 1; n < 1000; ++n) {
-        fs::path aside = path;
-        aside += n == 1 ? ".corrupt" : ".corrupt." + std::to_string(n);
-        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
-        fs::rename(path, aside, ec);
-        return ec ? fs::path{} : aside;
-    }
-    ec = std::make_error_code(std::errc::file_exists);
-    return {};
-}
-
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes a temporary file beside the target, flushes it to disk and renames it over the
-// target, so that a crash leaves either the old file or the new one, never a torn one.
-// Empty on success, otherwise what went wrong.
-std::string writeAtomically(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) return "cannot create " + path.parent_path().string() + ": " + ec.message();
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return "cannot create a temporary file in " + path.parent_path().string() + ": " + std::strerror(errno);
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
-        // Make the rename itself durable.
-        int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return {};
-    }
-    if (ok) err = errno;
-    ::unlink(temp.c_str());
-    return "cannot write " + path.string() + ": " + std::strerror(err);
-}
-
 }  // namespace
 
-fs::path LocalGameServices::userDataDirectory() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "dustup";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".local" / "share" / "dustup";
-    return {};
-}
+fs::path LocalGameServices::userDataDirectory() { return dustup::userDataDirectory(); }
 
 LocalGameServices::LocalGameServices(Options options) : options_(std::move(options)) {
     fs::path dir = options_.directory.empty() ? userDataDirectory() : options_.directory;
@@ -240,7 +176,7 @@ void LocalGameServices::openAchievements() {
 
 bool LocalGameServices::save(Store& store, const std::string& text) {
     if (!store.writable) return false;
-    std::string error = writeAtomically(store.path, text);
+    std::string error = writeDurably(store.path, text);
     if (!error.empty()) report(error);
     return error.empty();
 }

@@ -1,0 +1,81 @@
+#include "platform/base/DurableFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace dustup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path userDirectory(const char* variable, const char* underHome) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "dustup";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / underHome / "dustup";
+    return {};
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path userDataDirectory() { return userDirectory("XDG_DATA_HOME", ".local/share"); }
+
+fs::path userConfigDirectory() { return userDirectory("XDG_CONFIG_HOME", ".config"); }
+
+fs::path setAside(const fs::path& path, std::error_code& ec) {
+    for (int n = 1; n < 1000; ++n) {
+        fs::path aside = path;
+        aside += n == 1 ? ".corrupt" : ".corrupt." + std::to_string(n);
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
+        fs::rename(path, aside, ec);
+        return ec ? fs::path{} : aside;
+    }
+    ec = std::make_error_code(std::errc::file_exists);
+    return {};
+}
+
+std::string writeDurably(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) return "cannot create " + path.parent_path().string() + ": " + ec.message();
+    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return "cannot create a temporary file in " + path.parent_path().string() + ": " + std::strerror(errno);
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
+        // Make the rename itself durable.
+        int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return {};
+    }
+    if (ok) err = errno;
+    ::unlink(temp.c_str());
+    return "cannot write " + path.string() + ": " + std::strerror(err);
+}
+
+}  // namespace dustup

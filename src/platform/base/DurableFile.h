@@ -1,0 +1,26 @@
+#pragma once
+// Files the game keeps for the player (scores, settings, progress): where they live, how they are
+// written so that a crash never leaves a torn one, and how a bad one is kept for inspection.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace dustup {
+
+// $XDG_DATA_HOME/dustup when that is an absolute path, else $HOME/.local/share/dustup; empty
+// when neither is known.
+std::filesystem::path userDataDirectory();
+// $XDG_CONFIG_HOME/dustup when that is an absolute path, else $HOME/.config/dustup; empty when
+// neither is known.
+std::filesystem::path userConfigDirectory();
+
+// Writes a temporary file beside the target, flushes it to disk and renames it over the
+// target, so that a crash leaves either the old file or the new one, never a torn one.
+// Empty on success, otherwise what went wrong.
+std::string writeDurably(const std::filesystem::path& path, const std::string& text);
+
+// Moves a bad file out of the way under the first free name "<file>.corrupt", "<file>.corrupt.2",
+// ... so that an earlier bad file is never replaced either. Empty on failure.
+std::filesystem::path setAside(const std::filesystem::path& path, std::error_code& ec);
+
+}  // namespace dustup
