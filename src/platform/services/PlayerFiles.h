@@ -1,0 +1,76 @@
+#pragma once
+// What the game keeps for the player between runs: their settings ($XDG_CONFIG_HOME/dustup/
+// settings.json) and their progress ($XDG_DATA_HOME/dustup/progress.json). Both are JSON, written
+// durably; a file that is torn, has a value of the wrong type or out of range, or a key the game
+// does not know is reported in one line, kept beside as "<file>.corrupt" and replaced by the
+// defaults. Formats in docs/player-files.md.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dustup {
+
+struct PlayerSettings {
+    float musicVolume = 0.7f;    // 0 to 1
+    float effectsVolume = 1.0f;  // 0 to 1
+    bool fullscreen = false;
+    bool screenShake = true;
+    float touchControlSize = 1.0f;     // 0.5 to 2: times the size the level data lays out
+    float touchControlOpacity = 0.5f;  // 0.1 to 1
+    // Keyboard keys by action ("up", "down", "left", "right", "dash", "gun", "back"), as key names
+    // of the window front end ("W", "Space"); actions left out keep their default keys.
+    std::map<std::string, std::string> keys;
+
+    static const std::vector<std::string>& actions();
+    bool operator==(const PlayerSettings&) const = default;
+};
+
+struct SavedProgress {
+    std::set<std::string> unlockedCharacters;  // by name: "Amigo"
+    std::set<int> clearedLevels;                // build indices of the levels
+    std::map<int, int> bestKills;               // most kills in one run, by level build index
+    bool operator==(const SavedProgress&) const = default;
+};
+
+class PlayerFiles {
+public:
+    struct Paths {
+        std::filesystem::path settings;  // empty: kept in memory only
+        std::filesystem::path progress;
+    };
+    // settings.json in the user's config folder and progress.json in their data folder.
+    static Paths userPaths();
+
+    explicit PlayerFiles(Paths paths) : paths_(std::move(paths)) {}
+
+    // Reads both files (a missing one gives the defaults); returns one line per file that could
+    // not be used.
+    std::vector<std::string> load();
+
+    PlayerSettings& settings() { return settings_; }
+    const SavedProgress& progress() const { return progress_; }
+    const Paths& paths() const { return paths_; }
+
+    // Write the files; empty on success, else the one line that says why not.
+    std::string saveSettings() const;
+    std::string saveProgress() const;
+
+    // Progress moments; each is saved at once (a failure is logged as a warning).
+    void unlockCharacter(const std::string& name);
+    void levelCleared(int level, int kills);
+
+private:
+    Paths paths_;
+    PlayerSettings settings_;
+    SavedProgress progress_;
+};
+
+// The running program's player files; null when none were installed (tests, scripted runs
+// that keep nothing).
+void installPlayerFiles(std::shared_ptr<PlayerFiles> files);
+PlayerFiles* installedPlayerFiles();
+
+}  // namespace dustup
