@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
+#include "game/Progress.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -115,6 +116,7 @@ void BossCrocodile::EnemyDamage(float enemyDamage) {
         CurrencyManager::instance->enemiesKilled += 1;
         AudioManager::instance->playerDeathAudio->play();
         levelClearPanel->setActive(true);
+        recordLevelCleared();
         world().destroy(object(), kRemoveDelay);
     }
 }

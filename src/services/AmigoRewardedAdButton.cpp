@@ -1,5 +1,7 @@
 #include "services/AmigoRewardedAdButton.h"
 
+#include "game/Progress.h"
+
 namespace dustup {
 
 DUSTUP_KIND(AmigoRewardedAdButton) {
@@ -9,6 +11,13 @@ DUSTUP_KIND(AmigoRewardedAdButton) {
 
 AmigoRewardedAdButton::AmigoRewardedAdButton() : RewardedAdButton("AmigoRewardedAdButton", "AmigoSelect", "") {}
 
-void AmigoRewardedAdButton::GrantReward() { amigoButton->interactable = true; }
+void AmigoRewardedAdButton::onStart() {
+    if (characterUnlocked("Amigo")) GrantReward();
+}
+
+void AmigoRewardedAdButton::GrantReward() {
+    amigoButton->interactable = true;
+    recordCharacterUnlocked("Amigo");
+}
 
 }  // namespace dustup

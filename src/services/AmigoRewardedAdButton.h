@@ -3,7 +3,8 @@
 
 namespace dustup {
 
-// Makes the Amigo choice of the character panel pressable, for this visit of the menu.
+// Makes the Amigo choice of the character panel pressable; the unlock is kept in the player's
+// progress, so that Amigo stays pressable in later runs.
 // There is no iOS unit: on iOS the service refuses the empty unit and the button stays
 // disabled, so Amigo stays locked there unless the level data unlocks it.
 class AmigoRewardedAdButton : public RewardedAdButton {
@@ -11,6 +12,8 @@ public:
     Ref<Button> amigoButton;
 
     AmigoRewardedAdButton();
+
+    void onStart() override;
 
 protected:
     void GrantReward() override;

@@ -48,11 +48,21 @@ GameSession::GameSession(std::filesystem::path contentRoot, Settings settings)
     installGameServices(services_);
     ads_ = std::make_shared<LocalAdsService>(settings_.localAds);
     installAdsService(ads_);
+    playerFiles_ = std::make_shared<PlayerFiles>(PlayerFiles::Paths{});
+    installPlayerFiles(playerFiles_);
     world_ = std::make_unique<World>(settings_.world);
     world_->setSceneBuilder([this](World& w, int index) { buildScene(w, index); });
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() {
+    if (installedPlayerFiles() == playerFiles_.get()) installPlayerFiles(nullptr);
+}
+
+std::vector<std::string> GameSession::usePlayerFiles(PlayerFiles::Paths paths) {
+    playerFiles_ = std::make_shared<PlayerFiles>(std::move(paths));
+    installPlayerFiles(playerFiles_);
+    return playerFiles_->load();
+}
 
 void GameSession::start() { world_->loadSceneNow(0); }
 

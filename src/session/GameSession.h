@@ -14,6 +14,7 @@
 #include "platform/data/Settings.h"
 #include "platform/services/LocalAdsService.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/PlayerFiles.h"
 
 namespace dustup {
 
@@ -41,6 +42,11 @@ public:
     // The local game-services client and ads service installed for this run.
     LocalGameServices& gameServices() { return *services_; }
     LocalAdsService& adsService() { return *ads_; }
+    // The player's settings and progress: in memory only until usePlayerFiles.
+    PlayerFiles& playerFiles() { return *playerFiles_; }
+    // Reads the player's settings and progress from `paths` and keeps them there from now on;
+    // returns one line per file that could not be used (its defaults are used instead).
+    std::vector<std::string> usePlayerFiles(PlayerFiles::Paths paths);
 
     // Loads scene 0, the main menu.
     void start();
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<LevelLoader> levels_;
     std::shared_ptr<LocalGameServices> services_;
     std::shared_ptr<LocalAdsService> ads_;
+    std::shared_ptr<PlayerFiles> playerFiles_;
     std::unique_ptr<World> world_;
 };
 

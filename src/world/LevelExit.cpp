@@ -1,6 +1,7 @@
 #include "world/LevelExit.h"
 
 #include "game/AudioManager.h"
+#include "game/Progress.h"
 #include "platform/core/Kind.h"
 #include "player/PlayerMove.h"
 
@@ -23,6 +24,7 @@ void LevelExit::onTriggerBegin(Collider& other) {
 Routine LevelExit::ShowExitPanel() {
     co_await wait(kPanelDelay);
     level1ExitPanel->setActive(true);
+    recordLevelCleared();
 }
 
 }  // namespace dustup

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/services/PlayerFiles.h"
 #include "services/AdRig.h"
 
 using namespace dustup;
@@ -345,3 +346,39 @@ TEST(AdButton, SettingsNameOtherUnitsForAKind) {
     EXPECT_EQ(h.logCount("Loading Ad: Amigo_iOS"), 1);
     installAdsService(nullptr);
 }
+
+namespace dustup::test {
+namespace {
+
+TEST(AdButton, AmigoUnlockedOnceStaysUnlockedInLaterRuns) {
+    auto files = std::make_shared<PlayerFiles>(PlayerFiles::Paths{});
+    installPlayerFiles(files);
+    auto amigoWithChoice = [](AdRig& ads) -> AmigoRewardedAdButton& {
+        auto& amigo = ads.adButton<AmigoRewardedAdButton>([&](Object& o) {
+            ads.rig.h.object("AmigoChoice", &o).addComponent<Button>().interactable = false;
+        });
+        amigo.amigoButton = amigo.object().find("AmigoChoice")->getComponent<Button>();
+        return amigo;
+    };
+    {
+        AdRig ads;
+        ads.startAds();
+        auto& amigo = amigoWithChoice(ads);
+        ads.answers();
+        EXPECT_FALSE(amigo.amigoButton->interactable);
+        ads.watch(amigo);
+        EXPECT_TRUE(amigo.amigoButton->interactable);
+    }
+    EXPECT_EQ(files->progress().unlockedCharacters, std::set<std::string>{"Amigo"});
+    {
+        AdRig ads;  // the next run: nothing watched
+        ads.startAds();
+        auto& amigo = amigoWithChoice(ads);
+        ads.rig.h.frames(1);
+        EXPECT_TRUE(amigo.amigoButton->interactable);
+    }
+    installPlayerFiles(nullptr);
+}
+
+}  // namespace
+}  // namespace dustup::test

@@ -197,3 +197,23 @@ TEST(Scenario, AdsOutcomesAndSpawnsAreReadWithTheirLines) {
     EXPECT_NE(out3.str().find("\"ok\":true"), std::string::npos) << out3.str() << err3.str();
     EXPECT_NE(err3.str().find("templates/none.json"), std::string::npos) << err3.str();
 }
+
+TEST(PlayerProgress, ClearingLevelOneIsKeptWithItsKills) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "dustup-progress-level-one";
+    fs::remove_all(dir);
+    const PlayerFiles::Paths paths{dir / "settings.json", dir / "progress.json"};
+    ScenarioHooks hooks;
+    hooks.started = [&](GameSession& session) { EXPECT_TRUE(session.usePlayerFiles(paths).empty()); };
+    std::ostringstream out, err;
+    ASSERT_EQ(runScenario(std::string(DUSTUP_TESTS_DIR) + "/scenarios/playthrough_level_one.json", DUSTUP_CONTENT_DIR,
+                          out, err, hooks),
+              0)
+        << err.str();
+
+    PlayerFiles next(paths);
+    EXPECT_TRUE(next.load().empty());
+    EXPECT_EQ(next.progress().clearedLevels, std::set<int>{1});
+    EXPECT_EQ(next.progress().bestKills.at(1), 18);
+    fs::remove_all(dir);
+}

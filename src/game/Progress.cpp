@@ -1,0 +1,30 @@
+#include "game/Progress.h"
+
+#include "game/CurrencyManager.h"
+#include "platform/core/World.h"
+#include "platform/services/PlayerFiles.h"
+
+namespace dustup {
+
+void recordLevelCleared() {
+    PlayerFiles* files = installedPlayerFiles();
+    if (!files || !World::exists() || World::current().sceneIndex() < 0) return;  // a scene outside the list
+    int kills = CurrencyManager::instance.empty() ? 0 : CurrencyManager::instance->enemiesKilled;
+    files->levelCleared(World::current().sceneIndex(), kills);
+}
+
+void recordCharacterUnlocked(const std::string& name) {
+    if (PlayerFiles* files = installedPlayerFiles()) files->unlockCharacter(name);
+}
+
+bool characterUnlocked(const std::string& name) {
+    PlayerFiles* files = installedPlayerFiles();
+    return files && files->progress().unlockedCharacters.count(name) > 0;
+}
+
+bool levelCleared(int buildIndex) {
+    PlayerFiles* files = installedPlayerFiles();
+    return files && files->progress().clearedLevels.count(buildIndex) > 0;
+}
+
+}  // namespace dustup
