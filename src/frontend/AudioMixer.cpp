@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -62,7 +63,7 @@ AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) {
         std::string text;
         if (!readTextFile(entry.path(), text)) continue;
         std::string path = "sounds/" + entry.path().filename().string();
-        if (Mix_Chunk* c = makeChunk(text, path)) byPath_[path] = c;
+        if (Sound sound = makeSound(text, path); sound.chunk) byPath_[path] = sound;
     }
 }
 
@@ -74,27 +75,27 @@ AudioMixer::~AudioMixer() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* AudioMixer::makeChunk(const std::string& text, const std::string& path) {
+AudioMixer::Sound AudioMixer::makeSound(const std::string& text, const std::string& path) {
     SoundParams params;
     std::string err;
     if (!parseSoundParams(text, params, err)) {
         logWarning(path + ": " + err);
-        return nullptr;
+        return {};
     }
     std::vector<std::uint8_t> wav = wavImage(synthesise(params));
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (chunk) owned_.push_back(chunk);
-    return chunk;
+    return {chunk, !params.notes.empty()};
 }
 
-Mix_Chunk* AudioMixer::chunkFor(const AudioClip& clip) {
+AudioMixer::Sound AudioMixer::soundFor(const AudioClip& clip) {
     if (auto it = byClip_.find(&clip); it != byClip_.end()) return it->second;
     // A clip seen for the first time: the synthesised file of its path, or its own text.
-    Mix_Chunk* chunk = nullptr;
-    if (auto it = byPath_.find(clip.path); it != byPath_.end()) chunk = it->second;
-    else chunk = makeChunk(clip.source, clip.path);
-    byClip_[&clip] = chunk;
-    return chunk;
+    Sound sound;
+    if (auto it = byPath_.find(clip.path); it != byPath_.end()) sound = it->second;
+    else sound = makeSound(clip.source, clip.path);
+    byClip_[&clip] = sound;
+    return sound;
 }
 
 int AudioMixer::channelFor(const AudioSource& source) {
@@ -114,12 +115,29 @@ int AudioMixer::channelFor(const AudioSource& source) {
 
 void AudioMixer::play(const AudioSource& source) {
     if (!opened_ || !source.clip) return;
-    Mix_Chunk* chunk = chunkFor(*source.clip);
-    if (!chunk) return;
+    Sound sound = soundFor(*source.clip);
+    if (!sound.chunk) return;
     int channel = channelFor(source);
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, static_cast<int>(source.volume * MIX_MAX_VOLUME));
-    Mix_PlayChannel(channel, chunk, source.loop ? -1 : 0);
+    channelVolume_[channel] = source.volume;
+    channelMusic_[channel] = sound.music;
+    Mix_Volume(channel, static_cast<int>(source.volume * volumeOf(sound) * MIX_MAX_VOLUME));
+    Mix_PlayChannel(channel, sound.chunk, source.loop ? -1 : 0);
+}
+
+void AudioMixer::setVolumes(float music, float effects) {
+    musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+    effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
+    if (!opened_) return;
+    for (int c = 0; c < kChannels; ++c)
+        Mix_Volume(c, static_cast<int>(channelVolume_[c] * (channelMusic_[c] ? musicVolume_ : effectsVolume_) *
+                                       MIX_MAX_VOLUME));
+}
+
+void AudioMixer::setMuted(bool muted) {
+    if (!opened_) return;
+    if (muted) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 void AudioMixer::stop(const AudioSource& source) {

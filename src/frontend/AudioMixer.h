@@ -29,19 +29,33 @@ public:
     void play(const AudioSource& source) override;
     void stop(const AudioSource& source) override;
 
+    // The player's volumes, 0 to 1: music (the tunes) and effects (every other sound). Sounds
+    // already playing take them at once.
+    void setVolumes(float music, float effects);
+    // Silences every channel (the window lost its focus) and resumes them.
+    void setMuted(bool muted);
+
 private:
     static constexpr int kChannels = 24;
 
-    Mix_Chunk* chunkFor(const AudioClip& clip);
-    Mix_Chunk* makeChunk(const std::string& text, const std::string& path);
+    struct Sound {
+        Mix_Chunk* chunk = nullptr;
+        bool music = false;  // a tune
+    };
+    Sound soundFor(const AudioClip& clip);
+    float volumeOf(const Sound& sound) const { return sound.music ? musicVolume_ : effectsVolume_; }
+    Sound makeSound(const std::string& text, const std::string& path);
     int channelFor(const AudioSource& source);
 
     bool opened_ = false;
     std::string error_;
     std::vector<Mix_Chunk*> owned_;
-    std::map<std::string, Mix_Chunk*> byPath_;
-    std::unordered_map<const AudioClip*, Mix_Chunk*> byClip_;
+    std::map<std::string, Sound> byPath_;
+    std::unordered_map<const AudioClip*, Sound> byClip_;
     const AudioSource* channelOwner_[kChannels] = {};
+    float channelVolume_[kChannels] = {};  // the source's own volume of what each channel plays
+    bool channelMusic_[kChannels] = {};
+    float musicVolume_ = 1, effectsVolume_ = 1;
     int nextChannel_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
 #include "frontend/Window.h"
+#include "platform/base/Logger.h"
 #include "session/GameSession.h"
 
 namespace dustup {
@@ -23,9 +24,13 @@ std::unique_ptr<GameSession> openFittedSession(const std::filesystem::path& cont
     return session;
 }
 
-int playCommand(const std::filesystem::path& content, const WindowOptions& options) {
+int playCommand(const std::filesystem::path& content, const WindowOptions& given) {
+    WindowOptions options = given;
     auto session = openFittedSession(content, options.width, options.height);
     if (!session) return 1;
+    for (const std::string& problem : session->usePlayerFiles(PlayerFiles::userPaths())) logWarning(problem);
+    options.playerFiles = &session->playerFiles();
+    options.fullscreen = options.fullscreen || options.playerFiles->settings().fullscreen;
     // The menu is the first scene shown.
     ServiceScreens screens(&session->adsService(), &session->gameServices());
     return runWindow(session->world(), session->assets(), screens, options, [&] { session->start(); });

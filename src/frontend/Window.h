@@ -8,6 +8,7 @@ namespace dustup {
 class World;
 class AssetStore;
 class ServiceScreens;
+class PlayerFiles;
 
 struct WindowOptions {
     int width = 1280, height = 720;
@@ -15,6 +16,9 @@ struct WindowOptions {
     int frames = 0;          // stop after this many frames; 0 runs until quit
     std::string screenshot;  // PNG of the last frame, when set
     bool sound = true;
+    // The player's settings (volumes, keys, touch controls), saved again when the window changes
+    // them (fullscreen); null: the defaults, nothing saved.
+    PlayerFiles* playerFiles = nullptr;
 };
 
 // Opens the window, calls `start` once the world's screen has the window's measure (so that
