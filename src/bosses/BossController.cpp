@@ -91,7 +91,7 @@ void BossController::BossRoomHealth(float damage) {
     currentHealth -= damage;
     healthBar->setFillAmount(currentHealth / maxHealth);
     if (currentHealth <= 0) {
-        AudioManager::instance->enemyDeathAudio->play();
+        AudioManager::instance->EnemyDeath();
         world().spawn(deathEffect, transform().position(), transform().rotation());
         levelExit->setActive(true);
         // Switched off, not destroyed: its shots watch for this and remove themselves.

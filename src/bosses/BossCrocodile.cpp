@@ -35,8 +35,6 @@ const AnimatorParam kWalk("Walk");
 // Closer than rangeToStop divided by this, the boss backs away.
 constexpr float kBackAwayDivisor = 2.5f;
 constexpr float kBackAwayLength = 2;  // seconds each backing step keeps isMoving set
-constexpr float kDeathEffectScale = 2;
-constexpr float kDeathEffectLife = 1;
 constexpr float kRemoveDelay = 0.5f;
 
 bool playerPresent() { return PlayerMove::instance && PlayerMove::instance->activeAndEnabled(); }
@@ -102,23 +100,17 @@ void BossCrocodile::onCollisionStay(const Collision& collision) {
 }
 
 void BossCrocodile::EnemyDamage(float enemyDamage) {
-    enemyHealth -= enemyDamage;
-    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
-    healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
-
-    // Hits in the half second before removal still land, but the death runs once.
-    if (enemyHealth <= 0 && !isDead) {
-        isDead = true;
-        moveSpeed = 0;
-        Ref<Object> effect = world().spawn(deathPS, transform().position(), transform().rotation());
-        effect->transform.setLocalScale({kDeathEffectScale, kDeathEffectScale, kDeathEffectScale});
-        world().destroy(*effect, kDeathEffectLife);
-        CurrencyManager::instance->enemiesKilled += 1;
-        AudioManager::instance->playerDeathAudio->play();
-        levelClearPanel->setActive(true);
-        recordLevelCleared();
-        world().destroy(object(), kRemoveDelay);
-    }
+    // isDead marks that the death steps have run: hits in the half second before removal still
+    // land, but the death runs once. The boss drops no coin.
+    if (!TakeHit(enemyDamage) || isDead) return;
+    isDead = true;
+    moveSpeed = 0;
+    Burst(deathPS);
+    CurrencyManager::instance->EnemiesKilled();
+    AudioManager::instance->playerDeathAudio->play();
+    levelClearPanel->setActive(true);
+    recordLevelCleared();
+    world().destroy(object(), kRemoveDelay);
 }
 
 }  // namespace dustup

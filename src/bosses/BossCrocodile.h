@@ -2,15 +2,14 @@
 #include <vector>
 
 #include "bosses/BossActionCrocodile.h"
+#include "enemies/Enemy.h"
 #include "platform/base/Assets.h"
 #include "platform/base/Routine.h"
-#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/media/Animator.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/ui/Widget.h"
 
 namespace dustup {
 
@@ -18,35 +17,18 @@ namespace dustup {
 // (local -x) while the character is far, holds at a middle distance and backs away when the
 // character comes close. Its looping actions say what its throwing animation throws, which
 // BossCrocodileEvent reads from throwCowboy and throwBubble. Its death shows the level-clear
-// panel.
-class BossCrocodile : public Component {
+// panel. Its health, hurt effect and health bar are the shared ones of Enemy.
+class BossCrocodile : public Enemy {
 public:
     bool isMoving = false;  // drives the animator's "Walk"
     float moveSpeed = 0;    // units per second; 0 once dead
     // Stops walking at this distance from the character; backs away at a 2.5th of it.
     float rangeToStop = 0;
-    float enemyHealth = 0;  // the level data's value is the starting health
-
-private:
-    float maxEnemyHealth = 0;
-
-public:
-    TemplateRef enemyHurtPS;
     TemplateRef deathPS;
-    Ref<Image> healthBar;
-
-private:
-    bool isDead = false;  // the death steps have run
-
-public:
     float reduceLives = 0;  // damage while touching the character
     Ref<Animator> anim;
     Ref<SpriteRenderer> sr;  // movement and the throw flags wait for this to be seen
 
-private:
-    Ref<Rigidbody> rb;
-
-public:
     std::vector<Ref<BossActionCrocodile>> actions;  // run in order and looped; at least one
     int currentAction = 0;
     float actionCounter = 0;   // seconds left in the running action

@@ -59,7 +59,7 @@ void Level1Boss::ReduceBossHealth(float damage) {
     world().spawn(enemyHurtPS, transform().position(), transform().rotation());
     // Every hit until it is gone plays the death cue again; it keeps spawning until then.
     if (bossHealth <= 0) {
-        AudioManager::instance->enemyDeathAudio->play();
+        AudioManager::instance->EnemyDeath();
         world().destroy(object(), kRemoveDelay);
     }
 }

@@ -48,7 +48,7 @@ void Circle::DamageCircle(float) {
     // Every hit counts one, weak or strong. No effect, no coin, no kill.
     circleHealth -= 1;
     if (circleHealth <= 0) {
-        AudioManager::instance->enemyDeathAudio->play();
+        AudioManager::instance->EnemyDeath();
         world().destroy(object());
     }
 }

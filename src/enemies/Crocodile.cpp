@@ -1,10 +1,7 @@
 #include "enemies/Crocodile.h"
 
-#include "game/AudioManager.h"
-#include "game/CurrencyManager.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
-#include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
 
 namespace dustup {
@@ -28,10 +25,6 @@ const AnimatorParam kWalk("Walk");
 
 constexpr float kBackOffShare = 2.5f;  // backs off below rangeToStop / this
 constexpr float kWalkBackLength = 3;
-constexpr float kBurstScale = 2;
-constexpr float kBurstLifetime = 1;
-constexpr float kBurstDestroyDelay = 0.2f;
-constexpr float kDeathDestroyDelay = 0.5f;
 
 bool playerPresent() { return PlayerMove::instance && PlayerMove::instance->activeAndEnabled(); }
 
@@ -76,36 +69,16 @@ Routine Crocodile::WalkRightCO() {
 }
 
 void Crocodile::onCollisionBegin(const Collision& collision) {
-    if (!collision.object().compareTag("Player")) return;
-    // Bursting on the player counts no kill and drops no coin: a shot may still kill it first.
-    PlayerHealth::instance->PlayerHurt(playerHurt);
-    AudioManager::instance->enemyDeathAudio->play();
-    Burst();
-    world().destroy(object(), kBurstDestroyDelay);
+    if (collision.object().compareTag("Player")) BurstOnPlayer(playerHurt, deathPS);
 }
 
 void Crocodile::EnemyDamage(float enemyDamage) {
-    enemyHealth -= enemyDamage;
-    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
-    healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
-
-    // Handled once; later hits only take health, show the hurt effect and move the bar.
-    if (enemyHealth <= 0 && !isDead) {
-        isDead = true;
-        moveSpeed = 0;
-        Burst();
-        CurrencyManager::instance->enemiesKilled += 1;
-        world().spawn(coin, transform().position(), transform().rotation());
-        AudioManager::instance->enemyDeathAudio->play();
-        world().destroy(object(), kDeathDestroyDelay);
-    }
-}
-
-// The burst effect at twice its size, gone a second later.
-void Crocodile::Burst() {
-    Ref<Object> burst = world().spawn(deathPS, transform().position(), transform().rotation());
-    burst->transform.setLocalScale({kBurstScale, kBurstScale, kBurstScale});
-    world().destroy(*burst, kBurstLifetime);
+    // isDead marks that the death has been handled; later hits only take health, show the
+    // hurt effect and move the bar.
+    if (!TakeHit(enemyDamage) || isDead) return;
+    isDead = true;
+    moveSpeed = 0;
+    BurstDead(deathPS, coin);
 }
 
 }  // namespace dustup

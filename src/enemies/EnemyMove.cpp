@@ -1,7 +1,5 @@
 #include "enemies/EnemyMove.h"
 
-#include "game/AudioManager.h"
-#include "game/CurrencyManager.h"
 #include "game/Singleton.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
@@ -40,8 +38,6 @@ namespace {
 const AnimatorParam kIsWalking("isWalking");
 
 constexpr float kPatrolPointReached = 0.1f;
-constexpr float kDeathGravityScale = 25;
-constexpr float kDestroyDelay = 1.25f;  // also how long a cleared room waits to open
 
 // The character can be chased, fled from and shot at while it is switched on.
 bool playerPresent() { return PlayerMove::instance && PlayerMove::instance->activeAndEnabled(); }
@@ -142,25 +138,12 @@ void EnemyMove::onCollisionStay(const Collision& collision) {
 }
 
 void EnemyMove::EnemyDamage(float enemyDamage) {
-    enemyHealth -= enemyDamage;
-    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
-    healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
-
-    // Every hit on a dead enemy repeats the death, but counts the kill and drops the coin once.
-    if (enemyHealth <= 0) {
-        moveSpeed = 0;
-        shouldShoot = false;
-        rendererBody->setColor({0, 0, 0, 1});
-        transform().setRotation(Quat::aboutZ(-90));
-        rb->setGravityScale(kDeathGravityScale);
-        if (!isDead) {
-            isDead = true;
-            CurrencyManager::instance->enemiesKilled += 1;
-            world().spawn(coin, transform().position(), transform().rotation());
-        }
-        AudioManager::instance->enemyDeathAudio->play();
-        world().destroy(object(), kDestroyDelay);
-    }
+    // isDead marks that the kill has been counted and the coin dropped: every hit on a dead
+    // enemy repeats the death, but counts the kill and drops the coin once.
+    if (!TakeHit(enemyDamage)) return;
+    moveSpeed = 0;
+    shouldShoot = false;
+    FallDead(*rendererBody, coin);
 }
 
 }  // namespace dustup

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "enemies/Enemy.h"
 #include "platform/base/Assets.h"
 #include "platform/base/Math.h"
-#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/media/Animator.h"
 #include "platform/media/SpriteRenderer.h"
@@ -15,8 +15,8 @@ namespace dustup {
 // The general-purpose foe. Level data switches on any mix of five behaviours: chase the
 // player, run away from it, wander with pauses, walk a patrol route, shoot at it. Nothing
 // runs while the body sprite is off screen. Everything that hurts it calls EnemyDamage.
-// Fields keep the order the level data lists them in, private ones among them.
-class EnemyMove : public Component {
+// Its health, hurt effect and health bar are the shared ones of Enemy.
+class EnemyMove : public Enemy {
 public:
     static inline Ref<EnemyMove> instance;
 
@@ -24,13 +24,6 @@ public:
     bool shouldChasePlayer = false;
     float rangeToChasePlayer = 0;
     Vec3 moveDirection{};  // worked out anew in every visible frame
-    float enemyHealth = 0;
-
-private:
-    float maxEnemyHealth = 0;  // the health bar's full mark
-
-public:
-    TemplateRef enemyHurtPS;
     bool shouldShoot = false;
     TemplateRef enemyBullet;
     Ref<Object> firePoint;  // shots appear here, turned like it
@@ -63,18 +56,8 @@ private:
 
 public:
     TemplateRef coin;
-    Ref<Image> healthBar;
-
-private:
-    bool isDead = false;  // the kill has been counted and the coin dropped
-
-public:
     Ref<Animator> anim;
 
-private:
-    Ref<Rigidbody> rb;
-
-public:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;

@@ -1,7 +1,6 @@
 #include "enemies/Spider.h"
 
 #include "game/AudioManager.h"
-#include "game/CurrencyManager.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -24,8 +23,6 @@ DUSTUP_KIND(Spider) {
 }
 
 namespace {
-constexpr float kDeathGravityScale = 25;
-constexpr float kDeathDestroyDelay = 1.25f;
 constexpr float kBurstDestroyDelay = 0.2f;
 
 bool playerPresent() { return PlayerMove::instance && PlayerMove::instance->activeAndEnabled(); }
@@ -64,24 +61,11 @@ void Spider::onCollisionBegin(const Collision& collision) {
 }
 
 void Spider::EnemyDamage(float enemyDamage) {
-    enemyHealth -= enemyDamage;
-    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
-    healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
-
-    // Every hit on a dead spider repeats the death, but counts the kill and drops the coin once.
-    if (enemyHealth <= 0) {
-        moveSpeed = 0;
-        rendererBody->setColor({0, 0, 0, 1});
-        transform().setRotation(Quat::aboutZ(-90));
-        rb->setGravityScale(kDeathGravityScale);
-        if (!isDead) {
-            isDead = true;
-            CurrencyManager::instance->EnemiesKilled();
-            world().spawn(coin, transform().position(), transform().rotation());
-        }
-        AudioManager::instance->EnemyDeath();
-        world().destroy(object(), kDeathDestroyDelay);
-    }
+    // isDead marks that the kill has been counted and the coin dropped: every hit on a dead
+    // spider repeats the death, but counts the kill and drops the coin once.
+    if (!TakeHit(enemyDamage)) return;
+    moveSpeed = 0;
+    FallDead(*rendererBody, coin);
 }
 
 }  // namespace dustup

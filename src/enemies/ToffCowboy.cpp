@@ -1,7 +1,5 @@
 #include "enemies/ToffCowboy.h"
 
-#include "game/AudioManager.h"
-#include "game/CurrencyManager.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -23,11 +21,6 @@ DUSTUP_KIND(ToffCowboy) {
 
 namespace {
 const AnimatorParam kIsThrow("isThrow");
-
-constexpr float kBurstScale = 2;
-constexpr float kBurstLifetime = 1;
-constexpr float kBurstDestroyDelay = 0.2f;
-constexpr float kDeathDestroyDelay = 0.5f;
 }  // namespace
 
 void ToffCowboy::onStart() { maxEnemyHealth = enemyHealth; }
@@ -43,35 +36,15 @@ void ToffCowboy::onFrame() {
 }
 
 void ToffCowboy::onCollisionBegin(const Collision& collision) {
-    if (!collision.object().compareTag("Player")) return;
-    // Bursting on the player counts no kill and drops no coin.
-    PlayerHealth::instance->PlayerHurt(playerHurt);
-    AudioManager::instance->EnemyDeath();
-    Burst();
-    world().destroy(object(), kBurstDestroyDelay);
+    if (collision.object().compareTag("Player")) BurstOnPlayer(playerHurt, deathPS);
 }
 
 void ToffCowboy::EnemyDamage(float enemyDamage) {
-    enemyHealth -= enemyDamage;
-    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
-    healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
-
-    // Handled once; later hits only take health, show the hurt effect and move the bar.
-    if (enemyHealth <= 0 && !isDead) {
-        isDead = true;
-        Burst();
-        CurrencyManager::instance->EnemiesKilled();
-        world().spawn(coin, transform().position(), transform().rotation());
-        AudioManager::instance->EnemyDeath();
-        world().destroy(object(), kDeathDestroyDelay);
-    }
-}
-
-// The burst effect at twice its size, gone a second later.
-void ToffCowboy::Burst() {
-    Ref<Object> burst = world().spawn(deathPS, transform().position(), transform().rotation());
-    burst->transform.setLocalScale({kBurstScale, kBurstScale, kBurstScale});
-    world().destroy(*burst, kBurstLifetime);
+    // isDead marks that the death has been handled; later hits only take health, show the
+    // hurt effect and move the bar.
+    if (!TakeHit(enemyDamage) || isDead) return;
+    isDead = true;
+    BurstDead(deathPS, coin);
 }
 
 }  // namespace dustup

@@ -1,10 +1,9 @@
 #pragma once
+#include "enemies/Enemy.h"
 #include "platform/base/Assets.h"
-#include "platform/core/Component.h"
 #include "platform/media/Animator.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Collider.h"
-#include "platform/ui/Widget.h"
 
 namespace dustup {
 
@@ -12,25 +11,12 @@ namespace dustup {
 // player is within range, and the throwing animation releases the bombs through the thrower
 // on the same object. It bursts when it bumps into the player. Player shots reach it through
 // EnemyDamage.
-class ToffCowboy : public Component {
+class ToffCowboy : public Enemy {
 public:
     float rangeToThrow = 0;  // measured in the plane
-    float enemyHealth = 0;
-
-private:
-    float maxEnemyHealth = 0;  // the health bar's full mark
-
-public:
-    float playerHurt = 0;  // dealt once, when it bursts on the player
-    TemplateRef enemyHurtPS;
-    TemplateRef deathPS;  // shown at death and when it bursts
-    Ref<Image> healthBar;
+    float playerHurt = 0;    // dealt once, when it bursts on the player
+    TemplateRef deathPS;     // shown at death and when it bursts
     TemplateRef coin;
-
-private:
-    bool isDead = false;  // death has been handled
-
-public:
     Ref<Animator> anim;
     Ref<SpriteRenderer> sr;  // its visibility gates the throwing
 
@@ -39,9 +25,6 @@ public:
     void onCollisionBegin(const Collision& collision) override;
 
     void EnemyDamage(float enemyDamage);
-
-private:
-    void Burst();
 };
 
 }  // namespace dustup

@@ -1,6 +1,7 @@
 #include "player/BulletMove.h"
 
 #include <string_view>
+#include <type_traits>
 
 #include "bosses/BlowBubble.h"
 #include "bosses/BossController.h"
@@ -40,39 +41,36 @@ struct HitRoute {
     Ref<AudioSource> AudioManager::*cue;         // none for walls
 };
 
-void hitEnemy(Object& hit, float damage) { hit.getComponent<EnemyMove>()->EnemyDamage(damage); }
-void hitAxe(Object& hit, float damage) { hit.getComponent<PendulumAxe>()->DamageAxe(damage); }
-void hitCircle(Object& hit, float damage) { hit.getComponent<Circle>()->DamageCircle(damage); }
-void hitEater(Object& hit, float damage) { hit.getComponent<Eater>()->EaterHealth(damage); }
-void hitLevel1Boss(Object& hit, float damage) { hit.getComponent<Level1Boss>()->ReduceBossHealth(damage); }
-void hitSpider(Object& hit, float damage) { hit.getComponent<Spider>()->EnemyDamage(damage); }
-void hitCrocodile(Object& hit, float damage) { hit.getComponent<Crocodile>()->EnemyDamage(damage); }
-void hitToffCowboy(Object& hit, float damage) { hit.getComponent<ToffCowboy>()->EnemyDamage(damage); }
-void hitBossRoom(Object& hit, float damage) { hit.getComponent<BossController>()->BossRoomHealth(damage); }
-// A bubble pops whatever the shot's damage.
-void hitBubble(Object& hit, float) { hit.getComponent<BlowBubble>()->BombDestroy(); }
-void hitBossCrocodile(Object& hit, float damage) { hit.getComponent<BossCrocodile>()->EnemyDamage(damage); }
-void hitSheriff(Object& hit, float damage) { hit.getComponent<Sheriff>()->ReduceSheriffHealth(damage); }
-void hitSheriffSpider(Object& hit, float damage) { hit.getComponent<SheriffSpider>()->ReduceSheriffHealth(damage); }
+// Looks up kind K on the object hit and calls its damage intake with the shot's damage; an
+// intake that takes no amount (the bubble's) is called without it.
+template <class K, auto intake>
+void reach(Object& hit, float damage) {
+    K& target = *hit.getComponent<K>();
+    if constexpr (std::is_invocable_v<decltype(intake), K&, float>)
+        (target.*intake)(damage);
+    else
+        (target.*intake)();
+}
 
 // Tested top to bottom, and a match does not stop the testing: the level-one boss is named by
 // two rows and so takes every shot twice, with two effects and two cues.
 constexpr HitRoute kHitRoutes[] = {
     {"Wall", "", nullptr, true, nullptr},
-    {"Enemy", "", hitEnemy, true, &AudioManager::enemyHitAudio},
-    {"Axe", "", hitAxe, true, &AudioManager::oilBarrelHitAudio},
-    {"Circle", "", hitCircle, true, &AudioManager::oilBarrelHitAudio},
-    {"EaterUp", "EaterDown", hitEater, true, &AudioManager::oilBarrelHitAudio},
-    {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
-    {"EnemyBoss1", "", hitLevel1Boss, true, &AudioManager::oilBarrelHitAudio},
-    {"BossRoom", "", hitBossRoom, true, &AudioManager::oilBarrelHitAudio},
-    {"Sheriff", "", hitSheriff, true, &AudioManager::oilBarrelHitAudio},
-    {"Spider", "", hitSpider, true, &AudioManager::enemyHitAudio},
-    {"Crocodile", "", hitCrocodile, true, &AudioManager::enemyHitAudio},
-    {"SheriffSpider", "", hitSheriffSpider, true, &AudioManager::oilBarrelHitAudio},
-    {"Bubble", "", hitBubble, false, &AudioManager::enemyHitAudio},
-    {"BossCrocodile", "", hitBossCrocodile, true, &AudioManager::enemyHitAudio},
-    {"ToffCowboy", "", hitToffCowboy, true, &AudioManager::enemyHitAudio},
+    {"Enemy", "", reach<EnemyMove, &EnemyMove::EnemyDamage>, true, &AudioManager::enemyHitAudio},
+    {"Axe", "", reach<PendulumAxe, &PendulumAxe::DamageAxe>, true, &AudioManager::oilBarrelHitAudio},
+    {"Circle", "", reach<Circle, &Circle::DamageCircle>, true, &AudioManager::oilBarrelHitAudio},
+    {"EaterUp", "EaterDown", reach<Eater, &Eater::EaterHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {"EnemyBoss1", "", reach<Level1Boss, &Level1Boss::ReduceBossHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {"EnemyBoss1", "", reach<Level1Boss, &Level1Boss::ReduceBossHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {"BossRoom", "", reach<BossController, &BossController::BossRoomHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {"Sheriff", "", reach<Sheriff, &Sheriff::ReduceSheriffHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {"Spider", "", reach<Spider, &Spider::EnemyDamage>, true, &AudioManager::enemyHitAudio},
+    {"Crocodile", "", reach<Crocodile, &Crocodile::EnemyDamage>, true, &AudioManager::enemyHitAudio},
+    {"SheriffSpider", "", reach<SheriffSpider, &SheriffSpider::ReduceSheriffHealth>, true,
+     &AudioManager::oilBarrelHitAudio},
+    {"Bubble", "", reach<BlowBubble, &BlowBubble::BombDestroy>, false, &AudioManager::enemyHitAudio},
+    {"BossCrocodile", "", reach<BossCrocodile, &BossCrocodile::EnemyDamage>, true, &AudioManager::enemyHitAudio},
+    {"ToffCowboy", "", reach<ToffCowboy, &ToffCowboy::EnemyDamage>, true, &AudioManager::enemyHitAudio},
 };
 
 }  // namespace

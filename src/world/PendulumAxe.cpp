@@ -38,7 +38,7 @@ void PendulumAxe::DamageAxe(float damage) {
     if (currentAxeHealth <= 0) {
         AudioManager::instance->playerDeathAudio->play();
         healthBar->setFillAmount(currentAxeHealth / maxAxeHealth);
-        CurrencyManager::instance->enemiesKilled += 1;
+        CurrencyManager::instance->EnemiesKilled();
         world().destroy(*pendullumDestroy, kRemoveDelay);
     }
 }

@@ -1,0 +1,64 @@
+#include "enemies/Enemy.h"
+
+#include "game/AudioManager.h"
+#include "game/CurrencyManager.h"
+#include "platform/core/World.h"
+#include "player/PlayerHealth.h"
+
+namespace dustup {
+
+namespace {
+constexpr float kBurstScale = 2;
+constexpr float kBurstLifetime = 1;
+constexpr float kFallTilt = -90;
+constexpr float kFallGravityScale = 25;
+constexpr float kFallDestroyDelay = 1.25f;  // for a standard enemy also how long a cleared room waits to open
+constexpr float kBurstDestroyDelay = 0.5f;
+constexpr float kBurstOnPlayerDestroyDelay = 0.2f;
+}  // namespace
+
+bool Enemy::TakeHit(float enemyDamage) {
+    enemyHealth -= enemyDamage;
+    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
+    healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
+    return enemyHealth <= 0;
+}
+
+void Enemy::CreditKill(const TemplateRef& coin) {
+    CurrencyManager::instance->EnemiesKilled();
+    world().spawn(coin, transform().position(), transform().rotation());
+}
+
+void Enemy::Burst(const TemplateRef& effect) {
+    Ref<Object> burst = world().spawn(effect, transform().position(), transform().rotation());
+    burst->transform.setLocalScale({kBurstScale, kBurstScale, kBurstScale});
+    world().destroy(*burst, kBurstLifetime);
+}
+
+void Enemy::FallDead(SpriteRenderer& body, const TemplateRef& coin) {
+    body.setColor({0, 0, 0, 1});
+    transform().setRotation(Quat::aboutZ(kFallTilt));
+    rb->setGravityScale(kFallGravityScale);
+    if (!isDead) {
+        isDead = true;
+        CreditKill(coin);
+    }
+    AudioManager::instance->EnemyDeath();
+    world().destroy(object(), kFallDestroyDelay);
+}
+
+void Enemy::BurstDead(const TemplateRef& burst, const TemplateRef& coin) {
+    Burst(burst);
+    CreditKill(coin);
+    AudioManager::instance->EnemyDeath();
+    world().destroy(object(), kBurstDestroyDelay);
+}
+
+void Enemy::BurstOnPlayer(float playerHurt, const TemplateRef& burst) {
+    PlayerHealth::instance->PlayerHurt(playerHurt);
+    AudioManager::instance->EnemyDeath();
+    Burst(burst);
+    world().destroy(object(), kBurstOnPlayerDestroyDelay);
+}
+
+}  // namespace dustup
