@@ -10,23 +10,21 @@ namespace dustup {
 // touch, breaks on walls without an effect, can be shot down, and goes after 5 s or once it
 // leaves the screen.
 class BadGenieBullet : public Component {
-private:
-    Vec3 moveDirection{};  // kept once the player's health is gone
-
 public:
-    float bulletSpeed = 0;
+    // Level data
+    float bulletSpeed = 0;             // units per second
     float damage = 0;                  // dealt to the player
     TemplateRef bulletParticleSystem;  // left when a player shot brings it down
 
-private:
-    bool selfDestructBegun = false;
-
-public:
     void onFrame() override;
     void onTriggerBegin(Collider& other) override;
     void onInvisible() override;
 
 private:
+    // State
+    Vec3 moveDirection{};            // kept once the player's health is gone
+    bool selfDestructBegun = false;  // the 5 s lifetime has begun to run
+
     Routine DestroySelf();
 };
 

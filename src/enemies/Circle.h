@@ -14,23 +14,12 @@ namespace dustup {
 // after a fixed number of hits, however strong they are.
 class Circle : public Component {
 public:
-    float rotateSpeed = 0;  // degrees per second
-
-private:
-    Vec3 moveDirection{};  // toward the point being approached
-
-public:
-    float moveSpeed = 0;
+    // Level data
+    float rotateSpeed = 0;                  // degrees per second
+    float moveSpeed = 0;                    // units per second
     std::vector<Ref<Object>> patrolPoints;  // the loop, at least one point
-
-private:
-    int currentPatrolPoint = 0;
-    Ref<Rigidbody> rb;
-    Ref<SpriteRenderer> rendererBody;  // looked up with the body; nothing reads it
-
-public:
-    float circleHealth = 0;  // hits left
-    float damagePlayer = 0;
+    float circleHealth = 0;                 // hits left
+    float damagePlayer = 0;                 // to the character, per touch
 
     void onStart() override;
     void onFrame() override;
@@ -38,6 +27,13 @@ public:
     void onTriggerBegin(Collider& other) override;
 
     void DamageCircle(float damage);
+
+private:
+    // State
+    Vec3 moveDirection{};        // toward the point being approached
+    int currentPatrolPoint = 0;  // index of the point being approached
+    Ref<Rigidbody> rb;
+    Ref<SpriteRenderer> rendererBody;  // looked up with the body; nothing reads it
 };
 
 }  // namespace dustup

@@ -14,13 +14,14 @@ namespace dustup {
 // and bursts when it bumps into the player. Player shots reach it through EnemyDamage.
 class Crocodile : public Enemy {
 public:
-    float moveSpeed = 0;
-    float rangeToStop = 0;  // it backs off below a 2.5th of this
-    bool isMoving = false;  // drives the animator's "Walk"
-    float playerHurt = 0;   // dealt once, when it bursts on the player
-    TemplateRef deathPS;    // shown at death and when it bursts
-    TemplateRef coin;
-    Ref<Animator> anim;
+    // Level data
+    float moveSpeed = 0;     // units per second; 0 once dead
+    float rangeToStop = 0;   // it backs off below a 2.5th of this
+    bool isMoving = false;   // drives the animator's "Walk"
+    float playerHurt = 0;    // dealt once, when it bursts on the player
+    TemplateRef deathPS;     // shown at death and when it bursts
+    TemplateRef coin;        // dropped at death
+    Ref<Animator> anim;      // has "Walk"
     Ref<SpriteRenderer> sr;  // its visibility gates the movement
 
     void onCreate() override;

@@ -11,18 +11,14 @@ namespace dustup {
 // on the way out and at half speed on the way back, and hurts the character it touches.
 class Eater : public Component {
 public:
+    // Level data
     Ref<SpriteRenderer> spriteRenderer;  // it moves only while this is seen
     Ref<Object> startPos;                // home
     Ref<Object> targetPos;               // the far point
     float moveSpeed = 0;                 // outward; the way back takes half of it
-
-private:
-    bool moveDown = false;  // heading for targetPos
-
-public:
     float eaterHealth = 0;
-    float damage = 0;  // to the character, per contact
-    TemplateRef eaterHurtPS;
+    float damage = 0;         // to the character, per contact
+    TemplateRef eaterHurtPS;  // shown at every hit
 
     void onStart() override;
     void onFrame() override;
@@ -30,6 +26,10 @@ public:
     void onTriggerBegin(Collider& other) override;
 
     void EaterHealth(float damage);
+
+private:
+    // State
+    bool moveDown = false;  // heading for targetPos
 };
 
 }  // namespace dustup

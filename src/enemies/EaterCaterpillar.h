@@ -9,8 +9,9 @@ namespace dustup {
 // switched to spawn.
 class EaterCaterpillar : public Component {
 public:
-    bool instantiateCater = false;
-    TemplateRef caterpillar;  // carries EnemyMove
+    // Level data
+    bool instantiateCater = false;  // switched to spawn
+    TemplateRef caterpillar;        // carries EnemyMove
 
     void onTriggerBegin(Collider& other) override;
 };

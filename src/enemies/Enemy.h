@@ -13,11 +13,13 @@ namespace dustup {
 // these steps, so that every kill is credited, every coin dropped and every cue started one way.
 class Enemy : public Component {
 public:
+    // Level data, registered by each kind among its own fields
     float enemyHealth = 0;    // the level data's value is the starting health
     TemplateRef enemyHurtPS;  // shown at every hit
     Ref<Image> healthBar;     // filled to enemyHealth / maxEnemyHealth
 
 protected:
+    // State
     float maxEnemyHealth = 0;  // the health bar's full mark; each kind copies it from enemyHealth
     bool isDead = false;       // each kind says what it marks
     Ref<Rigidbody> rb;         // its own body, looked up by each kind that moves it

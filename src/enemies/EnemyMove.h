@@ -20,43 +20,27 @@ class EnemyMove : public Enemy {
 public:
     static inline Ref<EnemyMove> instance;
 
-    float moveSpeed = 0;
+    // Level data
+    float moveSpeed = 0;  // units per second; 0 once dead
     bool shouldChasePlayer = false;
-    float rangeToChasePlayer = 0;
-    Vec3 moveDirection{};  // worked out anew in every visible frame
-    bool shouldShoot = false;
-    TemplateRef enemyBullet;
-    Ref<Object> firePoint;  // shots appear here, turned like it
-    float fireRate = 0;     // seconds between shots
-
-private:
-    float fireCounter = 0;
-
-public:
+    float rangeToChasePlayer = 0;      // chases below this distance
+    Vec3 moveDirection{};              // worked out anew in every visible frame
+    bool shouldShoot = false;          // cleared at death
+    TemplateRef enemyBullet;           // carries EnemyBullet
+    Ref<Object> firePoint;             // shots appear here, turned like it
+    float fireRate = 0;                // seconds between shots
     Ref<SpriteRenderer> rendererBody;  // its visibility gates all behaviour
-    float shootRange = 0;
+    float shootRange = 0;              // shoots below this distance
     bool shouldRunAway = false;
-    float runAwayRange = 0;
+    float runAwayRange = 0;     // flees below this distance
     bool shouldWander = false;  // also switches on contact damage
     float wanderLength = 0;     // mean seconds of a wander leg
     float pauseLength = 0;      // mean seconds of a pause
-
-private:
-    float wanderCounter = 0;
-    float pauseCounter = 0;
-    Vec3 wanderDirection{};
-
-public:
-    float playerHurt = 1;  // damage per physics step of contact
+    float playerHurt = 1;       // damage per physics step of contact
     bool shouldPatrol = false;
     std::vector<Ref<Object>> patrolPoints;  // walked in order, looping
-
-private:
-    int currentPatrolPoint = 0;
-
-public:
-    TemplateRef coin;
-    Ref<Animator> anim;
+    TemplateRef coin;                       // dropped at the first death
+    Ref<Animator> anim;                     // has "isWalking"
 
     void onCreate() override;
     void onStart() override;
@@ -66,6 +50,13 @@ public:
     void EnemyDamage(float enemyDamage);
 
 private:
+    // State
+    float fireCounter = 0;       // counts down to the next shot while the player is in range
+    float wanderCounter = 0;     // time left in the wander leg
+    float pauseCounter = 0;      // time left in the pause
+    Vec3 wanderDirection{};      // of the current leg
+    int currentPatrolPoint = 0;  // index of the point being walked to
+
     void Wander();
     void Patrol();
 };

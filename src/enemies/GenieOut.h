@@ -8,14 +8,15 @@ namespace dustup {
 // odds, a good genie or a bad one, a unit above where it stood.
 class GenieOut : public Component {
 public:
-    TemplateRef goodGenie;
+    // Level data
+    TemplateRef goodGenie;  // the two are let out with even odds
     TemplateRef badGenie;
 
-private:
-    bool genieOut = false;  // a genie has come out of this vessel
-
-public:
     void onTriggerBegin(Collider& other) override;
+
+private:
+    // State
+    bool genieOut = false;  // a genie has come out of this vessel
 };
 
 }  // namespace dustup

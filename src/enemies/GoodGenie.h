@@ -14,33 +14,25 @@ namespace dustup {
 // seconds from its first frame.
 class GoodGenie : public Component {
 public:
-    TemplateRef goodGenieBullet;
-    float fireRate = 0;  // seconds between shots
-
-private:
-    float fireCounter = 0;
-
-public:
-    float timeGenieOut = 0;
+    // Level data
+    TemplateRef goodGenieBullet;  // the homing shot
+    float fireRate = 0;           // seconds between shots
+    float timeGenieOut = 0;       // seconds it stays, from its first frame
     // Enemies in the order they were noted; only the first is ever a target.
     std::vector<Ref<EnemyMove>> _enemymove;
-
-private:
-    int list = 0;  // enemy contact reports so far
-
-public:
     int maxList = 0;  // the list takes entries while the report count is below this
 
-private:
-    Ref<SpriteRenderer> sr;
-    bool stayTimerBegun = false;
-
-public:
     void onStart() override;
     void onFrame() override;
     void onTriggerStay(Collider& other) override;
 
 private:
+    // State
+    float fireCounter = 0;        // counts down once per enemy report
+    int list = 0;                 // enemy contact reports so far
+    Ref<SpriteRenderer> sr;       // its own sprite, mirrored to face the enemy
+    bool stayTimerBegun = false;  // the stay has begun to run out
+
     Routine GoodGenieOut();
 };
 

@@ -14,27 +14,16 @@ namespace dustup {
 // maxEnemies are out; each kind says what it writes on the enemies it releases.
 class SheriffSpawner : public Component {
 public:
-    TemplateRef enemy;
+    // Level data
+    TemplateRef enemy;  // what is released; carries the kind the sheriff writes on
     Ref<Object> spawnPoint;
     Ref<SpriteRenderer> sheriffBody;  // its visibility gates spawning
-    float spawnInterval = 0;
-
-private:
-    float spawnCounter = 0;  // 0, so the first enemy comes in the first visible frame
-    bool shouldSpawn = false;
-    int enemyCount = 0;
-
-public:
-    int maxEnemies = 0;
-    float maxSheriffHealth = 0;
-
-private:
-    float sheriffHealth = 0;
-
-public:
-    TemplateRef explosionFX;
-    float haltTime = 0;  // seconds a new enemy is held still
-    Ref<Image> healthBar;
+    float spawnInterval = 0;          // seconds of visible time between releases
+    int maxEnemies = 0;               // releases stop once this many are out (at least one is)
+    float maxSheriffHealth = 0;       // the starting health and the bar's full mark
+    TemplateRef explosionFX;          // at every hit that finds the health gone
+    float haltTime = 0;               // seconds a new enemy is held still
+    Ref<Image> healthBar;             // filled to sheriffHealth / maxSheriffHealth
 
     void onStart() override;
     void onFrame() override;
@@ -63,6 +52,12 @@ protected:
     }
 
 private:
+    // State
+    float spawnCounter = 0;    // 0, so the first enemy comes in the first visible frame
+    bool shouldSpawn = false;  // cleared once maxEnemies are out
+    int enemyCount = 0;        // released so far
+    float sheriffHealth = 0;
+
     static constexpr float kSpawnedChaseRange = 18;
 };
 

@@ -14,14 +14,15 @@ namespace dustup {
 // standard enemy does. Player shots reach it through EnemyDamage.
 class Spider : public Enemy {
 public:
-    float moveSpeed = 0;
-    Vec3 moveDirection{};  // in the plane; kept while the spider is off screen
-    float rangeToChasePlayer = 0;
+    // Level data
+    float moveSpeed = 0;               // units per second; 0 once dead
+    Vec3 moveDirection{};              // in the plane; kept while the spider is off screen
+    float rangeToChasePlayer = 0;      // chases below this distance
     float playerHurt = 0;              // dealt once, when it bursts on the player
     TemplateRef deathPS;               // shown when it bursts
     Ref<SpriteRenderer> rendererBody;  // its visibility gates the chase
-    TemplateRef coin;
-    Ref<Animator> anim;
+    TemplateRef coin;                  // dropped at the first death
+    Ref<Animator> anim;                // nothing the spider does uses it
 
     void onCreate() override;
     void onFrame() override;

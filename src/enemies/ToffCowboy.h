@@ -13,11 +13,12 @@ namespace dustup {
 // EnemyDamage.
 class ToffCowboy : public Enemy {
 public:
+    // Level data
     float rangeToThrow = 0;  // measured in the plane
     float playerHurt = 0;    // dealt once, when it bursts on the player
     TemplateRef deathPS;     // shown at death and when it bursts
-    TemplateRef coin;
-    Ref<Animator> anim;
+    TemplateRef coin;        // dropped at death
+    Ref<Animator> anim;      // has "isThrow"
     Ref<SpriteRenderer> sr;  // its visibility gates the throwing
 
     void onStart() override;
