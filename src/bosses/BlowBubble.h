@@ -12,21 +12,13 @@ namespace dustup {
 // is and speeds up. A player shot pops it; touching the character bursts it.
 class BlowBubble : public Component {
 public:
-    Vec3 moveDirection{};  // the level data's value is the drift before the aim
-    float bulletSpeed = 0;
-    float speedIncrease = 0;  // added at the aim
-
-private:
-    float tempBulletSpeed = 0;
-
-public:
+    // Level data
+    Vec3 moveDirection{};      // the level data's value is the drift before the aim
+    float bulletSpeed = 0;     // units per second, until the aim
+    float speedIncrease = 0;   // added at the aim
     TemplateRef fxEnemyDeath;  // the burst when popped
-    float reduceLives = 0;
+    float reduceLives = 0;     // dealt to the character on touch
 
-private:
-    Ref<Rigidbody> rb;  // the body that lets it touch things; it is moved directly
-
-public:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
@@ -36,6 +28,10 @@ public:
     void BombDestroy();
 
 private:
+    // State
+    float tempBulletSpeed = 0;  // the speed before the aim
+    Ref<Rigidbody> rb;          // the body that lets it touch things; it is moved directly
+
     Routine FastDirectionCO();
 };
 

@@ -14,15 +14,15 @@ class BossAction : public Component {
 public:
     float actionLength = 0;  // seconds
     bool shouldChasePlayer = false;
-    float moveSpeed = 0;
+    float moveSpeed = 0;       // units per second; 0 stands still
     bool shouldShoot = false;  // volleys, or at low health spawn waves
     TemplateRef bulletToShoot;
-    float timeBetweenShots = 0;
-    Ref<Object> rotateWheel;  // turned at every volley; the shot points normally sit on it
-    std::vector<Ref<Object>> shotPoints;
-    std::vector<TemplateRef> enemyObject;  // the kinds a spawn wave chooses from
-    float timeBetweenEnemy = 0;
-    std::vector<Ref<Object>> enemyShotPoints;
+    float timeBetweenShots = 0;                // seconds between volleys
+    Ref<Object> rotateWheel;                   // turned at every volley; the shot points normally sit on it
+    std::vector<Ref<Object>> shotPoints;       // a shot from each, turned like it, at every volley
+    std::vector<TemplateRef> enemyObject;      // the kinds a spawn wave chooses from
+    float timeBetweenEnemy = 0;                // seconds between spawn waves
+    std::vector<Ref<Object>> enemyShotPoints;  // an enemy at each at every spawn wave
 };
 
 }  // namespace dustup

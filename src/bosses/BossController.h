@@ -20,30 +20,15 @@ class BossController : public Component {
 public:
     static inline Ref<BossController> instance;
 
+    // Level data
     std::vector<Ref<BossAction>> actions;  // run in order and looped; at least one
-
-private:
-    int currentAction = 0;
-    float actionCounter = 0;  // seconds left in the running action
-    // Both counters keep running across actions, in shooting frames only.
-    float shotCounter = 0;
-    Ref<Rigidbody> rb;
-    Vec3 moveDirection{};
-    float enemySpawnCounter = 0;
-
-public:
-    float currentHealth = 0;  // the level data's value is the starting health
-
-private:
-    float maxHealth = 0;
-
-public:
-    Ref<Image> healthBar;
-    TemplateRef deathEffect;
-    Ref<Object> levelExit;  // switched off until the boss dies
-    float damageToPlayer = 0;
-    float rotateSpeed = 0;             // degrees the wheel turns at each volley
-    Ref<SpriteRenderer> rendererBody;  // the boss acts only while this is seen
+    float currentHealth = 0;               // the level data's value is the starting health
+    Ref<Image> healthBar;                  // filled to currentHealth / maxHealth
+    TemplateRef deathEffect;               // left where it dies
+    Ref<Object> levelExit;                 // switched off until the boss dies
+    float damageToPlayer = 0;              // per physics step of contact
+    float rotateSpeed = 0;                 // degrees the wheel turns at each volley
+    Ref<SpriteRenderer> rendererBody;      // the boss acts only while this is seen
 
     void onCreate() override;
     void onStart() override;
@@ -51,6 +36,17 @@ public:
     void onCollisionStay(const Collision& collision) override;
 
     void BossRoomHealth(float damage);
+
+private:
+    // State
+    int currentAction = 0;    // index into actions
+    float actionCounter = 0;  // seconds left in the running action
+    Ref<Rigidbody> rb;
+    Vec3 moveDirection{};  // toward the character, or away from it at low health
+    // The two countdowns keep running across actions, in shooting frames only.
+    float shotCounter = 0;        // counts down to the next volley
+    float enemySpawnCounter = 0;  // counts down to the next spawn wave
+    float maxHealth = 0;          // the starting health: the bar's full mark and the base of the health shares
 };
 
 }  // namespace dustup

@@ -20,26 +20,21 @@ namespace dustup {
 // panel. Its health, hurt effect and health bar are the shared ones of Enemy.
 class BossCrocodile : public Enemy {
 public:
+    // Level data
     bool isMoving = false;  // drives the animator's "Walk"
     float moveSpeed = 0;    // units per second; 0 once dead
     // Stops walking at this distance from the character; backs away at a 2.5th of it.
     float rangeToStop = 0;
-    TemplateRef deathPS;
-    float reduceLives = 0;  // damage while touching the character
-    Ref<Animator> anim;
-    Ref<SpriteRenderer> sr;  // movement and the throw flags wait for this to be seen
-
+    TemplateRef deathPS;                            // the burst at death
+    float reduceLives = 0;                          // damage while touching the character
+    Ref<Animator> anim;                             // has "Walk"
+    Ref<SpriteRenderer> sr;                         // movement and the throw flags wait for this to be seen
     std::vector<Ref<BossActionCrocodile>> actions;  // run in order and looped; at least one
-    int currentAction = 0;
-    float actionCounter = 0;   // seconds left in the running action
-    bool throwCowboy = false;  // the running action's shouldThrow, as last copied while seen
-
-private:
-    bool deathRoutine = false;  // the action timer runs only while this is false
-
-public:
-    bool throwBubble = false;     // the running action's shouldBubble, as last copied while seen
-    Ref<Object> levelClearPanel;  // hidden until the boss dies
+    int currentAction = 0;                          // index into actions
+    float actionCounter = 0;                        // seconds left in the running action
+    bool throwCowboy = false;                       // the running action's shouldThrow, as last copied while seen
+    bool throwBubble = false;                       // the running action's shouldBubble, as last copied while seen
+    Ref<Object> levelClearPanel;                    // hidden until the boss dies
 
     void onCreate() override;
     void onStart() override;
@@ -49,6 +44,9 @@ public:
     void EnemyDamage(float enemyDamage);
 
 private:
+    // State
+    bool deathRoutine = false;  // the action timer runs only while this is false
+
     Routine WalkRightCO();
 };
 

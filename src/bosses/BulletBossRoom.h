@@ -10,18 +10,18 @@ namespace dustup {
 // can be shot down, and removes itself once the boss is gone.
 class BulletBossRoom : public Component {
 public:
-    float speed = 0;
-
-private:
-    Vec3 moveDirection{};
-
-public:
+    // Level data
+    float speed = 0;                   // units per second
     TemplateRef bulletParticleSystem;  // left when a player shot brings it down
 
     void onStart() override;
     void onFrame() override;
     void onTriggerBegin(Collider& other) override;
     void onInvisible() override;
+
+private:
+    // State
+    Vec3 moveDirection{};  // its right axis at the start
 };
 
 }  // namespace dustup

@@ -11,13 +11,9 @@ namespace dustup {
 // a standard enemy. In flight it neither hurts nor can be hurt.
 class CowboySpin : public Component {
 public:
+    // Level data
     Vec3 throwDiretion{};  // the throw force before scaling; set by the thrower
     float torque = 0;      // the spin; set by the thrower
-
-private:
-    Ref<Rigidbody> rb;
-
-public:
     float speed = 1;       // scales the throw's x only
     TemplateRef cowboy;    // the standing cowboy (carries EnemyMove)
     TemplateRef fxDeath;   // left where it lands
@@ -25,6 +21,10 @@ public:
 
     void onStart() override;
     void onTriggerBegin(Collider& other) override;
+
+private:
+    // State
+    Ref<Rigidbody> rb;
 };
 
 }  // namespace dustup

@@ -13,23 +13,14 @@ namespace dustup {
 // first two spawn points. It goes 0.3 s after its health runs out.
 class Level1Boss : public Component {
 public:
-    float bossHealth = 0;  // the level data's value is the starting health
-
-private:
-    float maxBossHealth = 0;
-
-public:
-    Ref<Image> healthBar;
-    TemplateRef enemyHurtPS;
-    TemplateRef caterpillar;
+    // Level data
+    float bossHealth = 0;                          // the level data's value is the starting health
+    Ref<Image> healthBar;                          // filled to bossHealth / maxBossHealth
+    TemplateRef enemyHurtPS;                       // shown at every hit
+    TemplateRef caterpillar;                       // sent out in the spawning phase
     std::vector<Ref<Object>> caterpillarSpawnPos;  // only the first two are used
-    float spawnRate = 0;                            // mean seconds between caterpillars
-
-private:
-    float spawnCounter = 0;  // 0 at first, so the first caterpillar comes at once
-
-public:
-    bool shouldMove = false;  // the one step at the start of the spawning phase is still due
+    float spawnRate = 0;                           // mean seconds between caterpillars
+    bool shouldMove = false;                       // the one step at the start of the spawning phase is still due
 
     void onStart() override;
     void onFrame() override;
@@ -37,6 +28,11 @@ public:
     void ReduceBossHealth(float damage);
     // One frame of the spawning phase.
     void SpawnCaterpillar();
+
+private:
+    // State
+    float maxBossHealth = 0;  // the starting health
+    float spawnCounter = 0;   // 0 at first, so the first caterpillar comes at once
 };
 
 }  // namespace dustup
