@@ -9,19 +9,19 @@ namespace dustup {
 // or touches something the hit routing names, whose damage intake it then calls.
 class BulletMove : public Component {
 public:
-    float bulletSpeed = 0;
-    float damage = 0;
-
-private:
-    Ref<Rigidbody> rb;
-
-public:
+    // Level data
+    float bulletSpeed = 0;             // units per second
+    float damage = 0;                  // handed to the intake of what it hits
     TemplateRef bulletParticleSystem;  // the impact effect
 
     void onStart() override;
     void onFrame() override;
     void onInvisible() override;
     void onTriggerBegin(Collider& other) override;
+
+private:
+    // State
+    Ref<Rigidbody> rb;
 };
 
 }  // namespace dustup

@@ -12,23 +12,26 @@ namespace dustup {
 // straight shots every `timeBetFire` seconds.
 class GunShooting : public Component {
 public:
-    bool isPistol = false;
-    TemplateRef bullet;
-    Ref<Object> bulletPos;  // the muzzle: shots appear at its position with its rotation
-    float timeBetFire = 0;
+    // Level data
+    bool isPistol = false;      // the tap volley is one straight shot
+    TemplateRef bullet;         // the shot; carries BulletMove
+    Ref<Object> bulletPos;      // the muzzle: shots appear at its position with its rotation
+    float timeBetFire = 0;      // seconds between shots of held fire
+    bool isMachineGun = false;  // the tap volley is a fan
+    float spread = 0;           // degrees between neighbouring shots of a fan
+    int amtBulletsPerSet = 0;   // shots in a fan; a fan needs at least 2
+    SpriteRef gunImageSprite;   // the gun's picture on the HUD
+    std::string weaponName;     // equal names count as the same gun
+    float timeBetBullets = 0;   // seconds the tap-volley gate stays shut
+
+    void onStart() override;
+    void onStep() override;
+
+    void FireBullet(int whichTouch);
 
 private:
+    // State
     float fireCounter = 0;  // countdown to the next held-fire shot
-
-public:
-    bool isMachineGun = false;
-    float spread = 0;  // degrees between neighbouring shots of a fan
-    int amtBulletsPerSet = 0;
-    SpriteRef gunImageSprite;
-    std::string weaponName;  // equal names count as the same gun
-    float timeBetBullets = 0;
-
-private:
     // The tap-volley gate: a volley fires only while it is <= 0. A volley sets it to
     // timeBetBullets less the step it fired in; after that it loses one step length at every
     // later physics step while this gun is in hand, so a tap comes through once
@@ -39,13 +42,6 @@ private:
     // whichever of the driver and this gun steps first.
     bool gateSetThisStep = false;
 
-public:
-    void onStart() override;
-    void onStep() override;
-
-    void FireBullet(int whichTouch);
-
-private:
     void InstantiateBullet(float angle);
 };
 

@@ -12,17 +12,12 @@ class PlayerHealth : public Component {
 public:
     static inline Ref<PlayerHealth> instance;
 
-    float currentHealth = 0;  // may go below 0
-    float maxHealth = 0;
+    // Level data
+    float currentHealth = 0;     // may go below 0
+    float maxHealth = 0;         // full health; the cap for healing
     float invincibleLength = 0;  // seconds after each hurt
-
-private:
-    float invinsibleCounter = 0;
-    bool canGetHurt = true;
-
-public:
-    Ref<Object> gameOverPanel;
-    bool tryAgain = false;
+    Ref<Object> gameOverPanel;   // switched on at the end of the death sequence
+    bool tryAgain = false;       // nothing sets or reads it; kept for the level data
 
     void onCreate() override;
     void onStart() override;
@@ -33,6 +28,10 @@ public:
     void HealthPickup(float pickedupHealth);
 
 private:
+    // State
+    float invinsibleCounter = 0;  // time left of the invincibility
+    bool canGetHurt = true;       // harm is taken only while set
+
     Routine Blink();
     Routine DeathSequence();
 };
