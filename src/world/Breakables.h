@@ -11,18 +11,19 @@ namespace dustup {
 // pickup or a caterpillar behind. The shot itself is left to the shot's own routing.
 class Breakables : public Component {
 public:
-    int maxPieces = 0;
+    // Level data
+    int maxPieces = 0;                      // pieces made when it breaks
     std::vector<TemplateRef> brokenPieces;  // the first entry is never drawn
-    int dropChance = 0;         // 0 to 100
-    int caterpillarChance = 0;  // 0 to 100
+    int dropChance = 0;                     // 0 to 100
+    int caterpillarChance = 0;              // 0 to 100
     TemplateRef caterpillar;
     TemplateRef healthPickup;
 
-private:
-    bool broken = false;  // a drop has been made
-
-public:
     void onTriggerBegin(Collider& other) override;
+
+private:
+    // State
+    bool broken = false;  // a drop has been made
 };
 
 }  // namespace dustup

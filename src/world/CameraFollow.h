@@ -10,9 +10,10 @@ class CameraFollow : public Component {
 public:
     static inline Ref<CameraFollow> instance;
 
-    float moveSpeed = 0;  // world units per second
-    Ref<Object> targetRoom;
-    bool isBossRoom = false;
+    // Level data
+    float moveSpeed = 0;      // world units per second
+    Ref<Object> targetRoom;   // what the camera glides to: a room, or the character
+    bool isBossRoom = false;  // the camera follows the character from the start
 
     void onCreate() override;
     void onStart() override;

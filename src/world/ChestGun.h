@@ -8,6 +8,7 @@ namespace dustup {
 // A chest that breaks when shot and leaves a gun pickup where it stood.
 class ChestGun : public Component {
 public:
+    // Level data
     TemplateRef gunPickupInChest;
 
     void onTriggerBegin(Collider& other) override;

@@ -7,6 +7,7 @@ namespace dustup {
 // Coins lying in the level or dropped by an enemy; the character takes them by touch.
 class CoinPickup : public Component {
 public:
+    // Level data
     int coins = 0;
 
     void onTriggerBegin(Collider& other) override;

@@ -11,8 +11,9 @@ namespace dustup {
 // the room tells it that it is cleared. A door blocks while its object is switched on.
 class DoorTrigger : public Component {
 public:
-    bool closeDoor = false;  // shut on the next entry; cleared for good once shut or opened
-    std::vector<Ref<Object>> doors;
+    // Level data
+    bool closeDoor = false;          // shut on the next entry; cleared for good once shut or opened
+    std::vector<Ref<Object>> doors;  // a door blocks while its object is switched on
 
     void onTriggerBegin(Collider& other) override;
 

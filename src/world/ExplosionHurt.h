@@ -8,8 +8,9 @@ namespace dustup {
 // Other kinds of enemy, bosses and hazards take nothing.
 class ExplosionHurt : public Component {
 public:
-    float damagePlayer = 0;
-    float damageEnemy = 0;
+    // Level data
+    float damagePlayer = 0;  // to the character in the blast
+    float damageEnemy = 0;   // to each standard enemy in the blast
 
     void onTriggerBegin(Collider& other) override;
 };

@@ -9,15 +9,16 @@ namespace dustup {
 // An area that lets a hanging object fall when the character walks in; it works once.
 class FallingTrigger : public Component {
 public:
+    // Level data
     Ref<Object> fallingObject;  // its rigid body hangs with a gravity scale that keeps it up
     int speed = 0;              // the gravity scale it falls with
 
-private:
-    Ref<Rigidbody> rb;
-
-public:
     void onStart() override;
     void onTriggerBegin(Collider& other) override;
+
+private:
+    // State
+    Ref<Rigidbody> rb;
 };
 
 }  // namespace dustup

@@ -9,6 +9,7 @@ namespace dustup {
 // list; a kind it carries is taken all the same and gives nothing.
 class GunPickUp : public Component {
 public:
+    // Level data
     TemplateRef theGun;  // carries a GunShooting
 
     void onTriggerBegin(Collider& other) override;

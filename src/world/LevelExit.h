@@ -10,7 +10,8 @@ namespace dustup {
 // buttons lead on. It loads no scene itself.
 class LevelExit : public Component {
 public:
-    Ref<Object> level1ExitPanel;
+    // Level data
+    Ref<Object> level1ExitPanel;  // shown 2 s after the character arrives
 
     void onTriggerBegin(Collider& other) override;
 

@@ -9,22 +9,22 @@ namespace dustup {
 // once its hits are used up.
 class OilBarrel : public Component {
 public:
+    // Level data
     float barrelHealth = 2;  // hits left
-    TemplateRef fire;
+    TemplateRef fire;        // shown from the first hit on
     TemplateRef explosionEffect;
-    float timeToDestroyExplosion = 0;
-    TemplateRef smoke;
-    float timeToDestroySmoke = 0;
+    float timeToDestroyExplosion = 0;  // seconds the explosion stays
+    TemplateRef smoke;                 // left by the explosion
+    float timeToDestroySmoke = 0;      // seconds the smoke stays
 
-private:
-    bool barrelHit = false;  // the fire has been lit
-
-public:
     void onTriggerBegin(Collider& other) override;
 
     void DestroyBarrel();
 
 private:
+    // State
+    bool barrelHit = false;  // the fire has been lit
+
     void CreateExplosion();
     void CreateSmoke();
 };

@@ -8,8 +8,9 @@ namespace dustup {
 // it nears the point and never overshoots.
 class PendulumCenter : public Component {
 public:
+    // Level data
     float goingSpeed = 0;  // share of the way per second
-    Ref<Object> movePos;
+    Ref<Object> movePos;   // where it glides to
 
     void onFrame() override;
 };

@@ -10,17 +10,17 @@ namespace dustup {
 // itself off. The shot flies on.
 class PendulumTrigger : public Component {
 public:
+    // Level data
     Ref<Object> pendulum;  // switched off until the trigger fires
 
-private:
-    Ref<Collider> triggerCollider;
-    bool hit = false;  // the pendulum has been switched on
-
-public:
     void onStart() override;
     void onTriggerBegin(Collider& other) override;
 
 private:
+    // State
+    Ref<Collider> triggerCollider;  // its own, switched off when it fires
+    bool hit = false;               // the pendulum has been switched on
+
     Routine GoingAtCenter();
 };
 

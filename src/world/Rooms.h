@@ -11,8 +11,9 @@ namespace dustup {
 // enemies so that the doors unlock once every one of them is gone. It does not wake them.
 class Rooms : public Component {
 public:
-    std::vector<Ref<Object>> enemies;
-    bool roomActive = false;  // the character is inside
+    // Level data
+    std::vector<Ref<Object>> enemies;  // swept of destroyed ones; the doors open once it is empty
+    bool roomActive = false;           // the character is inside
 
     void onTriggerBegin(Collider& other) override;
     void onTriggerEnd(Collider& other) override;
