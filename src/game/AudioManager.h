@@ -9,6 +9,7 @@ class AudioManager : public Component {
 public:
     static inline Ref<AudioManager> instance;
 
+    // Level data
     Ref<AudioSource> playerBulletAudio;
     Ref<AudioSource> enemyHitAudio;
     Ref<AudioSource> oilBarrelHitAudio;

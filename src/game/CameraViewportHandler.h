@@ -17,10 +17,11 @@ public:
     // Last one created.
     static inline Ref<CameraViewportHandler> Instance;
 
-    Color wireColor{1, 1, 1, 1};
-    float UnitsSize = 1.0f;
-    Constraint constraint = Constraint::Portrait;
-    Ref<Camera> camera;
+    // Level data
+    Color wireColor{1, 1, 1, 1};                   // the design view's guide colour
+    float UnitsSize = 1.0f;                        // world units of the fixed dimension
+    Constraint constraint = Constraint::Portrait;  // which dimension is fixed
+    Ref<Camera> camera;                            // the camera on its own object, found at creation
 
     float Width() const { return _width; }
     float Height() const { return _height; }
@@ -40,9 +41,10 @@ public:
     void ComputeResolution();
 
 private:
-    float _width = 0;
+    // State
+    float _width = 0;  // of the view, in world units
     float _height = 0;
-    Vec3 _bl, _bc, _br;
+    Vec3 _bl, _bc, _br;  // the nine anchor points: bottom, middle and top rows, left to right
     Vec3 _ml, _mc, _mr;
     Vec3 _tl, _tc, _tr;
 };

@@ -8,6 +8,7 @@ class CarryForwardInfo : public Component {
 public:
     static inline Ref<CarryForwardInfo> instance;
 
+    // Level data
     float currentHealth = 0;
     float maxHealth = 0;
     int currentCoins = 0;

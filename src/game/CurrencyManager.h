@@ -8,8 +8,9 @@ class CurrencyManager : public Component {
 public:
     static inline Ref<CurrencyManager> instance;
 
-    int currentCoins = 0;
-    int enemiesKilled = 0;
+    // Level data
+    int currentCoins = 0;   // coins held in this level
+    int enemiesKilled = 0;  // kills counted in this level: the HUD's and the leaderboard's score
 
     void onCreate() override;
 

@@ -7,10 +7,11 @@ namespace dustup {
 // frame; the others are switched off.
 class PlayerSelectManager : public Component {
 public:
-    Ref<Object> goodPlayer;
+    // Level data
+    Ref<Object> goodPlayer;  // the three characters' objects: the chosen one is switched on
     Ref<Object> AmigoPlayer;
     Ref<Object> AngelEyesPlayer;
-    Ref<Object> goodGunButton;
+    Ref<Object> goodGunButton;  // and their on-screen gun buttons
     Ref<Object> amigoGunButton;
     Ref<Object> angelGunButton;
 

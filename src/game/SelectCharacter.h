@@ -10,8 +10,9 @@ class SelectCharacter : public Component {
 public:
     static inline Ref<SelectCharacter> instance;
 
-    int selectedCharacter = 0;  // 0 none, 1 Good, 2 Amigo, 3 AngelEyes
-    Ref<Button> levelSelectButton;
+    // Level data
+    int selectedCharacter = 0;      // 0 none, 1 Good, 2 Amigo, 3 AngelEyes
+    Ref<Button> levelSelectButton;  // opens the level panel; interactable once a character is chosen
     Ref<Object> levelSelectPanel;
 
     void onCreate() override;

@@ -8,20 +8,20 @@ namespace dustup {
 // IncreaseHealth (refused when the purse is short) or RestoreHealth (never refused).
 class ShopIncHealth : public Component {
 public:
-    float incHealth = 0;
-    int healthCost = 0;
-
-private:
-    Ref<Button> button;
-
-public:
-    int restHealthCost = 0;
-    int restoreHealth = 0;
+    // Level data
+    float incHealth = 0;     // health added by IncreaseHealth
+    int healthCost = 0;      // the price of IncreaseHealth
+    int restHealthCost = 0;  // the price of RestoreHealth
+    int restoreHealth = 0;   // health added by RestoreHealth
 
     void onStart() override;
 
     void IncreaseHealth();
     void RestoreHealth();
+
+private:
+    // State
+    Ref<Button> button;  // the button on its own object
 };
 
 }  // namespace dustup

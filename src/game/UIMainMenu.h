@@ -6,6 +6,7 @@ namespace dustup {
 // The menu scene's panels and the way out of the application.
 class UIMainMenu : public Component {
 public:
+    // Level data
     Ref<Object> characterSelectPanel;
     Ref<Object> creditsPanel;
     Ref<Object> levelSelectPanel;

@@ -12,12 +12,13 @@ class UIManager : public Component {
 public:
     static inline Ref<UIManager> instance;
 
+    // Level data
     Ref<Slider> playerHealthSlider;
     Ref<Text> playerHealthText;
     Ref<Text> coinsText;
     Ref<Object> pausePanel;
     Ref<Text> enemiesKilledText;
-    std::string leaderboardID = "dustup_cowboys_down";
+    std::string leaderboardID = "dustup_cowboys_down";  // the leaderboard that receives the kill count
 
     void onCreate() override;
     void onStart() override;
