@@ -12,12 +12,13 @@ class AdManager : public Component, public AdsInitializationListener {
 public:
     static inline Ref<AdManager> instance;
 
-    AdManager();
+    // Level data
+    std::string _androidGameId;          // the game's identifier with the ads service on Android
+    std::string _iOSGameId;              // and on iOS
+    bool _testMode = false;              // asks the service for test advertisements
+    bool initializationSuccess = false;  // the service has reported itself initialised
 
-    std::string _androidGameId;
-    std::string _iOSGameId;
-    bool _testMode = false;
-    bool initializationSuccess = false;
+    AdManager();
 
     void onCreate() override;
 
@@ -27,7 +28,8 @@ public:
     void onInitializationFailed(InitializationError error, const std::string& message) override;
 
 private:
-    std::string _gameId;
+    // State
+    std::string _gameId;  // the identifier in use, chosen at creation
 };
 
 }  // namespace dustup

@@ -9,7 +9,8 @@ namespace dustup {
 // disabled, so Amigo stays locked there unless the level data unlocks it.
 class AmigoRewardedAdButton : public RewardedAdButton {
 public:
-    Ref<Button> amigoButton;
+    // Level data
+    Ref<Button> amigoButton;  // the character panel's Amigo choice, which the reward unlocks
 
     AmigoRewardedAdButton();
 

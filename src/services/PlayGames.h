@@ -15,7 +15,8 @@ public:
     static inline std::shared_ptr<GameServicesClient> platform;
     static inline Ref<PlayGames> instance;
 
-    int playerScore = 0;
+    // Level data
+    int playerScore = 0;  // the last score handed to AddScoreToLeaderboard
 
     void onCreate() override;
     void onStart() override;
@@ -27,11 +28,10 @@ public:
     void UnlockAchievement();
 
 private:
-    // Asked of the client every time; before the first sign-in nobody is signed in.
+    // State
+    std::string leaderboardID;  // the last leaderboard handed to AddScoreToLeaderboard
+    std::string achievementID;  // what UnlockAchievement unlocks; nothing sets it
     static bool authenticated() { return platform && platform->isSignedIn(); }
-
-    std::string leaderboardID;
-    std::string achievementID;
 };
 
 }  // namespace dustup

@@ -15,8 +15,9 @@ namespace dustup {
 // differ only in their default units, their reward and whether they register an instance.
 class RewardedAdButton : public Component, public AdsLoadListener, public AdsShowListener {
 public:
-    Ref<Button> _showAdButton;
-    std::string _androidAdUnitId;
+    // Level data
+    Ref<Button> _showAdButton;     // shows the advertisement
+    std::string _androidAdUnitId;  // the ad unit used on Android
 
     void onCreate() override;
     void onDestroy() override;
@@ -43,15 +44,17 @@ protected:
     void LoadLevel(int buildIndex);
 
 private:
-    std::string _iOsAdUnitId;
-    std::string _adUnitId;
-    int showAdAction_ = 0;  // the press action, once attached
+    // State
+    std::string _iOsAdUnitId;  // and on iOS
+    std::string _adUnitId;     // the ad unit in use, chosen at creation
+    int showAdAction_ = 0;     // the press action, once attached
 };
 
 // The fields and operations every kind registers.
 template <class C>
 void describeRewardedAdButton(KindBuilder<C>& kind) {
-    kind.field("_showAdButton", &C::_showAdButton).required()
+    kind.field("_showAdButton", &C::_showAdButton)
+        .required()
         .field("_androidAdUnitId", &C::_androidAdUnitId)
         .operation("LoadAd", &C::LoadAd)
         .operation("ShowAd", &C::ShowAd);
