@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/base/Assets.h"
 #include "platform/base/Math.h"
 #include "platform/base/Routine.h"
 #include "platform/core/Component.h"
+#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/base/Assets.h"
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
+#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

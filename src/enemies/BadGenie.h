@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/base/Assets.h"
 #include "platform/base/Routine.h"
 #include "platform/core/Component.h"
+#include "platform/core/Template.h"
 #include "platform/media/SpriteRenderer.h"
 
 namespace dustup {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/base/Assets.h"
 #include "platform/core/Component.h"
+#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 
 namespace dustup {

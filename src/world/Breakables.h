@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/base/Assets.h"
 #include "platform/core/Component.h"
+#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 
 namespace dustup {

@@ -1,13 +1,12 @@
 #pragma once
-// Shared, read-only resources that level data names: sprites, sound clips, fonts, templates.
+// Shared, read-only resources that level data names: sprites, sound clips, fonts (templates,
+// which hold objects, are in core/Template.h).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace dustup {
-
-class Object;
 
 struct Sprite {
     std::string path;
@@ -28,18 +27,5 @@ struct Font {
     std::string path;
 };
 using FontRef = std::shared_ptr<const Font>;
-
-// A stored object description from which copies are spawned. The root object and its
-// descendants live outside every scene: they are never created, stepped or drawn.
-struct Template {
-    std::string name;
-    std::shared_ptr<Object> root;
-
-    Template() = default;
-    Template(const Template&) = delete;
-    Template& operator=(const Template&) = delete;
-    ~Template();  // releases the tree: references inside it may form loops
-};
-using TemplateRef = std::shared_ptr<const Template>;
 
 }  // namespace dustup

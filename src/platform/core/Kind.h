@@ -13,18 +13,21 @@
 #include "platform/base/Assets.h"
 #include "platform/base/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Template.h"
 
 namespace dustup {
 
 class Component;
 class Object;
+struct CopyMap;
 
 enum class FieldType {
     Bool, Int, Float, String, Vec3, Color, Enum,
     ObjectRef, ComponentRef, ObjectList, ComponentList,
     Template, Sprite, AudioClip, Font,
-    PressActions,        // a button's press actions (Widget.h)
-    AnimatorController,  // an animator's states and transitions (Animator.h)
+    // Values of types defined above core; they copy and clear themselves (FieldInfo).
+    PressActions,        // a button's press actions (ui/Widget.h)
+    AnimatorController,  // an animator's states and transitions (media/Animator.h)
     TemplateList,
 };
 
@@ -43,6 +46,10 @@ struct FieldInfo {
     std::function<void(void* field)> listClear;
     // Component references and lists: whether a component is of the kind named.
     std::function<bool(const Component&)> accepts;
+    // Values of types defined above core: how a copy takes the value (references into the
+    // copied trees pointed at the copies), and how the references inside it are emptied.
+    std::function<void(const void* from, void* to, const CopyMap& map)> copyValue;
+    std::function<void(void* field)> clearValue;
     // A reference that level data must give: loading fails when it is missing.
     bool required = false;
 
@@ -61,7 +68,6 @@ public:
 
     const FieldInfo* field(std::string_view n) const;
     const std::function<void(Component&)>* operation(std::string_view n) const;
-    // Empties every registered reference field (objects, components, lists of either) of `c`.
 
     static const Kind* find(std::string_view name);
     static const std::vector<const Kind*>& all();

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Copy.h"
 #include "platform/core/World.h"
-#include "platform/data/Copy.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace dustup {
 
@@ -97,7 +94,7 @@ Component& Object::addComponent(std::shared_ptr<Component> c, const Kind* kind) 
 }
 
 void Object::transformChanged() {
-    if (world_ && created_ && !destroyed_) world_->physics().objectMoved(*this);
+    if (world_ && created_ && !destroyed_) world_->objectMoved(*this);
 }
 
 }  // namespace dustup

@@ -3,25 +3,17 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/data/Copy.h"
-#include "platform/media/Animator.h"
-#include "platform/media/SpriteRenderer.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/ui/Camera.h"
-#include "platform/ui/Widget.h"
+#include "platform/core/Copy.h"
 
 namespace dustup {
 
 namespace {
 World* currentWorld = nullptr;
 
-// Seconds of game time a renderer may stay unseen from its start before it counts as gone.
-constexpr double kNeverSeenGrace = 1.0;
 
-bool isPhysicsPart(const Component& c) {
-    return dynamic_cast<const Rigidbody*>(&c) || dynamic_cast<const Collider*>(&c);
+std::vector<WorldPartMaker>& makers() {
+    static std::vector<WorldPartMaker> list;
+    return list;
 }
 
 void collectSubtree(Object& o, std::vector<Object*>& out) {
@@ -36,11 +28,19 @@ bool isInSubtree(const Object* o, const Object& root) {
 }
 }  // namespace
 
+bool addWorldPart(WorldPartMaker make) {
+    makers().push_back(make);
+    return true;
+}
+
+const std::vector<WorldPartMaker>& worldPartMakers() { return makers(); }
+
 World::World(const WorldSettings& settings) : settings_(settings), random_(settings.seed), screen_(settings.screen) {
     time_.stepLength_ = settings.stepLength;
     application_.setIsIOS(settings.isIOS);
     currentWorld = this;
-    physics_ = std::make_unique<Physics>(*this);
+    for (WorldPartMaker make : worldPartMakers())
+        if (auto part = make(*this)) parts_.push_back(std::move(part));
 }
 
 World::~World() {
@@ -57,7 +57,7 @@ World::~World() {
         if (!r->isDestroyed()) destroyNow(*r);
     pendingDestroy_.clear();
     sweepDestroyed();
-    physics_.reset();
+    parts_.clear();
     if (currentWorld == this) currentWorld = nullptr;
 }
 
@@ -101,7 +101,8 @@ void World::create(Object& root) {
     for (Object* o : live)
         for (auto& c : o->components_)
             if (!c->created_) fresh.push_back(c.get());
-    for (Object* o : live) physics_->objectCreated(*o);
+    for (Object* o : live)
+        for (WorldPart* p : followers_) p->objectCreated(*o);
     for (Component* c : fresh)
         if (!c->entered_) {
             c->entered_ = true;
@@ -121,7 +122,7 @@ void World::create(Object& root) {
 void World::registerComponent(Component& c) {
     Object& o = c.object();
     if (!o.activeInScene_) return;  // created with the object when it is switched on
-    if (isPhysicsPart(c)) physics_->objectCreated(o);
+    for (WorldPart* p : followers_) p->componentAdded(c);
     c.entered_ = true;
     c.onEnterScene();
     c.created_ = true;
@@ -181,13 +182,15 @@ void World::activeChanged(Object& o, bool wasActive) {
     if (wasActive && !o.activeInScene_) {
         // Switched off: calls stop, routines and contacts end.
         endRoutines(o);
-        physics_->objectActiveChanged(o);
-        for (auto& [finger, button] : pressedButtons_)
-            if (button && isInSubtree(&button->object(), o)) button = nullptr;
+        for (WorldPart* p : followers_) p->objectSwitched(o);
     } else if (!wasActive && o.activeInScene_) {
-        physics_->objectActiveChanged(o);
+        for (WorldPart* p : followers_) p->objectSwitched(o);
         create(o);  // objects switched on for the first time are created now
     }
+}
+
+void World::objectMoved(Object& o) {
+    for (WorldPart* p : followers_) p->objectMoved(o);
 }
 
 void World::startRoutine(Object& owner, Routine routine) {
@@ -242,11 +245,12 @@ void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
 }
 
 Camera* World::mainCamera() const {
+    const std::vector<Component*>& all = cameras_.components();
     Camera* first = nullptr;
-    for (Camera* c : cameras_) {
-        if (!c->activeAndEnabled()) continue;
-        if (c->object().compareTag("MainCamera")) return c;
-        if (!first) first = c;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i]->activeAndEnabled()) continue;
+        if (all[i]->object().compareTag("MainCamera")) return cameras_.items()[i];
+        if (!first) first = cameras_.items()[i];
     }
     return first;
 }
@@ -273,11 +277,11 @@ void World::runFrame(float realFrameTime) {
     time_.unscaledFrameTime_ = unscaled;
     time_.frameTime_ = std::min(unscaled * time_.timeScale_, Time::kMaxFrameTime);
 
-    // 2. Starts, and presses of buttons by this frame's touches.
+    // 2. Starts, then the hooks after them: presses of buttons by this frame's touches.
     runStarts();
-    dispatchButtonPresses();
+    run(hooks_.afterStarts, time_.frameTime_);
 
-    // 3. Physics steps.
+    // 3. Physics steps: starts, onStep, then the hooks in a step (the Box2D step, contacts).
     time_.accumulator_ += time_.frameTime_;
     double step = time_.stepLength_;
     while (time_.timeScale_ > 0 && time_.accumulator_ >= step - 1e-9) {
@@ -290,11 +294,15 @@ void World::runFrame(float realFrameTime) {
     runStarts();
     runFramePass();
 
-    // 5-7. Routines, answers of the ads service, animation, visibility and drawing.
+    // 5. Routines, then the hooks after them: the answers of the ads service that are due.
     runRoutines();
-    deliverAdsAnswers(unscaled);
-    runAnimation();
-    runVisibility();
+    run(hooks_.afterRoutines, unscaled);
+
+    // 6. Animation.
+    run(hooks_.animation, time_.frameTime_);
+
+    // 7. Visibility, then drawing when there is a window.
+    run(hooks_.visibility, time_.frameTime_);
     if (drawHook) drawHook();
 
     // 8. Destruction and scene loads.
@@ -336,8 +344,7 @@ void World::runStep() {
     input_.markSeenByStep();
     runStarts();
     callEach(stepCalls_, Component::kSkipStep, &Component::onStep);
-    physics_->step(time_.stepLength_);
-    physics_->reportContacts();
+    run(hooks_.inStep, time_.stepLength_);
     time_.inStep_ = false;
 }
 
@@ -359,84 +366,8 @@ void World::runRoutines() {
                     routines_.end());
 }
 
-void World::runAnimation() {
-    // An event may switch things on or off; animators joining now wait for the next frame.
-    for (std::size_t i = 0, n = animators_.size(); i < n && i < animators_.size(); ++i) {
-        Animator* a = animators_[i];
-        if (a->activeAndEnabled()) a->advance(time_.frameTime_);
-    }
-}
-
-void World::runVisibility() {
-    // The views are taken once, as the pass starts.
-    viewRects_.clear();
-    for (Camera* cam : cameras_) {
-        if (!cam->activeAndEnabled()) continue;
-        Vec3 vmin, vmax;
-        cam->viewRect(vmin, vmax);
-        viewRects_.emplace_back(vmin, vmax);
-    }
-    for (std::size_t i = 0, n = renderers_.size(); i < n && i < renderers_.size(); ++i) {
-        SpriteRenderer* r = renderers_[i];
-        bool seen = false;
-        Vec3 min, max;
-        const bool drawn = r->activeAndEnabled() && r->bounds(min, max);
-        if (drawn) {
-            for (const auto& [vmin, vmax] : viewRects_) {
-                if (max.x >= vmin.x && min.x <= vmax.x && max.y >= vmin.y && min.y <= vmax.y) {
-                    seen = true;
-                    break;
-                }
-            }
-        }
-        bool wasSeen = r->visible_;
-        r->visible_ = seen;
-        bool left = wasSeen && !seen;
-        if (seen) r->settled_ = true;
-        // A renderer that has never been seen counts as leaving the view once it has stayed
-        // unseen for a while: a shot fired just outside the view and flying away must not
-        // live for ever, while one flying into the view has the time to come in.
-        if (!r->settled_ && drawn && time_.clock_ - r->joinedAt_ >= kNeverSeenGrace) {
-            r->settled_ = true;
-            left = true;
-        }
-        if (left && r->object().activeInScene()) {
-            Object& o = r->object();
-            for (std::size_t k = 0; k < o.components_.size(); ++k) {
-                Component* c = o.components_[k].get();
-                if (c->activeAndEnabled()) c->onInvisible();
-            }
-        }
-    }
-}
-
-void World::dispatchButtonPresses() {
-    for (const Touch& t : input_.touches()) {
-        if (t.phase == TouchPhase::Began) {
-            // A began carried over from a frame without a step is still the same touch.
-            bool known = std::any_of(pressedButtons_.begin(), pressedButtons_.end(),
-                                     [&](const auto& p) { return p.first == t.fingerId; });
-            if (known) continue;
-            Button* hit = nullptr;
-            // The last button in the list is the one drawn on top.
-            for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it)
-                if ((*it)->activeAndEnabled() && (*it)->interactable && (*it)->contains(t.position)) {
-                    hit = *it;
-                    break;
-                }
-            if (hit) pressedButtons_.emplace_back(t.fingerId, hit);
-        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
-            for (auto it = pressedButtons_.begin(); it != pressedButtons_.end(); ++it) {
-                if (it->first != t.fingerId) continue;
-                Button* b = it->second;
-                pressedButtons_.erase(it);
-                if (t.phase == TouchPhase::Ended && b && b->activeAndEnabled() && b->interactable &&
-                    b->contains(t.position))
-                    b->press();
-                break;
-            }
-        }
-    }
+void World::run(const std::vector<FrameHooks::Hook>& hooks, float seconds) {
+    for (const auto& hook : hooks) hook(seconds);
 }
 
 void World::destroyDue() {
@@ -491,15 +422,14 @@ void World::destroyNow(Object& root) {
         for (std::size_t i = 0; i < o->components_.size(); ++i)
             if (o->components_[i]->created_) o->components_[i]->onDestroy();
     for (Object* o : doomed) {
-        if (o->created_) physics_->objectDestroyed(*o);
+        if (o->created_)
+            for (WorldPart* p : followers_) p->objectDestroyed(*o);
         for (auto& c : o->components_) {
             if (c->entered_) c->onLeaveScene();
             c->destroyed_ = true;
         }
         o->destroyed_ = true;
     }
-    for (auto& [finger, button] : pressedButtons_)
-        if (button && button->isDestroyed()) button = nullptr;
     // Detach from the parent; a top object leaves the roots in the sweep.
     if (root.parent_) {
         auto& siblings = root.parent_->children_;
@@ -531,7 +461,7 @@ void World::sweepDestroyed() {
     stepCalls_.erase(std::remove_if(stepCalls_.begin(), stepCalls_.end(), gone), stepCalls_.end());
     frameCalls_.erase(std::remove_if(frameCalls_.begin(), frameCalls_.end(), gone), frameCalls_.end());
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone), pendingStarts_.end());
-    renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), gone), renderers_.end());
+    renderers_.sweep();
     // A destroyed record keeps its plain fields for whoever still names it; its references
     // are dropped, so that two dead records naming each other do not keep each other.
     for (auto& c : graveyard_)

@@ -1,5 +1,6 @@
 #pragma once
-// A running game world: its objects, clocks, input, physics and services, and the frame loop.
+// A running game world: its objects, clocks, input, the parts the layers above core add to it
+// (WorldPart.h), and the frame loop.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,9 +14,11 @@
 #include "platform/base/Random.h"
 #include "platform/base/Routine.h"
 #include "platform/base/Time.h"
+#include "platform/core/ComponentRegister.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
-#include "platform/services/AdsService.h"
+#include "platform/core/WorldPart.h"
+#include "platform/core/WorldSettings.h"
 
 namespace dustup {
 
@@ -25,18 +28,6 @@ class SpriteRenderer;
 class Button;
 class AudioOutput;
 class Animator;
-
-struct WorldSettings {
-    float stepLength = 0.02f;
-    float headlessFrameTime = 0.02f;
-    Screen screen;
-    std::uint32_t seed = 1;
-    bool isIOS = false;
-    // Interface pixels per sprite pixel: a picture sized to its sprite shows each sprite pixel
-    // as a square this many interface pixels wide.
-    float uiPixelScale = 1;
-    AdsIdentifiers ads;
-};
 
 class World {
 public:
@@ -53,6 +44,7 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     DebugLog& log() { return log_; }
+    // The physics world, made by the physics part (physics/Physics.h).
     Physics& physics() { return *physics_; }
     Application& application() { return application_; }
     Screen& screen() { return screen_; }
@@ -95,12 +87,21 @@ public:
     void endRoutines(Object& owner);
     int routineCount() const;
 
+    // The scene's cameras, sprite renderers, animators and buttons, kept by those components as
+    // they join and leave the scene; read by the passes above core and by the tools.
+    // The enabled camera tagged "MainCamera", else the first enabled one; null when none is.
     Camera* mainCamera() const;
-    const std::vector<Camera*>& cameras() const { return cameras_; }
-    const std::vector<SpriteRenderer*>& spriteRenderers() const { return renderers_; }
-    const std::vector<Button*>& buttons() const { return buttons_; }
+    const std::vector<Camera*>& cameras() const { return cameras_.items(); }
+    const std::vector<SpriteRenderer*>& spriteRenderers() const { return renderers_.items(); }
+    const std::vector<Animator*>& animators() const { return animators_.items(); }
+    const std::vector<Button*>& buttons() const { return buttons_.items(); }
     // Called after the visibility pass when there is a window to draw into.
     std::function<void()> drawHook;
+
+    // For the parts above core, as they join the world: the frame's hook lists, and the parts
+    // that hear of objects' lives.
+    FrameHooks& hooks() { return hooks_; }
+    void followObjects(WorldPart& part) { followers_.push_back(&part); }
 
     std::uint64_t nextOrder() { return ++orderCounter_; }
 
@@ -116,21 +117,19 @@ private:
     void runStep();
     void runFramePass();
     void runRoutines();
-    void runAnimation();
-    void runVisibility();
-    void dispatchButtonPresses();
+    void run(const std::vector<FrameHooks::Hook>& hooks, float seconds);
     void destroyDue();
     void endOfFrame();
     void destroyNow(Object& object);
     void sweepDestroyed();
     void createTree(Object& o, std::vector<Object*>& live);
     void activeChanged(Object& o, bool wasActive);
+    void objectMoved(Object& o);
     void resume(std::size_t index);
 
     void registerComponent(Component& c);
     void enlist(Component& c);
     void callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)());
-    void unregisterRuntimePart(Component& c);
 
     WorldSettings settings_;
     Time time_;
@@ -139,7 +138,11 @@ private:
     DebugLog log_;
     Application application_;
     Screen screen_;
-    std::unique_ptr<Physics> physics_;
+    // The parts made by the layers above core, their hooks and those following objects.
+    std::vector<std::unique_ptr<WorldPart>> parts_;
+    FrameHooks hooks_;
+    std::vector<WorldPart*> followers_;
+    Physics* physics_ = nullptr;
     AudioOutput* audioOutput_ = nullptr;
 
     // Destroyed objects and components leave the lists below in one sweep at the end of the
@@ -150,21 +153,18 @@ private:
     // walk every collider, renderer and widget of the scene.
     std::vector<Component*> stepCalls_;
     std::vector<Component*> frameCalls_;
-    // Camera view rectangles of the visibility pass being run (kept for their capacity).
-    std::vector<std::pair<Vec3, Vec3>> viewRects_;
     std::vector<Component*> pendingStarts_;
     // Records of components destroyed this frame, held until the lists drop them.
     std::vector<std::shared_ptr<Component>> graveyard_;
     bool sweepNeeded_ = false;
-    std::vector<Camera*> cameras_;
-    std::vector<SpriteRenderer*> renderers_;
-    std::vector<Animator*> animators_;
-    std::vector<Button*> buttons_;
+    ComponentRegister<Camera> cameras_;
+    ComponentRegister<SpriteRenderer> renderers_;
+    ComponentRegister<Animator> animators_;
+    ComponentRegister<Button> buttons_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     // Objects with a destruction asked for; each keeps its due time (earliest asked).
     std::vector<std::shared_ptr<Object>> pendingDestroy_;
     std::vector<std::shared_ptr<Object>> dueNow_;
-    std::vector<std::pair<int, Button*>> pressedButtons_;  // finger id -> button it began on
     std::uint64_t orderCounter_ = 0;
     int pendingScene_ = -1;
     int sceneIndex_ = -1;
@@ -177,6 +177,7 @@ private:
     friend class SpriteRenderer;
     friend class Animator;
     friend class Button;
+    friend class Physics;
     friend struct WaitSeconds;
     friend struct WaitFrame;
 };

@@ -9,7 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetStore.h"
-#include "platform/data/Copy.h"
+#include "platform/core/Copy.h"
 #include "platform/data/FieldValue.h"
 #include "platform/data/JsonText.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Assets.h"
+#include "platform/core/Template.h"
 
 namespace dustup {
 

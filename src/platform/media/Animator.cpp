@@ -5,11 +5,26 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldPart.h"
 #include "platform/media/SpriteRenderer.h"
 
 namespace dustup {
 
 DUSTUP_KIND(Animator) { kind.field("controller", &Animator::controller); }
+
+namespace {
+// The animation pass of every world: each enabled animator moves on by the frame time. An
+// event may switch things on or off; animators joining now wait for the next frame.
+std::unique_ptr<WorldPart> joinAnimation(World& world) {
+    world.hooks().animation.emplace_back([&world](float frameTime) {
+        const std::vector<Animator*>& all = world.animators();
+        for (std::size_t i = 0, n = all.size(); i < n && i < all.size(); ++i)
+            if (all[i]->activeAndEnabled()) all[i]->advance(frameTime);
+    });
+    return nullptr;
+}
+[[maybe_unused]] const bool joined = addWorldPart(&joinAnimation);
+}  // namespace
 
 AnimatorParam::AnimatorParam(std::string_view name) : name_(name) {
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -44,7 +59,7 @@ int Animator::frameIndex() const {
 }
 
 void Animator::onEnterScene() {
-    world().animators_.push_back(this);
+    world().animators_.add(*this);
     // Resolved once: firing an event looks nothing up by name.
     renderer_ = getComponent<SpriteRenderer>().get();
     calls_.clear();
@@ -58,8 +73,7 @@ void Animator::onEnterScene() {
 }
 
 void Animator::onLeaveScene() {
-    auto& list = world().animators_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    world().animators_.remove(*this);
 }
 
 void Animator::advance(float seconds) {

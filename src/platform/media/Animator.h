@@ -56,9 +56,15 @@ struct AnimatorController {
 };
 using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
 
+// Copies share the controller; it names no object.
 template <>
 struct FieldTraits<AnimatorControllerRef> {
-    static void fill(FieldInfo& f) { f.type = FieldType::AnimatorController; }
+    static void fill(FieldInfo& f) {
+        f.type = FieldType::AnimatorController;
+        f.copyValue = [](const void* from, void* to, const CopyMap&) {
+            *static_cast<AnimatorControllerRef*>(to) = *static_cast<const AnimatorControllerRef*>(from);
+        };
+    }
 };
 
 class Animator : public Component {

@@ -7,6 +7,11 @@
 
 namespace dustup {
 
+namespace {
+// Seconds of game time a renderer may stay unseen from its start before it counts as gone.
+constexpr double kNeverSeenGrace = 1.0;
+}  // namespace
+
 DUSTUP_KIND(SpriteRenderer) {
     kind.field("sprite", &SpriteRenderer::sprite)
         .field("color", &SpriteRenderer::color)
@@ -31,10 +36,25 @@ bool SpriteRenderer::bounds(Vec3& min, Vec3& max) const {
     return true;
 }
 
+bool SpriteRenderer::updateSeen(bool seen, bool drawn, double clock) {
+    bool wasSeen = visible_;
+    visible_ = seen;
+    bool left = wasSeen && !seen;
+    if (seen) settled_ = true;
+    // A renderer that has never been seen counts as leaving the view once it has stayed
+    // unseen for a while: a shot fired just outside the view and flying away must not
+    // live for ever, while one flying into the view has the time to come in.
+    if (!settled_ && drawn && clock - joinedAt_ >= kNeverSeenGrace) {
+        settled_ = true;
+        left = true;
+    }
+    return left;
+}
+
 // A destroyed renderer leaves the list in the world's end-of-frame sweep.
 void SpriteRenderer::onEnterScene() {
     joinedAt_ = world().time().preciseClock();
-    world().renderers_.push_back(this);
+    world().renderers_.add(*this);
 }
 
 }  // namespace dustup

@@ -28,6 +28,9 @@ public:
     bool isVisible() const { return visible_; }
     // World-space bounds of the sprite; false when there is no sprite.
     bool bounds(Vec3& min, Vec3& max) const;
+    // The visibility pass (ui/Visibility.cpp): whether a camera sees the renderer now, whether
+    // it is drawn at all, and the game clock. True when it has just left the view.
+    bool updateSeen(bool seen, bool drawn, double clock);
 
 protected:
     void onEnterScene() override;
@@ -37,7 +40,6 @@ private:
     // Seen at least once, or given up on after staying unseen since it joined the scene.
     bool settled_ = false;
     double joinedAt_ = 0;        // game clock
-    friend class World;
 };
 
 }  // namespace dustup

@@ -39,6 +39,9 @@ struct PairHash {
 
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
+std::unique_ptr<WorldPart> makePhysics(World& world) { return std::make_unique<Physics>(world); }
+[[maybe_unused]] const bool joined = addWorldPart(&makePhysics);
+
 b2BodyType toBox2d(BodyType t) {
     switch (t) {
         case BodyType::Kinematic: return b2_kinematicBody;
@@ -305,7 +308,14 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     }
 };
 
-Physics::Physics(World& world) : impl_(std::make_unique<Impl>(world)) {}
+Physics::Physics(World& world) : impl_(std::make_unique<Impl>(world)) {
+    world.physics_ = this;
+    world.followObjects(*this);
+    world.hooks().inStep.emplace_back([this](float seconds) {
+        step(seconds);
+        reportContacts();
+    });
+}
 Physics::~Physics() = default;
 
 b2World& Physics::box2d() { return impl_->box2d; }
@@ -345,7 +355,11 @@ void Physics::objectCreated(Object& o) {
         if (auto* col = dynamic_cast<Collider*>(c.get())) impl_->addFixture(*col);
 }
 
-void Physics::objectActiveChanged(Object& root) {
+void Physics::componentAdded(Component& c) {
+    if (dynamic_cast<Rigidbody*>(&c) || dynamic_cast<Collider*>(&c)) objectCreated(c.object());
+}
+
+void Physics::objectSwitched(Object& root) {
     std::vector<Object*> stack{&root};
     while (!stack.empty()) {
         Object* o = stack.back();

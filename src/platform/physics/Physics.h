@@ -5,9 +5,13 @@
 // state. Contacts found during a step are reported after it: begin in the step in which two
 // colliders start to touch, stay in every later step while they touch, end when they part or
 // when either collider, or its object, is switched off or destroyed.
+//
+// Every world makes its physics as one of its parts: the world tells it about objects' lives,
+// and each step of the world's frame runs one Box2D step and then the contact reports.
 #include <memory>
 
 #include "platform/base/Math.h"
+#include "platform/core/WorldPart.h"
 
 class b2World;
 
@@ -18,10 +22,11 @@ class Object;
 class Collider;
 class Rigidbody;
 
-class Physics {
+class Physics : public WorldPart {
 public:
+    // Joins `world`: its physics() from now on.
     explicit Physics(World& world);
-    ~Physics();
+    ~Physics() override;
 
     // Advances the physics world by one step of `seconds`, then writes the bodies' positions
     // and rotations back to their objects.
@@ -33,11 +38,12 @@ public:
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     Vec3 gravity() const;
 
-    // The runtime tells physics about objects: created, switched on/off, moved, destroyed.
-    void objectCreated(Object& o);
-    void objectActiveChanged(Object& o);
-    void objectMoved(Object& o);
-    void objectDestroyed(Object& o);
+    // Objects' lives, told by the world: bodies and colliders join, follow and leave.
+    void objectCreated(Object& o) override;
+    void componentAdded(Component& c) override;
+    void objectSwitched(Object& o) override;
+    void objectMoved(Object& o) override;
+    void objectDestroyed(Object& o) override;
     void colliderEnabledChanged(Collider& c);
 
     b2World& box2d();

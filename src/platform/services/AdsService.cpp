@@ -1,6 +1,8 @@
 #include "platform/services/AdsService.h"
 
 #include "platform/base/Fatal.h"
+#include "platform/core/World.h"
+#include "platform/core/WorldPart.h"
 
 namespace dustup {
 
@@ -26,6 +28,19 @@ bool parseName(const std::string& name, const char* const (&names)[N], E& out) {
         }
     return false;
 }
+
+// The answers that are due, after the routines of every frame, on the service's own clock.
+void deliverAdsAnswers(float unscaledFrameTime) {
+    // The service may be replaced by one of its own answers; keep this one alive meanwhile.
+    if (std::shared_ptr<AdsService> service = installed()) service->deliver(unscaledFrameTime);
+}
+
+std::unique_ptr<WorldPart> joinAdsAnswers(World& world) {
+    world.hooks().afterRoutines.emplace_back(&deliverAdsAnswers);
+    return nullptr;
+}
+[[maybe_unused]] const bool joined = addWorldPart(&joinAdsAnswers);
+
 }  // namespace
 
 void installAdsService(std::shared_ptr<AdsService> service) { installed() = std::move(service); }
@@ -33,11 +48,6 @@ void installAdsService(std::shared_ptr<AdsService> service) { installed() = std:
 AdsService& installedAdsService() {
     if (!installed()) fatal("no ads service is installed (installAdsService at start-up)");
     return *installed();
-}
-
-void deliverAdsAnswers(float unscaledFrameTime) {
-    // The service may be replaced by one of its own answers; keep this one alive meanwhile.
-    if (std::shared_ptr<AdsService> service = installed()) service->deliver(unscaledFrameTime);
 }
 
 const char* nameOf(InitializationError e) { return kInitializationErrors[static_cast<int>(e)]; }

@@ -2,11 +2,11 @@
 // The rewarded-video ads service: initialise once, load an ad unit, show it. Every answer comes
 // back later through a listener, as from a network service, between frames (never inside the
 // call that asked). Answers meant for a listener whose object has been destroyed are dropped.
-#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/WorldSettings.h"
 
 namespace dustup {
 
@@ -77,26 +77,15 @@ public:
     virtual void load(const std::string& adUnitId, ListenerRef<AdsLoadListener> listener) = 0;
     virtual void show(const std::string& adUnitId, ListenerRef<AdsShowListener> listener) = 0;
 
-    // Hands out the answers that have arrived. The world calls it once a frame, with the
+    // Hands out the answers that have arrived. Called once a frame after the routines, with the
     // frame's real (unscaled) time: advertisements play on while the game is paused.
     virtual void deliver(float unscaledFrameTime) = 0;
 };
 
 // The service the application offers the game, installed once at start-up (and by tests).
+// Every world hands out its answers once a frame, after the routines.
 void installAdsService(std::shared_ptr<AdsService> service);
 // The installed service; stops the program with a message when none is installed.
 AdsService& installedAdsService();
-// Called by the world once a frame: hands out the installed service's answers, if there is one.
-void deliverAdsAnswers(float unscaledFrameTime);
-
-// The identifiers the game uses with the service. Each rewarded-ad kind brings its own default
-// units; the maps, keyed by kind name, replace them.
-struct AdsIdentifiers {
-    std::string androidGameId = "5108263";
-    std::string iOSGameId;
-    bool testMode = false;
-    std::map<std::string, std::string, std::less<>> androidAdUnits;
-    std::map<std::string, std::string, std::less<>> iOSAdUnits;
-};
 
 }  // namespace dustup

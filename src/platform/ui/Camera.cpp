@@ -1,7 +1,5 @@
 #include "platform/ui/Camera.h"
 
-#include <algorithm>
-
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -42,11 +40,8 @@ void Camera::viewRect(Vec3& min, Vec3& max) const {
     max = {c.x + halfW, c.y + halfH, 0};
 }
 
-void Camera::onEnterScene() { world().cameras_.push_back(this); }
+void Camera::onEnterScene() { world().cameras_.add(*this); }
 
-void Camera::onLeaveScene() {
-    auto& list = world().cameras_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void Camera::onLeaveScene() { world().cameras_.remove(*this); }
 
 }  // namespace dustup

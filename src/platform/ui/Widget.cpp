@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Copy.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -43,6 +44,17 @@ DUSTUP_KIND(Button) {
 DUSTUP_KIND(Joystick) {
     describeWidget(kind);
     kind.field("handleRange", &Joystick::handleRange).field("deadZone", &Joystick::deadZone);
+}
+
+void FieldTraits<std::vector<Button::PressAction>>::fill(FieldInfo& f) {
+    using Actions = std::vector<Button::PressAction>;
+    f.type = FieldType::PressActions;
+    f.copyValue = [](const void* from, void* to, const CopyMap& map) {
+        auto& dst = *static_cast<Actions*>(to);
+        dst = *static_cast<const Actions*>(from);
+        for (auto& action : dst) action.target = Ref<Component>(map.mapped(action.target.shared()));
+    };
+    f.clearValue = [](void* field) { static_cast<Actions*>(field)->clear(); };
 }
 
 bool Widget::contains(Vec2 p) const {
@@ -95,14 +107,13 @@ void Button::press() {
     }
 }
 
-void Button::onEnterScene() { world().buttons_.push_back(this); }
+void Button::onEnterScene() { world().buttons_.add(*this); }
 
 void Button::onLeaveScene() {
     // A destroyed button is never pressed again. Its actions name components that often name
     // the button back; dropping them lets both records be freed.
     onClick.clear();
-    auto& list = world().buttons_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    world().buttons_.remove(*this);
 }
 
 void Joystick::setAxes(float h, float v) {

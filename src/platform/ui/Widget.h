@@ -81,9 +81,10 @@ private:
     int nextId_ = 1;
 };
 
+// A copy's actions name the copies of their targets; clearing drops every action.
 template <>
 struct FieldTraits<std::vector<Button::PressAction>> {
-    static void fill(FieldInfo& f) { f.type = FieldType::PressActions; }
+    static void fill(FieldInfo& f);
 };
 
 // The on-screen joystick: two axes in [-1, 1], 0 when centred. A finger that begins on its

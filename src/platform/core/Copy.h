@@ -16,6 +16,10 @@ class World;
 struct CopyMap {
     std::unordered_map<const Object*, Object*> objects;
     std::unordered_map<const Component*, Component*> components;
+
+    // The copy of `c` or `o` when it lies in the copied trees; itself otherwise.
+    std::shared_ptr<Component> mapped(const std::shared_ptr<Component>& c) const;
+    Ref<Object> mapped(const Ref<Object>& o) const;
 };
 
 // Builds an uncreated copy of `source` (with its descendants) in `world` under `parent`.
@@ -27,7 +31,8 @@ std::vector<Object*> copyTrees(World& world, const std::vector<const Object*>& s
 std::shared_ptr<Object> copyDetached(const Object& source, Object* parent, CopyMap& map);
 // Copies every registered field of `from` into `to` (two components of the same kind).
 void copyFields(const Component& from, Component& to, const CopyMap& map);
-// Empties every registered reference of `c` (objects, components, templates, press actions),
+// Empties every registered reference of `c` (objects, components, templates, and those inside
+// values of the kinds above core, such as press actions),
 // so that components naming each other keep nothing alive once their tree is let go.
 void clearReferences(Component& c);
 

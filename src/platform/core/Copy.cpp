@@ -1,24 +1,10 @@
-#include "platform/data/Copy.h"
+#include "platform/core/Copy.h"
 
 #include "platform/core/World.h"
-#include "platform/media/Animator.h"
-#include "platform/ui/Widget.h"
 
 namespace dustup {
 
 namespace {
-
-std::shared_ptr<Component> mapped(const std::shared_ptr<Component>& c, const CopyMap& map) {
-    if (!c) return c;
-    auto it = map.components.find(c.get());
-    return it == map.components.end() ? c : it->second->shared_from_this();
-}
-
-Ref<Object> mapped(const Ref<Object>& o, const CopyMap& map) {
-    if (o.empty()) return o;
-    auto it = map.objects.find(o.get());
-    return it == map.objects.end() ? o : it->second->ref();
-}
 
 template <class T>
 void copyValue(const FieldInfo& f, const Component& from, Component& to) {
@@ -56,6 +42,18 @@ Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& m
 
 }  // namespace
 
+std::shared_ptr<Component> CopyMap::mapped(const std::shared_ptr<Component>& c) const {
+    if (!c) return c;
+    auto it = components.find(c.get());
+    return it == components.end() ? c : it->second->shared_from_this();
+}
+
+Ref<Object> CopyMap::mapped(const Ref<Object>& o) const {
+    if (o.empty()) return o;
+    auto it = objects.find(o.get());
+    return it == objects.end() ? o : it->second->ref();
+}
+
 void copyFields(const Component& from, Component& to, const CopyMap& map) {
     for (const FieldInfo& f : from.kind()->fields) {
         switch (f.type) {
@@ -72,29 +70,24 @@ void copyFields(const Component& from, Component& to, const CopyMap& map) {
             case FieldType::AudioClip: copyValue<AudioClipRef>(f, from, to); break;
             case FieldType::Font: copyValue<FontRef>(f, from, to); break;
             case FieldType::ObjectRef:
-                *static_cast<Ref<Object>*>(f.address(to)) = mapped(*static_cast<const Ref<Object>*>(f.at(from)), map);
+                *static_cast<Ref<Object>*>(f.address(to)) = map.mapped(*static_cast<const Ref<Object>*>(f.at(from)));
                 break;
             case FieldType::ObjectList: {
                 auto& dst = *static_cast<std::vector<Ref<Object>>*>(f.address(to));
                 dst.clear();
-                for (const auto& o : *static_cast<const std::vector<Ref<Object>>*>(f.at(from))) dst.push_back(mapped(o, map));
+                for (const auto& o : *static_cast<const std::vector<Ref<Object>>*>(f.at(from))) dst.push_back(map.mapped(o));
                 break;
             }
             case FieldType::ComponentRef:
-                f.setComponent(f.address(to), mapped(f.getComponent(f.at(from)), map));
+                f.setComponent(f.address(to), map.mapped(f.getComponent(f.at(from))));
                 break;
-            case FieldType::AnimatorController: copyValue<AnimatorControllerRef>(f, from, to); break;
-            case FieldType::PressActions: {
-                auto& dst = *static_cast<std::vector<Button::PressAction>*>(f.address(to));
-                dst = *static_cast<const std::vector<Button::PressAction>*>(f.at(from));
-                for (auto& action : dst) action.target = Ref<Component>(mapped(action.target.shared(), map));
-                break;
-            }
+            case FieldType::AnimatorController:
+            case FieldType::PressActions: f.copyValue(f.at(from), f.address(to), map); break;
             case FieldType::ComponentList: {
                 void* dst = f.address(to);
                 f.listClear(dst);
                 const void* src = f.at(from);
-                for (std::size_t i = 0, n = f.listSize(src); i < n; ++i) f.appendComponent(dst, mapped(f.listAt(src, i), map));
+                for (std::size_t i = 0, n = f.listSize(src); i < n; ++i) f.appendComponent(dst, map.mapped(f.listAt(src, i)));
                 break;
             }
         }
@@ -111,8 +104,9 @@ void clearReferences(Component& c) {
             case FieldType::ComponentRef: f.setComponent(at, nullptr); break;
             case FieldType::ComponentList: f.listClear(at); break;
             case FieldType::Template: static_cast<TemplateRef*>(at)->reset(); break;
-            case FieldType::PressActions: static_cast<std::vector<Button::PressAction>*>(at)->clear(); break;
-            default: break;
+            default:
+                if (f.clearValue) f.clearValue(at);
+                break;
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/base/Assets.h"
+#include "platform/core/Template.h"
 
 #include "platform/core/Object.h"
 
