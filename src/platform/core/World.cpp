@@ -10,7 +10,6 @@ namespace dustup {
 namespace {
 World* currentWorld = nullptr;
 
-
 std::vector<WorldPartMaker>& makers() {
     static std::vector<WorldPartMaker> list;
     return list;

@@ -89,12 +89,12 @@ public:
 
     // The scene's cameras, sprite renderers, animators and buttons, kept by those components as
     // they join and leave the scene; read by the passes above core and by the tools.
-    // The enabled camera tagged "MainCamera", else the first enabled one; null when none is.
-    Camera* mainCamera() const;
     const std::vector<Camera*>& cameras() const { return cameras_.items(); }
     const std::vector<SpriteRenderer*>& spriteRenderers() const { return renderers_.items(); }
     const std::vector<Animator*>& animators() const { return animators_.items(); }
     const std::vector<Button*>& buttons() const { return buttons_.items(); }
+    // The enabled camera tagged "MainCamera", else the first enabled one; null when none is.
+    Camera* mainCamera() const;
     // Called after the visibility pass when there is a window to draw into.
     std::function<void()> drawHook;
 
