@@ -52,6 +52,11 @@ void addPlay(CLI::App& app, Commands& c) {
         ->check(CLI::Range(0, 1000000))
         ->type_name("K");
     play->add_option("--screenshot", c.play.screenshot, "save the last frame as a PNG file")->type_name("FILE.png");
+    play->add_option("--scene", c.play.scene, "start on this scene, entered through the menu (default 0, the menu)")
+        ->check(CLI::Range(0, 1000))
+        ->type_name("N");
+    play->add_option("--character", c.play.character, "the character chosen on the way: 1 Good, 2 Amigo, 3 Angel Eyes")
+        ->check(CLI::Range(1, 3));
 }
 
 CLI::App* addShot(CLI::App& app, Commands& c) {

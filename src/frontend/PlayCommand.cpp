@@ -31,9 +31,15 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     for (const std::string& problem : session->usePlayerFiles(PlayerFiles::userPaths())) logWarning(problem);
     options.playerFiles = &session->playerFiles();
     options.fullscreen = options.fullscreen || options.playerFiles->settings().fullscreen;
-    // The menu is the first scene shown.
     ServiceScreens screens(&session->adsService(), &session->gameServices());
-    return runWindow(session->world(), session->assets(), screens, options, [&] { session->start(); });
+    bool entered = true;
+    int code = runWindow(session->world(), session->assets(), screens, options, [&] {
+        std::vector<LevelProblem> problems;
+        entered = session->enterThroughMenu(options.scene, options.character, problems);
+        printProblems(problems);
+        if (!entered) session->world().application().quit();
+    });
+    return entered ? code : 1;
 }
 
 }  // namespace dustup

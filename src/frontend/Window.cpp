@@ -12,6 +12,8 @@
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
+#include "game/UIManager.h"
+#include "platform/services/PlayerFiles.h"
 #include "platform/base/Logger.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetStore.h"
@@ -59,7 +61,7 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options) {
     }
     // Controllers already plugged in announce themselves as events once this is up.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
     if (!sdl.window) {
@@ -116,18 +118,99 @@ private:
     Uint64 last_ = SDL_GetPerformanceCounter();
 };
 
-// The events since the last frame to the input mapper (F3 toggles the debug overlay); false
-// once the window is asked to close.
-bool takeEvents(InputMapper& input, Renderer& renderer, World& world, const ViewFit& fit) {
-    bool open = true;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) open = false;
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
-            renderer.debugOverlay = !renderer.debugOverlay;
-        input.handle(e, world, fit);
+// What the window does itself, between the player's input and the game.
+class WindowControls {
+public:
+    WindowControls(SDL_Window* window, Renderer& renderer, AudioMixer* mixer, PlayerFiles* files)
+        : window_(window), renderer_(renderer), mixer_(mixer), files_(files) {}
+
+    // The events since the last frame: the window's own keys (F3 the debug overlay, F11 or
+    // Alt+Enter fullscreen) and focus here, the rest to the input mapper with mouse positions in
+    // drawing pixels (they differ on high-density displays); false once the window is asked to close.
+    bool takeEvents(InputMapper& input, World& world, const ViewFit& fit) {
+        bool open = true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) open = false;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && windowKey(e.key.keysym)) continue;
+            if (e.type == SDL_WINDOWEVENT) focusChanged(e.window.event, world);
+            toDrawingPixels(e, fit);
+            input.handle(e, world, fit);
+        }
+        return open;
     }
-    return open;
+
+    // The player's volumes, as the settings hold them now.
+    void applyVolumes() {
+        if (!mixer_ || !files_) return;
+        const PlayerSettings& s = files_->settings();
+        if (s.musicVolume == music_ && s.effectsVolume == effects_) return;
+        music_ = s.musicVolume, effects_ = s.effectsVolume;
+        mixer_->setVolumes(music_, effects_);
+    }
+
+private:
+    bool windowKey(const SDL_Keysym& key) {
+        if (key.scancode == SDL_SCANCODE_F3) {
+            renderer_.debugOverlay = !renderer_.debugOverlay;
+            return true;
+        }
+        bool altEnter = (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
+        if (key.scancode != SDL_SCANCODE_F11 && !altEnter) return false;
+        toggleFullscreen();
+        return true;
+    }
+
+    void toggleFullscreen() {
+        bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!files_) return;
+        files_->settings().fullscreen = !fullscreen;
+        if (std::string problem = files_->saveSettings(); !problem.empty()) logWarning(problem);
+    }
+
+    // Losing the focus pauses the game (its own pause, with the panel to resume from) and
+    // silences it; the focus back brings the sound back and leaves the game paused.
+    void focusChanged(Uint8 event, World& world) {
+        if (event != SDL_WINDOWEVENT_FOCUS_LOST && event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
+        const bool lost = event == SDL_WINDOWEVENT_FOCUS_LOST;
+        if (lost && UIManager::instance && world.time().timeScale() > 0) UIManager::instance->PauseGame();
+        if (mixer_) mixer_->setMuted(lost);
+        const bool paused = world.time().timeScale() == 0;
+        logDebug(std::string(lost ? "focus lost" : "focus back") + (paused ? ": the game is paused" : ": the game runs") +
+                 (lost ? ", sound muted" : ", sound on"));
+    }
+
+    void toDrawingPixels(SDL_Event& e, const ViewFit& fit) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w <= 0 || h <= 0 || (w == fit.windowWidth && h == fit.windowHeight)) return;
+        auto scale = [](Sint32& v, int pixels, int points) { v = static_cast<Sint32>(static_cast<long long>(v) * pixels / points); };
+        if (e.type == SDL_MOUSEMOTION) {
+            scale(e.motion.x, fit.windowWidth, w), scale(e.motion.y, fit.windowHeight, h);
+        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            scale(e.button.x, fit.windowWidth, w), scale(e.button.y, fit.windowHeight, h);
+        }
+    }
+
+    SDL_Window* window_;
+    Renderer& renderer_;
+    AudioMixer* mixer_;
+    PlayerFiles* files_;
+    float music_ = -1, effects_ = -1;
+};
+
+// The window's icon: the first character's picture.
+void setIcon(SDL_Window* window, AssetStore& assets) {
+    std::string error;
+    SpriteRef sprite = assets.sprite("sprites/good.sprite", error);
+    if (!sprite || sprite->rgba.empty()) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(sprite->rgba.data()),
+                                                           sprite->width, sprite->height, 32, sprite->width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 bool saveScreenshot(SDL_Renderer* target, const std::string& file) {
@@ -143,10 +226,12 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
               const std::function<void()>& start) {
     SdlSession sdl;
     if (!openWindow(sdl, options)) return 1;
+    setIcon(sdl.window, assets);
     std::unique_ptr<AudioMixer> mixer = openSound(world, assets, options.sound);
     InputMapper input(&screens);
     Renderer renderer(sdl.target, &assets);
     renderer.serviceScreens = &screens;
+    WindowControls controls(sdl.window, renderer, mixer.get(), options.playerFiles);
     ViewFit fit;
     world.drawHook = [&] { renderer.draw(world, fit); };
     fitToWindow(sdl.target, world, fit);
@@ -156,7 +241,8 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     int exitCode = 0;
     for (int frame = 1;; ++frame) {
         fitToWindow(sdl.target, world, fit);
-        if (!takeEvents(input, renderer, world, fit) || world.application().quitRequested()) break;
+        if (!controls.takeEvents(input, world, fit) || world.application().quitRequested()) break;
+        controls.applyVolumes();
         input.beforeFrame(world);
         world.runFrame(static_cast<float>(clock.next()));
         bool lastFrame = options.frames > 0 && frame >= options.frames;

@@ -9,7 +9,7 @@ namespace dustup {
 void recordLevelCleared() {
     PlayerFiles* files = installedPlayerFiles();
     if (!files || !World::exists() || World::current().sceneIndex() < 0) return;  // a scene outside the list
-    int kills = CurrencyManager::instance.empty() ? 0 : CurrencyManager::instance->enemiesKilled;
+    int kills = CurrencyManager::instance ? CurrencyManager::instance->enemiesKilled : 0;
     files->levelCleared(World::current().sceneIndex(), kills);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/SelectCharacter.h"
 #include "platform/base/Fatal.h"
 
 namespace dustup {
@@ -83,6 +84,19 @@ bool GameSession::startSceneFile(const std::string& file, std::vector<LevelProbl
     if (!scene) return false;
     dustup::buildScene(*scene, *world_);
     return true;
+}
+
+bool GameSession::enterThroughMenu(int buildIndex, int character, std::vector<LevelProblem>& problems) {
+    start();
+    if (buildIndex <= 0) return true;
+    runFrames(1);
+    if (SelectCharacter::instance) {
+        SelectCharacter& choice = *SelectCharacter::instance;
+        if (character == 1) choice.GoodSelected();
+        else if (character == 2) choice.AmigoSelected();
+        else if (character == 3) choice.AngelEyesSelected();
+    }
+    return startScene(buildIndex, problems);
 }
 
 void GameSession::buildScene(World& world, int buildIndex) {

@@ -54,6 +54,9 @@ public:
     // (outside the list: its build index stays -1). False with the problems when it does not load.
     bool startScene(int buildIndex, std::vector<LevelProblem>& problems);
     bool startSceneFile(const std::string& file, std::vector<LevelProblem>& problems);
+    // Enters a scene as a player would: the menu first, `character` (1 Good, 2 Amigo, 3 Angel
+    // Eyes) chosen there, then the scene. Scene 0 is the menu alone.
+    bool enterThroughMenu(int buildIndex, int character, std::vector<LevelProblem>& problems);
 
     // Frames: at real time (the window) or at the settings' headless frame time.
     void runFrame(float realFrameTime) { world_->runFrame(realFrameTime); }

@@ -10,7 +10,6 @@
 #include "frontend/Screenshot.h"
 #include "frontend/ServiceScreens.h"
 #include "frontend/Window.h"
-#include "game/SelectCharacter.h"
 #include "platform/base/Logger.h"
 #include "session/GameSession.h"
 #include "tools/Scenario.h"
@@ -56,23 +55,6 @@ int scenarioShot(const std::filesystem::path& content, const std::string& scenar
     return code;
 }
 
-// A level is entered as a player would: through the menu, with a character chosen there.
-bool enterScene(GameSession& session, int scene, int character) {
-    session.start();
-    if (scene <= 0) return true;
-    session.runFrames(1);
-    if (SelectCharacter::instance) {
-        SelectCharacter& choice = *SelectCharacter::instance;
-        if (character == 1) choice.GoodSelected();
-        else if (character == 2) choice.AmigoSelected();
-        else if (character == 3) choice.AngelEyesSelected();
-    }
-    std::vector<LevelProblem> problems;
-    if (session.startScene(scene, problems)) return true;
-    printProblems(problems);
-    return false;
-}
-
 // The picture of a scene after some frames, at a chosen window size.
 int sceneShot(const std::filesystem::path& content, const ShotOptions& o) {
     const int frames = o.frames.value_or(30);
@@ -88,7 +70,11 @@ int sceneShot(const std::filesystem::path& content, const ShotOptions& o) {
     ServiceScreens screens(&session->adsService(), &session->gameServices());
     canvas.renderer().serviceScreens = &screens;
     world.screen() = {canvas.fit().screenWidth, canvas.fit().screenHeight};
-    if (!enterScene(*session, o.scene.value_or(0), o.character)) return 1;
+    std::vector<LevelProblem> problems;
+    if (!session->enterThroughMenu(o.scene.value_or(0), o.character, problems)) {
+        printProblems(problems);
+        return 1;
+    }
     world.drawHook = [&] { canvas.draw(world); };
     session->runFrames(frames < 1 ? 1 : frames);
     world.drawHook = nullptr;
