@@ -47,6 +47,8 @@ const Touch& Input::touch(int index) const {
 }
 
 void Input::beginFrame(bool carryUnseen) {
+    pressedKey_.swap(pendingKey_);
+    pendingKey_.clear();
     bool carry = carryUnseen && !seenByStep_;
     seenByStep_ = false;
 

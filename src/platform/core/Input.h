@@ -1,6 +1,7 @@
 #pragma once
 // Touch input. The platform reports fingers going down, moving and lifting; at the start of
 // each frame the runtime fixes that frame's touch list with one phase per touch.
+#include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -36,6 +37,14 @@ public:
     // A physics step has read this frame's list.
     void markSeenByStep() { seenByStep_ = true; }
 
+    // Keys, for rebinding them: while the game listens, the platform passes on the name of each
+    // key pressed ("Space") instead of acting on it, and the game reads the last one pressed
+    // before the frame began.
+    void setListeningForKey(bool on) { listeningForKey_ = on; }
+    bool listeningForKey() const { return listeningForKey_; }
+    void keyPressed(std::string name) { pendingKey_ = std::move(name); }
+    const std::string& pressedKey() const { return pressedKey_; }
+
 private:
     struct Finger {
         int id = 0;
@@ -51,6 +60,8 @@ private:
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
     bool seenByStep_ = false;
+    bool listeningForKey_ = false;
+    std::string pendingKey_, pressedKey_;
 };
 
 }  // namespace dustup

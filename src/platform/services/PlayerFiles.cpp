@@ -161,6 +161,16 @@ const std::vector<std::string>& PlayerSettings::actions() {
     return names;
 }
 
+const std::vector<std::string>& PlayerSettings::defaultKeys() {
+    static const std::vector<std::string> keys{"W", "S", "A", "D", "Space", "E", "Escape"};
+    return keys;
+}
+
+const std::string& PlayerSettings::keyFor(std::size_t action) const {
+    auto bound = keys.find(actions()[action]);
+    return bound != keys.end() ? bound->second : defaultKeys()[action];
+}
+
 PlayerFiles::Paths PlayerFiles::userPaths() {
     Paths paths;
     if (fs::path config = userConfigDirectory(); !config.empty()) paths.settings = config / "settings.json";

@@ -25,6 +25,9 @@ struct PlayerSettings {
     std::map<std::string, std::string> keys;
 
     static const std::vector<std::string>& actions();
+    // The keys of the actions, by name, in the order of actions(): the bound one or the default.
+    static const std::vector<std::string>& defaultKeys();
+    const std::string& keyFor(std::size_t action) const;
     bool operator==(const PlayerSettings&) const = default;
 };
 
@@ -51,6 +54,10 @@ public:
     std::vector<std::string> load();
 
     PlayerSettings& settings() { return settings_; }
+    // Counts the changes to the settings, so that the front end takes them up (keys, volumes)
+    // only when they change; whoever changes them calls settingsChanged.
+    int settingsRevision() const { return settingsRevision_; }
+    void settingsChanged() { ++settingsRevision_; }
     const SavedProgress& progress() const { return progress_; }
     const Paths& paths() const { return paths_; }
 
@@ -66,6 +73,7 @@ private:
     Paths paths_;
     PlayerSettings settings_;
     SavedProgress progress_;
+    int settingsRevision_ = 0;
 };
 
 // The running program's player files; null when none were installed (tests, scripted runs

@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Widget.h"
+
+namespace dustup {
+
+struct PlayerSettings;
+
+// The player's settings on a panel of the menu or the pause panel: the music and effects
+// volumes and the touch controls' size and opacity as sliders with a step down and up,
+// fullscreen and screen shake as switches, and a key per action that the next key pressed
+// replaces. Every change is saved at once in the player's settings file.
+class SettingsPanel : public Component {
+public:
+    // Level data: the widgets that show the settings.
+    Ref<Slider> musicSlider;
+    Ref<Slider> effectsSlider;
+    Ref<Slider> touchSizeSlider;
+    Ref<Slider> touchOpacitySlider;
+    Ref<Text> fullscreenText;   // "Fullscreen: on"
+    Ref<Text> screenShakeText;  // "Screen shake: on"
+    // One text per action, in the order up, down, left, right, dash, gun, back: "Dash: Space".
+    std::vector<Ref<Text>> keyTexts;
+
+    void onStart() override;
+    void onFrame() override;
+
+    // Operations for the panel's buttons.
+    void Open();
+    void Close();
+    void MusicDown();
+    void MusicUp();
+    void EffectsDown();
+    void EffectsUp();
+    void TouchSizeDown();
+    void TouchSizeUp();
+    void TouchOpacityDown();
+    void TouchOpacityUp();
+    void ToggleFullscreen();
+    void ToggleScreenShake();
+    // Waits for the next key and binds it to the action.
+    void RebindUp() { listenFor(0); }
+    void RebindDown() { listenFor(1); }
+    void RebindLeft() { listenFor(2); }
+    void RebindRight() { listenFor(3); }
+    void RebindDash() { listenFor(4); }
+    void RebindGun() { listenFor(5); }
+    void RebindBack() { listenFor(6); }
+
+private:
+    void step(float PlayerSettings::*value, float by, float low, float high);
+    void listenFor(int action);
+    void show();
+    void save();
+
+    int listening_ = -1;  // the action waiting for its key
+};
+
+}  // namespace dustup
