@@ -140,13 +140,15 @@ public:
         return open;
     }
 
-    // The player's volumes, as the settings hold them now.
-    void applyVolumes() {
-        if (!mixer_ || !files_) return;
+    // The player's settings as they are now, taken up when they have changed: the volumes and
+    // fullscreen (the settings panel may have changed them).
+    void applySettings() {
+        if (!files_ || files_->settingsRevision() == revision_) return;
+        revision_ = files_->settingsRevision();
         const PlayerSettings& s = files_->settings();
-        if (s.musicVolume == music_ && s.effectsVolume == effects_) return;
-        music_ = s.musicVolume, effects_ = s.effectsVolume;
-        mixer_->setVolumes(music_, effects_);
+        if (mixer_) mixer_->setVolumes(s.musicVolume, s.effectsVolume);
+        bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (fullscreen != s.fullscreen) SDL_SetWindowFullscreen(window_, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
 private:
@@ -166,6 +168,7 @@ private:
         SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (!files_) return;
         files_->settings().fullscreen = !fullscreen;
+        files_->settingsChanged();
         if (std::string problem = files_->saveSettings(); !problem.empty()) logWarning(problem);
     }
 
@@ -197,7 +200,7 @@ private:
     Renderer& renderer_;
     AudioMixer* mixer_;
     PlayerFiles* files_;
-    float music_ = -1, effects_ = -1;
+    int revision_ = -1;
 };
 
 // The window's icon: the first character's picture.
@@ -242,7 +245,7 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     for (int frame = 1;; ++frame) {
         fitToWindow(sdl.target, world, fit);
         if (!controls.takeEvents(input, world, fit) || world.application().quitRequested()) break;
-        controls.applyVolumes();
+        controls.applySettings();
         input.beforeFrame(world);
         world.runFrame(static_cast<float>(clock.next()));
         bool lastFrame = options.frames > 0 && frame >= options.frames;

@@ -100,4 +100,18 @@ void Harness::seconds(float s) {
     frames(n);
 }
 
+Routine noteEveryFrame(Probe* p) {
+    for (;;) {
+        p->note("routine");
+        co_await nextFrame();
+    }
+}
+
+std::shared_ptr<Sprite> unitSprite() {
+    auto s = std::make_shared<Sprite>();
+    s->width = s->height = 16;
+    s->pixelsPerUnit = 16;
+    return s;
+}
+
 }  // namespace dustup::test

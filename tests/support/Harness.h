@@ -89,4 +89,9 @@ private:
     std::unique_ptr<World> world_;
 };
 
+// A routine that notes "routine" on the probe every frame, for ever.
+Routine noteEveryFrame(Probe* p);
+// A 16 x 16 sprite of one world unit, without pixels.
+std::shared_ptr<Sprite> unitSprite();
+
 }  // namespace dustup::test

@@ -14,23 +14,12 @@
 using namespace dustup;
 using test::Harness;
 using test::Probe;
+using test::noteEveryFrame;
+using test::unitSprite;
 using Trace = std::vector<std::string>;
 
 namespace {
 
-Routine noteEveryFrame(Probe* p) {
-    for (;;) {
-        p->note("routine");
-        co_await nextFrame();
-    }
-}
-
-std::shared_ptr<Sprite> unitSprite() {
-    auto s = std::make_shared<Sprite>();
-    s->width = s->height = 16;
-    s->pixelsPerUnit = 16;
-    return s;
-}
 
 const char* phaseName(TouchPhase p) {
     switch (p) {

@@ -18,6 +18,8 @@
 using namespace dustup;
 using test::Harness;
 using test::Probe;
+using test::noteEveryFrame;
+using test::unitSprite;
 using Trace = std::vector<std::string>;
 
 namespace {
@@ -38,19 +40,6 @@ public:
     void deliver(float) override { note("ads answers"); }
 };
 
-Routine noteEveryFrame(Probe* p) {
-    for (;;) {
-        p->note("routine");
-        co_await nextFrame();
-    }
-}
-
-std::shared_ptr<Sprite> unitSprite() {
-    auto s = std::make_shared<Sprite>();
-    s->width = s->height = 16;
-    s->pixelsPerUnit = 16;
-    return s;
-}
 
 }  // namespace
 
