@@ -98,6 +98,7 @@ Renderer::Renderer(SDL_Renderer* target, AssetStore* assets) : target_(target), 
 
 Renderer::~Renderer() {
     for (auto& [sprite, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [sprite, t] : flashTextures_) SDL_DestroyTexture(t.texture);
     for (auto& [text, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [text, t] : labels_) SDL_DestroyTexture(t.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
@@ -116,6 +117,43 @@ SDL_Texture* Renderer::texture(const SpriteRef& sprite) {
     }
     textures_[sprite.get()] = {sprite, t};
     return t;
+}
+
+SDL_Texture* Renderer::flashTexture(const SpriteRef& sprite) {
+    if (auto it = flashTextures_.find(sprite.get()); it != flashTextures_.end()) return it->second.texture;
+    SDL_Texture* t = nullptr;
+    if (!sprite->rgba.empty()) {
+        std::vector<std::uint32_t> white(sprite->rgba.size());
+        // RGBA32 keeps its bytes in r, g, b, a order in memory whatever the machine's byte order.
+        for (std::size_t i = 0; i < white.size(); ++i) {
+            auto* px = reinterpret_cast<std::uint8_t*>(&white[i]);
+            const auto* from = reinterpret_cast<const std::uint8_t*>(&sprite->rgba[i]);
+            px[0] = px[1] = px[2] = 255;
+            px[3] = from[3];
+        }
+        t = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, white.data(), sprite->width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+    }
+    flashTextures_[sprite.get()] = {sprite, t};
+    return t;
+}
+
+const std::vector<SDL_Texture*>& Renderer::fileFrames(const SpriteRef& sprite) {
+    if (auto it = fileFrames_.find(sprite.get()); it != fileFrames_.end()) return it->second;
+    std::vector<SDL_Texture*> frames;
+    // Frame 0 of a file is named by the file's path, the others by the path and ":N".
+    std::string file = sprite->path;
+    if (auto colon = file.rfind(':'); colon != std::string::npos && file.find('/', colon) == std::string::npos)
+        file.resize(colon);
+    std::string error;
+    int count = assets_ ? assets_->spriteFrameCount(file, error) : 0;
+    for (int i = 0; i < count; ++i)
+        if (SpriteRef frame = assets_->sprite(file + ":" + std::to_string(i), error)) frames.push_back(texture(frame));
+    if (frames.empty()) frames.push_back(texture(sprite));
+    return fileFrames_[sprite.get()] = std::move(frames);
 }
 
 TTF_Font* Renderer::font(const std::string& path, int pixelSize) {
@@ -145,6 +183,16 @@ void Renderer::draw(World& world, const ViewFit& fit) {
     Color bg = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(target_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderClear(target_);
+    clock_ = world.time().preciseClock();
+    shake_ = {};
+    if (camera_ && camera_->shakeUntil > clock_ && camera_->shakeUntil > camera_->shakeStart) {
+        // Fades out over the shake; the wobble is a fixed function of the clock, so pictures of
+        // the same run are the same.
+        float left = static_cast<float>((camera_->shakeUntil - clock_) / (camera_->shakeUntil - camera_->shakeStart));
+        float t = static_cast<float>(clock_);
+        float reach = camera_->shakeStrength * left * windowPixelsPerUnit();
+        shake_ = {std::round(std::sin(t * 83.0f) * reach), std::round(std::cos(t * 61.0f) * reach)};
+    }
     if (camera_) {
         drawSprites(world);
         drawParticles(world);
@@ -171,7 +219,8 @@ void Renderer::draw(World& world, const ViewFit& fit) {
 
 Vec2 Renderer::worldToWindow(Vec3 p) const {
     Vec3 s = camera_->worldToScreen(p);
-    return fit_.toWindow(s.x, s.y);
+    Vec2 w = fit_.toWindow(s.x, s.y);
+    return {w.x + shake_.x, w.y + shake_.y};
 }
 
 float Renderer::windowPixelsPerUnit() const {
@@ -210,7 +259,8 @@ void Renderer::drawSprite(const SpriteRenderer& r) {
     int flip = SDL_FLIP_NONE;
     if (r.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if ((sy < 0) != r.flipY) flip |= SDL_FLIP_VERTICAL;
-    SDL_Texture* t = texture(r.sprite);
+    bool flashing = r.flashUntil > clock_;
+    SDL_Texture* t = flashing ? flashTexture(r.sprite) : texture(r.sprite);
     if (!t) {
         fill(dst, r.color);
         return;
@@ -225,6 +275,21 @@ void Renderer::drawSprite(const SpriteRenderer& r) {
     SDL_RenderCopyExF(target_, t, nullptr, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
+namespace {
+
+// A well-mixed hash of a tile's place, the same for the same place in every frame and run.
+std::uint32_t tileHash(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h;
+}
+
+}  // namespace
+
 void Renderer::drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, float tileW, float tileH, float sx,
                          float sy, float ppu) {
     // Tiled areas are laid out unturned: floors and walls stand square to the view. Tiles run
@@ -232,15 +297,41 @@ void Renderer::drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, f
     const Sprite& sprite = *r.sprite;
     float areaW = r.tileSize.x * sx * ppu, areaH = r.tileSize.y * sy * ppu;
     float left = centre.x - areaW * 0.5f, top = centre.y - areaH * 0.5f;
-    for (float y = 0; y < areaH - 0.5f; y += tileH) {
+    const std::vector<SDL_Texture*>* frames = nullptr;
+    if (r.tileLayout != TileLayout::Repeat && r.flashUntil <= clock_) frames = &fileFrames(r.sprite);
+    int columns = static_cast<int>(std::ceil(areaW / tileW - 0.01f)), rows = static_cast<int>(std::ceil(areaH / tileH - 0.01f));
+    bool across = areaW >= areaH;
+    // The world tile of the top-left corner, so that a tile's choice is tied to its place.
+    Affine2 m = r.transform().localToWorld();
+    float unitW = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * sx;
+    float unitH = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * sy;
+    int originX = static_cast<int>(std::lround((m.tx - r.tileSize.x * sx * 0.5f) / unitW));
+    int originY = static_cast<int>(std::lround((m.ty + r.tileSize.y * sy * 0.5f) / unitH));
+    int row = 0;
+    for (float y = 0; y < areaH - 0.5f; y += tileH, ++row) {
         float rowH = std::min(tileH, areaH - y);
-        for (float x = 0; x < areaW - 0.5f; x += tileW) {
+        int column = 0;
+        for (float x = 0; x < areaW - 0.5f; x += tileW, ++column) {
             float colW = std::min(tileW, areaW - x);
+            SDL_Texture* tile = t;
+            if (frames && frames->size() > 1) {
+                std::uint32_t h = tileHash(originX + column, originY - row);
+                std::size_t n = frames->size();
+                if (r.tileLayout == TileLayout::Scatter) {
+                    tile = (*frames)[(h & 3u) != 0 ? 0 : 1 + (h >> 2) % (n - 1)];
+                } else {
+                    int along = across ? column : row, length = across ? columns : rows;
+                    std::size_t pick = along == 0 ? 0 : along == length - 1 ? 1 : n > 2 ? 2 + h % (n - 2) : 0;
+                    tile = (*frames)[pick];
+                }
+                SDL_SetTextureColorMod(tile, channel(r.color.r), channel(r.color.g), channel(r.color.b));
+                SDL_SetTextureAlphaMod(tile, channel(r.color.a));
+            }
             SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(sprite.width * colW / tileW))),
                          std::max(1, static_cast<int>(std::lround(sprite.height * rowH / tileH)))};
             float l = std::round(left + x), tp = std::round(top + y);
             SDL_FRect dst{l, tp, std::round(left + x + colW) - l, std::round(top + y + rowH) - tp};
-            SDL_RenderCopyF(target_, t, &src, &dst);
+            SDL_RenderCopyF(target_, tile, &src, &dst);
         }
     }
 }

@@ -94,6 +94,11 @@ private:
     class OverlayGuides;
 
     SDL_Texture* texture(const SpriteRef& sprite);
+    // The sprite's shape in white, for a hit's flash.
+    SDL_Texture* flashTexture(const SpriteRef& sprite);
+    // Every frame of the sprite's file, for tiled areas that pick among them; the sprite alone
+    // when its file cannot be read.
+    const std::vector<SDL_Texture*>& fileFrames(const SpriteRef& sprite);
     TTF_Font* font(const std::string& path, int pixelSize);
     SpriteRef stock(const char* path);
 
@@ -141,6 +146,10 @@ private:
     ViewFit fit_;
     const Camera* camera_ = nullptr;
     std::unordered_map<const Sprite*, CachedTexture> textures_;
+    std::unordered_map<const Sprite*, CachedTexture> flashTextures_;
+    std::unordered_map<const Sprite*, std::vector<SDL_Texture*>> fileFrames_;
+    Vec2 shake_{};     // window pixels the world is drawn off its place this frame
+    double clock_ = 0;  // the world's game clock this frame
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<const Text*, TextTexture> texts_;
     std::map<std::tuple<std::string, int, bool>, TextTexture> labels_;

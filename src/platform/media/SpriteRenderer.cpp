@@ -19,7 +19,8 @@ DUSTUP_KIND(SpriteRenderer) {
         .field("flipY", &SpriteRenderer::flipY)
         .field("sortingLayer", &SpriteRenderer::sortingLayer)
         .field("sortingOrder", &SpriteRenderer::sortingOrder)
-        .field("tileSize", &SpriteRenderer::tileSize);
+        .field("tileSize", &SpriteRenderer::tileSize)
+        .enumField("tileLayout", &SpriteRenderer::tileLayout, {"Repeat", "Scatter", "Run"});
 }
 
 bool SpriteRenderer::bounds(Vec3& min, Vec3& max) const {

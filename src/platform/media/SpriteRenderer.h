@@ -8,6 +8,14 @@
 
 namespace dustup {
 
+// How a tiled area picks the frames of its sprite's file for its tiles.
+//   Repeat:  the sprite itself on every tile.
+//   Scatter: frame 0 on three tiles in four, the other frames shared among the rest, chosen by
+//            a hash of the tile's place in the world (floors without a visible repeat).
+//   Run:     a wall run along its longer side: frame 0 at its first end (left or top), frame 1 at
+//            its last end, frames 2 and on between, chosen by the same hash.
+enum class TileLayout { Repeat, Scatter, Run };
+
 class SpriteRenderer : public Component {
 public:
     SpriteRef sprite;
@@ -19,6 +27,9 @@ public:
     // When not zero: the sprite is repeated edge to edge over a rectangle of this size (local
     // units, centred on the object), so one object can be a whole floor or wall.
     Vec3 tileSize{};
+    TileLayout tileLayout = TileLayout::Repeat;
+    // Drawn all white while the game clock is before this time (a hit's flash); 0 for never.
+    double flashUntil = 0;
 
     Color getColor() const { return color; }
     void setColor(Color c) { color = c; }

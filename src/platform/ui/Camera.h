@@ -14,6 +14,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    // A short shake of the picture (world units at its start, fading to nothing by
+    // `shakeUntil` on the game clock). Only the drawing moves; the view rectangle does not.
+    float shakeStrength = 0;
+    double shakeStart = 0, shakeUntil = 0;
 
     // Width over height of the screen the camera draws to.
     float aspect() const;
