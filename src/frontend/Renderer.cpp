@@ -503,9 +503,55 @@ void Renderer::drawImage(const Image& image) {
     drawSpriteInRect(image.sprite, r, image.color, amount);
 }
 
+namespace {
+
+// The glyphs of a pixel font's strip, left to right, each kPixelGlyphWidth pixels wide
+// (spacing included); small letters are drawn as capitals.
+constexpr std::string_view kPixelGlyphs = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?:-'&/()+%";
+constexpr int kPixelGlyphWidth = 6;
+
+int pixelGlyph(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::size_t at = kPixelGlyphs.find(c);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at);
+}
+
+}  // namespace
+
+void Renderer::drawPixelText(const Text& text, const SDL_FRect& box) {
+    SpriteRef strip = stock(text.font->path.c_str());
+    SDL_Texture* t = strip ? texture(strip) : nullptr;
+    if (!t) return;
+    // Whole window pixels per font pixel, so that every glyph stays crisp.
+    float unit = std::max(1.0f, std::round(text.fontSize * fit_.scale / static_cast<float>(strip->height)));
+    float lineH = (static_cast<float>(strip->height) + 2) * unit;
+    int lines = 1 + static_cast<int>(std::count(text.text.begin(), text.text.end(), '\n'));
+    float y = std::round(box.y + (box.h - lineH * static_cast<float>(lines) + 2 * unit) * 0.5f);
+    SDL_SetTextureColorMod(t, channel(text.color.r), channel(text.color.g), channel(text.color.b));
+    SDL_SetTextureAlphaMod(t, channel(text.color.a));
+    std::size_t start = 0;
+    while (start <= text.text.size()) {
+        std::size_t end = text.text.find('\n', start);
+        if (end == std::string::npos) end = text.text.size();
+        float width = static_cast<float>(end - start) * kPixelGlyphWidth * unit - unit;
+        float x = std::round(box.x + (box.w - width) * 0.5f);
+        for (std::size_t i = start; i < end; ++i, x += kPixelGlyphWidth * unit) {
+            SDL_Rect src{pixelGlyph(text.text[i]) * kPixelGlyphWidth, 0, kPixelGlyphWidth, strip->height};
+            SDL_FRect dst{x, y, kPixelGlyphWidth * unit, static_cast<float>(strip->height) * unit};
+            SDL_RenderCopyF(target_, t, &src, &dst);
+        }
+        y += lineH;
+        start = end + 1;
+    }
+}
+
 void Renderer::drawText(const Text& text) {
     if (text.text.empty()) return;
     SDL_FRect r = widgetRect(text.transform().position(), text.size, text.transform().lossyScale());
+    if (text.font && text.font->path.ends_with(".sprite")) {
+        drawPixelText(text, r);
+        return;
+    }
     int pixelSize = std::max(4, static_cast<int>(std::lround(text.fontSize * fit_.scale)));
     std::string fontPath = text.font ? text.font->path : kDefaultFont;
     TextTexture& t = texts_[&text];

@@ -124,6 +124,8 @@ private:
     SDL_FRect widgetRect(Vec3 centre, Vec3 size, Vec3 scale) const;
     void drawImage(const Image& image);
     void drawText(const Text& text);
+    // A text in a pixel font: glyphs cut from a sprite strip, scaled by whole pixels.
+    void drawPixelText(const Text& text, const SDL_FRect& box);
     void drawSlider(const Slider& slider);
     void drawJoystick(const Joystick& joystick);
     void drawPlainButton(const Button& button);

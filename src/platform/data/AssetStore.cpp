@@ -242,6 +242,14 @@ FontRef AssetStore::font(std::string_view name, std::string& error) {
         error = "font '" + file + "' is outside content/";
         return nullptr;
     }
+    // A pixel font is a sprite file of glyphs (docs/art.md), named by its sprite path.
+    if (file.starts_with("sprites/") && file.ends_with(".sprite")) {
+        if (!sprite(file, error)) return nullptr;
+        auto font = std::make_shared<Font>();
+        font->path = file;
+        fonts_.emplace(file, font);
+        return font;
+    }
     std::filesystem::path candidates[] = {root_ / "fonts" / file, "/usr/share/fonts/truetype/dejavu/" + file};
     for (const auto& c : candidates) {
         if (std::filesystem::exists(c)) {

@@ -1,0 +1,39 @@
+#include "game/RoomBanner.h"
+
+#include "game/Singleton.h"
+#include "platform/core/Kind.h"
+#include "platform/core/World.h"
+
+namespace dustup {
+
+DUSTUP_KIND(RoomBanner) {
+    kind.instanceSlot(&RoomBanner::instance)
+        .field("titleText", &RoomBanner::titleText)
+        .field("showSeconds", &RoomBanner::showSeconds)
+        .field("fadeSeconds", &RoomBanner::fadeSeconds);
+}
+
+void RoomBanner::onCreate() { registerIfAbsent(instance, *this); }
+
+void RoomBanner::onStart() {
+    if (!titleText) return;
+    colour_ = titleText->color;
+    shownFor_ = showSeconds + fadeSeconds;
+    titleText->color.a = 0;
+}
+
+void RoomBanner::onFrame() {
+    if (!titleText || shownFor_ >= showSeconds + fadeSeconds) return;
+    shownFor_ += world().time().deltaTime();
+    float fade = shownFor_ <= showSeconds ? 1.0f : 1.0f - (shownFor_ - showSeconds) / fadeSeconds;
+    titleText->color.a = colour_.a * std::max(0.0f, fade);
+}
+
+void RoomBanner::Show(const std::string& title) {
+    if (!titleText || title.empty() || title == titleText->text) return;
+    titleText->text = title;
+    titleText->color.a = colour_.a;
+    shownFor_ = 0;
+}
+
+}  // namespace dustup

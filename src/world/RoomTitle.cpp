@@ -1,0 +1,15 @@
+#include "world/RoomTitle.h"
+
+#include "game/RoomBanner.h"
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
+
+namespace dustup {
+
+DUSTUP_KIND(RoomTitle) { kind.field("title", &RoomTitle::title); }
+
+void RoomTitle::onTriggerBegin(Collider& other) {
+    if (other.object().compareTag("Player") && RoomBanner::instance) RoomBanner::instance->Show(title);
+}
+
+}  // namespace dustup
