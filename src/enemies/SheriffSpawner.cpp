@@ -1,6 +1,7 @@
 #include "enemies/SheriffSpawner.h"
 
 #include "game/AudioManager.h"
+#include "game/Feedback.h"
 #include "platform/core/World.h"
 
 namespace dustup {
@@ -38,6 +39,7 @@ void SheriffSpawner::ReduceSheriffHealth(float damage) {
     // before the object goes still happens.
     if (sheriffHealth <= 0) {
         AudioManager::instance->Explosion();
+        shakeCamera(world(), kExplosionShake, kExplosionShakeSeconds);
         Ref<Object> explosion = world().spawn(explosionFX, transform().position(), Quat::identity());
         world().destroy(*explosion, kExplosionLinger);
         world().destroy(object(), kRemoveDelay);

@@ -252,7 +252,7 @@ void Renderer::drawSprite(const SpriteRenderer& r) {
     float ppu = windowPixelsPerUnit();
     float w = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * sx * ppu;
     float h = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(sy) * ppu;
-    Vec2 c = worldToWindow({m.tx, m.ty, 0});
+    Vec2 c = worldToWindow({m.tx + r.drawOffset.x, m.ty + r.drawOffset.y, 0});
     // Edges on whole pixels, so that tiles laid edge to edge leave no seam between them.
     float left = std::round(c.x - w * 0.5f), top = std::round(c.y - h * 0.5f);
     SDL_FRect dst{left, top, std::round(c.x + w * 0.5f) - left, std::round(c.y + h * 0.5f) - top};

@@ -16,6 +16,7 @@
 #include "enemies/Spider.h"
 #include "enemies/ToffCowboy.h"
 #include "game/AudioManager.h"
+#include "game/Feedback.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -88,7 +89,10 @@ void BulletMove::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
     for (const HitRoute& route : kHitRoutes) {
         if (hit.tag != route.tag && (route.otherTag.empty() || hit.tag != route.otherTag)) continue;
-        if (route.intake) route.intake(hit, damage);
+        if (route.intake) {
+            route.intake(hit, damage);
+            flashHit(hit);
+        }
         if (route.impact) world().spawn(bulletParticleSystem, transform().position(), transform().rotation());
         if (route.cue) ((*AudioManager::instance).*route.cue)->play();
         // Takes effect at the end of the frame; contacts reported until then are still routed.

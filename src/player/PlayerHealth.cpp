@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/AudioManager.h"
+#include "game/Feedback.h"
 #include "game/Singleton.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
@@ -31,6 +32,8 @@ void PlayerHealth::PlayerHurt(float damage) {
     // frame (two contacts in one step) takes effect.
     invinsibleCounter = invincibleLength;
     AudioManager::instance->playerHurtAudio->play();
+    flashHit(object());
+    shakeCamera(world(), kHurtShake, kHurtShakeSeconds);
     currentHealth -= damage;
 
     if (currentHealth <= 0) {

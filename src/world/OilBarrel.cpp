@@ -1,6 +1,7 @@
 #include "world/OilBarrel.h"
 
 #include "game/AudioManager.h"
+#include "game/Feedback.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -41,6 +42,7 @@ void OilBarrel::onTriggerBegin(Collider& other) {
 
 void OilBarrel::DestroyBarrel() {
     AudioManager::instance->explosionAudio->play();
+    shakeCamera(world(), kExplosionShake, kExplosionShakeSeconds);
     CreateExplosion();
     CreateSmoke();
     world().destroy(object(), kBarrelLinger);

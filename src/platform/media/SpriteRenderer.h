@@ -30,6 +30,8 @@ public:
     TileLayout tileLayout = TileLayout::Repeat;
     // Drawn all white while the game clock is before this time (a hit's flash); 0 for never.
     double flashUntil = 0;
+    // Drawn this far (world units) from the object's place; only the picture moves.
+    Vec3 drawOffset{};
 
     Color getColor() const { return color; }
     void setColor(Color c) { color = c; }
