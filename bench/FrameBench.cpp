@@ -81,6 +81,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.counters.count("ratio")) continue;  // another benchmark's run
             if (!median && (run.run_type != Run::RT_Iteration || haveMedian_)) continue;
             haveMedian_ = haveMedian_ || median;
             frame_ = run.counters.at("frame_us");
