@@ -6,22 +6,24 @@
 
 namespace dustup {
 
-// The look of a machine gun's fan: every shot of one frame's volley is drawn a little behind
-// the one before it and catches up with its body over a moment, so the fan leaves the muzzle
-// as a stream rather than a stack. The shot itself flies and hits exactly where it is.
+// The look of a machine gun's fan: the shots of one frame's volley seem to leave the muzzle one
+// after another, `spacingSeconds` apart, and then catch up with their bodies at one and a half
+// times their speed, so the fan leaves as a stream rather than a stack. Each shot flies and hits exactly
+// where its body is; only its picture waits.
 class VolleyStagger : public Component {
 public:
-    float gap = 0.35f;         // world units between shots of a volley at the start
-    float settleSeconds = 0.12f;
+    float spacingSeconds = 0.035f;
 
     void onStart() override;
     void onFrame() override;
 
 private:
+    void place();
+
     Ref<SpriteRenderer> look_;
-    float lag_ = 0;  // world units behind the body, now
-    float age_ = 0;
-    float start_ = 0;
+    Vec3 from_{};
+    float delay_ = 0, age_ = 0, alpha_ = 1;
+    bool settled_ = false;
     static inline std::uint64_t volleyFrame_ = ~std::uint64_t{0};
     static inline int volleyCount_ = 0;
 };

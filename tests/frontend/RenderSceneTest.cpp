@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "frontend/Screenshot.h"
 #include "game/SelectCharacter.h"
@@ -203,6 +206,154 @@ TEST_F(Scene, TheJoystickHandleFollowsItsAxes) {
     j.setAxes(0, 0);
     canvas.draw(h.world());
     EXPECT_NE(canvas.pixel(300 + 95, 720 - 300), handleRight);
+}
+
+// The frames of a content sprite file, and which of them a drawn unit tile shows.
+struct TileFrames {
+    std::vector<SpriteRef> frames;
+    TileFrames(AssetStore& assets, const std::string& file) {
+        std::string error;
+        int n = assets.spriteFrameCount(file, error);
+        for (int i = 0; i < n; ++i) frames.push_back(assets.sprite(i ? file + ":" + std::to_string(i) : file, error));
+    }
+    // The frame drawn over the unit square whose top-left corner is world (left, top), or -1.
+    template <class At>
+    int shownAt(At at, float left, float top) const {
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            const Sprite& s = *frames[f];
+            bool same = true;
+            for (int y = 0; y < s.height && same; ++y)
+                for (int x = 0; x < s.width && same; ++x) {
+                    std::uint32_t v = s.rgba[static_cast<std::size_t>(y * s.width + x)];
+                    std::uint32_t rgb = (v >> 24) == 0 ? 0 : ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+                    same = at(left + (x + 0.5f) / 16, top - (y + 0.5f) / 16) == rgb;
+                }
+            if (same) return static_cast<int>(f);
+        }
+        return -1;
+    }
+};
+
+TEST_F(Scene, AScatteredFloorMixesItsFramesByPlaceTheSameEveryFrame) {
+    const std::string file = "sprites/tiles/desert_floor.sprite";
+    TileFrames tiles(assets, file);
+    ASSERT_GE(tiles.frames.size(), 4u);
+    std::string error;
+    auto& floor = sprite("Floor", {0, 0, 0}, assets.sprite(file, error));
+    floor.tileSize = {14, 7, 0};
+    floor.tileLayout = TileLayout::Scatter;
+    auto atFn = [this](float x, float y) { return at(x, y); };
+    auto pattern = [&] {
+        std::vector<int> shown;
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 14; ++col) shown.push_back(tiles.shownAt(atFn, -7.0f + col, 3.5f - row));
+        return shown;
+    };
+    draw();
+    std::vector<int> first = pattern();
+    int plain = static_cast<int>(std::count(first.begin(), first.end(), 0));
+    std::set<int> kinds(first.begin(), first.end());
+    EXPECT_EQ(kinds.count(-1), 0u) << "a tile shows no frame of the file";
+    EXPECT_GT(plain, 98 / 2);  // the plain frame on about three tiles in four
+    EXPECT_LT(plain, 98 * 9 / 10);
+    EXPECT_GE(kinds.size(), 4u);  // and details from several other frames
+    draw();
+    EXPECT_EQ(pattern(), first);  // the same picture every frame
+
+    // The choice belongs to the tile's place in the world: a floor moved by whole tiles shows
+    // the same frames at the same world places.
+    floor.transform().setPosition({-2, 1, 0});
+    draw();
+    for (int row = 1; row < 6; ++row)
+        for (int col = 0; col < 10; ++col)
+            EXPECT_EQ(tiles.shownAt(atFn, -7.0f + col, 3.5f - row), first[static_cast<std::size_t>(row * 14 + col)]);
+}
+
+TEST_F(Scene, AWallRunHasItsEndFramesAtItsEndsAndMiddlesBetween) {
+    const std::string across = "sprites/level2/tiles/jail_wall.sprite", side = "sprites/level2/tiles/jail_wall_side.sprite";
+    TileFrames acrossTiles(assets, across), sideTiles(assets, side);
+    std::string error;
+    auto& wall = sprite("Wall", {0, 2, 0}, assets.sprite(across, error));
+    wall.tileSize = {8, 1, 0};
+    wall.tileLayout = TileLayout::Run;
+    auto& post = sprite("Post", {-6, -1, 0}, assets.sprite(side, error));
+    post.tileSize = {1, 5, 0};
+    post.tileLayout = TileLayout::Run;
+    draw();
+    auto atFn = [this](float x, float y) { return at(x, y); };
+    EXPECT_EQ(acrossTiles.shownAt(atFn, -4, 2.5f), 0);  // left end
+    EXPECT_EQ(acrossTiles.shownAt(atFn, 3, 2.5f), 1);   // right end
+    for (int col = 1; col < 7; ++col) EXPECT_GE(acrossTiles.shownAt(atFn, -4.0f + col, 2.5f), 2);
+    EXPECT_EQ(sideTiles.shownAt(atFn, -6.5f, 1.5f), 0);   // top end
+    EXPECT_EQ(sideTiles.shownAt(atFn, -6.5f, -2.5f), 1);  // bottom end
+    for (int row = 1; row < 4; ++row) EXPECT_GE(sideTiles.shownAt(atFn, -6.5f, 1.5f - row), 2);
+}
+
+TEST_F(Scene, AHitFlashesTheSpriteWhiteUntilItsTimeAndAShakeMovesOnlyTheWorld) {
+    auto& body = sprite("Body", {0, 0, 0}, flatSprite(kRed));
+    Object& hud = h.object("Hud");
+    hud.transform.setPosition({100, 100, 0});
+    auto& plate = hud.addComponent<Image>();
+    plate.size = {20, 20, 0};
+    plate.color = {0, 0, 1, 1};
+    h.create(hud);
+    body.flashUntil = h.time().preciseClock() + 1;
+    draw();
+    EXPECT_EQ(at(0, 0), 0xFFFFFFu);
+    h.seconds(1.1f);
+    draw();
+    EXPECT_EQ(at(0, 0), 0xFF0000u);
+
+    // A strong shake throws the sprite off its place while the widget stays; once over, back.
+    Camera& cam = *h.world().mainCamera();
+    cam.shakeStrength = 1;
+    cam.shakeStart = h.time().preciseClock();
+    cam.shakeUntil = cam.shakeStart + 10;
+    bool moved = false;
+    for (int i = 0; i < 5 && !moved; ++i) {
+        draw();
+        moved = at(0.4f, 0.4f) != 0xFF0000u || at(-0.4f, -0.4f) != 0xFF0000u;
+        EXPECT_EQ(canvas.pixel(100, 720 - 100), 0x0000FFu);
+    }
+    EXPECT_TRUE(moved);
+    cam.shakeUntil = h.time().preciseClock();
+    draw();
+    EXPECT_EQ(at(0.4f, 0.4f), 0xFF0000u);
+    EXPECT_EQ(at(-0.4f, -0.4f), 0xFF0000u);
+}
+
+TEST_F(Scene, HeadingsInThePixelFontAreDrawnFromTheGlyphStrip) {
+    Object& o = h.object("Heading");
+    o.transform.setPosition({640, 360, 0});
+    auto& text = o.addComponent<Text>();
+    text.size = {600, 80, 0};
+    text.fontSize = 64;  // 8 window pixels per font pixel
+    text.color = {1, 1, 1, 1};
+    std::string error;
+    text.font = assets.font("sprites/font_heading.sprite", error);
+    ASSERT_TRUE(text.font) << error;
+    h.create(o);
+    auto litIn = [&](int x0, int x1) {
+        int lit = 0;
+        for (int y = 300; y < 420; y += 2)
+            for (int x = x0; x < x1; x += 2) lit += (canvas.pixel(x, y) >> 16) > 0xC0;  // the glyphs' cream
+        return lit;
+    };
+    text.text = "I";
+    draw();
+    int narrow = litIn(0, 1280);
+    text.text = "W";
+    draw();
+    int wide = litIn(0, 1280);
+    EXPECT_GT(narrow, 0);
+    EXPECT_GT(wide, narrow);  // the glyphs differ: the strip is cut per character
+    text.text = "II";
+    draw();
+    EXPECT_GT(litIn(0, 640), 0);  // two glyphs, either side of the centre
+    EXPECT_GT(litIn(640, 1280), 0);
+    text.text = "ii";  // small letters are drawn as capitals
+    draw();
+    EXPECT_EQ(litIn(0, 640) + litIn(640, 1280), 2 * narrow);
 }
 
 TEST(ViewFit, WidgetSpaceScalesUniformlyAndTouchesMapBack) {
