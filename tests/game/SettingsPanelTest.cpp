@@ -40,7 +40,10 @@ struct PanelRig {
         return next.settings();
     }
 
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "dustup-settings-panel";
+    // A folder of each test's own: ctest runs the tests side by side.
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("dustup-settings-panel-" +
+                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::shared_ptr<PlayerFiles> files;
     Harness h;
     SettingsPanel* panel = nullptr;
