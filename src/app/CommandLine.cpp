@@ -11,6 +11,7 @@
 #include "platform/base/Logger.h"
 #include "session/GameSession.h"
 #include "tools/Check.h"
+#include "tools/ReplayCommand.h"
 #include "tools/Scenario.h"
 #include "tools/ShotCommand.h"
 
@@ -38,6 +39,8 @@ struct Commands {
     std::string logFile;
     bool verbose = false;
     WindowOptions play;
+    std::string record;
+    ReplayOptions replay;
     ShotOptions shot;
     std::string scenario;
     std::vector<std::string> checkFiles;
@@ -57,6 +60,28 @@ void addPlay(CLI::App& app, Commands& c) {
         ->type_name("N");
     play->add_option("--character", c.play.character, "the character chosen on the way: 1 Good, 2 Amigo, 3 Angel Eyes")
         ->check(CLI::Range(1, 3));
+    play->add_option("--record", c.record,
+                     "record the run as a replay into FILE (every run also keeps its replay in "
+                     "$XDG_DATA_HOME/dustup/replays, the newest three) and print its outcome at the end")
+        ->type_name("FILE");
+}
+
+CLI::App* addReplay(CLI::App& app, Commands& c) {
+    CLI::App* replay = app.add_subcommand("replay", "play a recorded run again and print its outcome (docs/replays.md)");
+    replay->add_option("file", c.replay.file, "the replay file")->required()->type_name("FILE");
+    CLI::Option* window =
+        replay->add_flag("--window", c.replay.window, "show it in a window at real speed: P pauses, . steps, F 4x");
+    CLI::Option* shot = replay->add_option("--shot", c.replay.shot, "take the picture of frame K (headless)")
+                            ->check(CLI::Range(1, 100000000))
+                            ->type_name("K")
+                            ->excludes(window);
+    CLI::Option* out = replay->add_option("--out", c.replay.out, "the PNG file --shot writes")->type_name("FILE.png");
+    shot->needs(out);
+    out->needs(shot);
+    replay->add_flag("--check", c.replay.check,
+                     "compare the state hash recorded each second; name the first second where the replay parts");
+    replay->add_flag("--force", c.replay.force, "play a replay recorded with other content or another version");
+    return replay;
 }
 
 CLI::App* addShot(CLI::App& app, Commands& c) {
@@ -84,7 +109,7 @@ CLI::App* addShot(CLI::App& app, Commands& c) {
     return shot;
 }
 
-int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const Commands& c) {
+int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const CLI::App& replay, const Commands& c) {
     if (!c.logFile.empty()) {
         std::string error;
         if (!logger::openFile(c.logFile, error)) {
@@ -99,7 +124,8 @@ int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const 
     if (shot) return shotCommand(content, c.shot);
     if (sim) return runScenario(c.scenario, content, std::cout, std::cerr);
     if (check) return runCheck(content, c.checkFiles, std::cout);
-    return playCommand(content, c.play);
+    if (replay) return replayCommand(content, c.replay, std::cout, std::cerr);
+    return playCommand(content, c.play, c.record);
 }
 
 }  // namespace
@@ -121,6 +147,7 @@ int runCommandLine(int argc, char** argv) {
     sim->add_option("scenario", c.scenario, "the scenario file")->required()->type_name("SCENARIO.json");
     CLI::App* check = app.add_subcommand("check", "lint level data (all of the content folder by default)");
     check->add_option("files", c.checkFiles, "level-data or settings files to check")->type_name("FILES");
+    CLI::App* replay = addReplay(app, c);
 
     try {
         app.parse(argc, argv);
@@ -130,7 +157,7 @@ int runCommandLine(int argc, char** argv) {
                   << "Run 'dustup --help' or 'dustup COMMAND --help' for the commands and their flags.\n";
         return 2;
     }
-    return run(*shot, *sim, *check, c);
+    return run(*shot, *sim, *check, *replay, c);
 }
 
 }  // namespace dustup

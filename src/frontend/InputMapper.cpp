@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
+#include "session/ReplayRecorder.h"
 
 namespace dustup {
 
@@ -93,14 +94,15 @@ void InputMapper::releaseFinger(SDL_FingerID id) {
 bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& fit) {
     switch (e.type) {
         case SDL_FINGERDOWN:
-            screens_->tap(fit.toScreen(e.tfinger.x * static_cast<float>(fit.windowWidth),
-                                       e.tfinger.y * static_cast<float>(fit.windowHeight)),
-                          world.screen());
+            record(screens_->tap(fit.toScreen(e.tfinger.x * static_cast<float>(fit.windowWidth),
+                                              e.tfinger.y * static_cast<float>(fit.windowHeight)),
+                                 world.screen()));
             return true;
         case SDL_FINGERUP: releaseFinger(e.tfinger.fingerId); return true;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), world.screen());
+                record(screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                                     world.screen()));
             return true;
         case SDL_FINGERMOTION:
         case SDL_MOUSEMOTION:
@@ -110,11 +112,11 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
             if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
             if (!e.key.repeat &&
                 (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-                screens_->back();
+                record(screens_->back());
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                screens_->back();
+                record(screens_->back());
             return true;
         default: return false;
     }
@@ -186,7 +188,7 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
     if (type != SDL_KEYDOWN || k.repeat) return;
     switch (k.keysym.scancode) {
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: world.application().pressBackKey(); break;
+        case SDL_SCANCODE_AC_BACK: pressBackKey(world); break;
         case SDL_SCANCODE_SPACE: startSwipe(); break;
         case SDL_SCANCODE_E:
         case SDL_SCANCODE_Q: pressGunButton(world); break;
@@ -208,7 +210,7 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
             case SDL_CONTROLLER_BUTTON_Y:
             case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pressGunButton(world); break;
             case SDL_CONTROLLER_BUTTON_B:
-            case SDL_CONTROLLER_BUTTON_BACK: world.application().pressBackKey(); break;
+            case SDL_CONTROLLER_BUTTON_BACK: pressBackKey(world); break;
             default: break;
         }
     }
@@ -218,7 +220,24 @@ void InputMapper::pressGunButton(World& world) {
     Button* b = findInScene<Button>(world, [](const Button& b) {
         return b.interactable && b.object().name.find("Gun") != std::string::npos;
     });
-    if (b) b->press();
+    if (!b) return;
+    if (recorder_) recorder_->buttonPressed(b->object());
+    b->press();
+}
+
+void InputMapper::pressBackKey(World& world) {
+    if (recorder_) recorder_->backKey();
+    world.application().pressBackKey();
+}
+
+void InputMapper::record(ServiceScreens::Action action) {
+    if (!recorder_) return;
+    switch (action) {
+        case ServiceScreens::Action::SkippedAd: recorder_->adSkipped(); break;
+        case ServiceScreens::Action::ClickedAd: recorder_->adClicked(); break;
+        case ServiceScreens::Action::ClosedPage: recorder_->pageClosed(); break;
+        case ServiceScreens::Action::None: break;
+    }
 }
 
 Vec2 InputMapper::driveDirection() const {

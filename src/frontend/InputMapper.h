@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/ServiceScreens.h"
 #include "platform/base/Math.h"
 
 namespace dustup {
@@ -24,12 +25,14 @@ class Input;
 class Joystick;
 class Button;
 struct ViewFit;
-class ServiceScreens;
+class ReplayRecorder;
 
 class InputMapper {
 public:
-    // `screens` may be null: nothing then covers the game.
-    explicit InputMapper(ServiceScreens* screens = nullptr) : screens_(screens) {}
+    // `screens` may be null: nothing then covers the game. A `recorder` is told of what the
+    // mapper does to the game besides moving fingers.
+    explicit InputMapper(ServiceScreens* screens = nullptr, ReplayRecorder* recorder = nullptr)
+        : screens_(screens), recorder_(recorder) {}
     ~InputMapper();
     InputMapper(const InputMapper&) = delete;
     InputMapper& operator=(const InputMapper&) = delete;
@@ -61,6 +64,8 @@ private:
         if (swipeStage_ < 0) swipeStage_ = 0;
     }
     void pressGunButton(World& world);
+    void pressBackKey(World& world);
+    void record(ServiceScreens::Action action);
     Vec2 driveDirection() const;
     Vec2 aimDirection() const;
     void holdJoystick(World& world, Vec2 direction, bool hold);
@@ -73,6 +78,7 @@ private:
         int finger;
     };
     ServiceScreens* screens_ = nullptr;
+    ReplayRecorder* recorder_ = nullptr;
     std::vector<TouchSlot> touches_;
     int nextTouchFinger_ = 0;
     bool held_[4] = {};

@@ -5,8 +5,10 @@
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
 #include "frontend/Window.h"
+#include "platform/base/Fatal.h"
 #include "platform/base/Logger.h"
 #include "session/GameSession.h"
+#include "session/ReplayRecorder.h"
 
 namespace dustup {
 
@@ -24,7 +26,13 @@ std::unique_ptr<GameSession> openFittedSession(const std::filesystem::path& cont
     return session;
 }
 
-int playCommand(const std::filesystem::path& content, const WindowOptions& given) {
+namespace {
+
+constexpr int kKeptReplays = 3;
+
+}  // namespace
+
+int playCommand(const std::filesystem::path& content, const WindowOptions& given, const std::string& record) {
     WindowOptions options = given;
     auto session = openFittedSession(content, options.width, options.height);
     if (!session) return 1;
@@ -32,13 +40,30 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     options.playerFiles = &session->playerFiles();
     options.fullscreen = options.fullscreen || options.playerFiles->settings().fullscreen;
     ServiceScreens screens(&session->adsService(), &session->gameServices());
+
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path kept = newKeptReplay();
+    if (!kept.empty()) files.push_back(kept);
+    if (!record.empty()) files.push_back(record);
+    ReplayRecorder recorder(files);
+    options.recorder = &recorder;
+    bool recording = false;
     bool entered = true;
     int code = runWindow(session->world(), session->assets(), screens, options, [&] {
+        recording = recorder.begin(*session, options.scene, options.character);
+        if (!kept.empty()) pruneKeptReplays(kept.parent_path(), kKeptReplays);
+        if (recording) setFatalNote("the replay of this run: " + (record.empty() ? kept.string() : record));
+        logInfo("recording the run into " + (kept.empty() ? record : kept.string()));
         std::vector<LevelProblem> problems;
         entered = session->enterThroughMenu(options.scene, options.character, problems);
         printProblems(problems);
         if (!entered) session->world().application().quit();
     });
+    setFatalNote({});
+    if (recording) {
+        std::string outcome = recorder.end(session->world());
+        if (!record.empty() && entered) std::printf("outcome: %s\n", outcome.c_str());
+    }
     return entered ? code : 1;
 }
 

@@ -14,8 +14,10 @@ class GameSession;
 
 struct WindowOptions;
 
-// The window, menu first; returns the process exit code.
-int playCommand(const std::filesystem::path& content, const WindowOptions& options);
+// The window, menu first; returns the process exit code. The run is recorded as a replay kept
+// in the user's data folder (the newest three are kept) and, when `record` is given, in that
+// file too; then the run's outcome is printed on standard output at its end.
+int playCommand(const std::filesystem::path& content, const WindowOptions& options, const std::string& record = {});
 
 // A session whose screen has the measure the window front end fits to width x height; the
 // content's problems, if any, are printed on stderr (and the result is then empty).

@@ -33,21 +33,31 @@ ScreenBox ServiceScreens::control(Page page, const Screen& screen) {
     return {c.x + c.width - 28 - 140, c.y + c.height - 28 - 56, 140, 56};
 }
 
-void ServiceScreens::tap(Vec2 p, const Screen& screen) {
+ServiceScreens::Action ServiceScreens::tap(Vec2 p, const Screen& screen) {
     Page now = page();
-    if (now == Page::None) return;
+    if (now == Page::None) return Action::None;
     bool onControl = control(now, screen).contains(p);
     if (now == Page::Advertisement) {
-        if (onControl) ads_->skip();
-        else if (card(now, screen).contains(p)) ads_->click();
+        if (onControl) {
+            ads_->skip();
+            return Action::SkippedAd;
+        }
+        if (card(now, screen).contains(p)) {
+            ads_->click();
+            return Action::ClickedAd;
+        }
     } else if (onControl) {
         games_->closeScreen();
+        return Action::ClosedPage;
     }
+    return Action::None;
 }
 
-void ServiceScreens::back() {
+ServiceScreens::Action ServiceScreens::back() {
     Page now = page();
-    if (now == Page::Leaderboards || now == Page::Achievements) games_->closeScreen();
+    if (now != Page::Leaderboards && now != Page::Achievements) return Action::None;
+    games_->closeScreen();
+    return Action::ClosedPage;
 }
 
 }  // namespace dustup

@@ -36,11 +36,13 @@ public:
     // The lines a services page lists, at most this many.
     static constexpr int kRowsShown = 10;
 
+    // What a tap or the back key did.
+    enum class Action { None, SkippedAd, ClickedAd, ClosedPage };
     // A tap while a page shows: the control skips the advertisement or closes the page; a tap on
     // the advertisement's card is a click on it; anything else is swallowed.
-    void tap(Vec2 screenPoint, const Screen& screen);
+    Action tap(Vec2 screenPoint, const Screen& screen);
     // The back key closes a services page; an advertisement plays on.
-    void back();
+    Action back();
 
     LocalAdsService* ads() const { return ads_; }
     LocalGameServices* games() const { return games_; }

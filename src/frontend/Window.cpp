@@ -17,6 +17,7 @@
 #include "platform/base/Logger.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetStore.h"
+#include "session/ReplayRecorder.h"
 
 namespace dustup {
 
@@ -98,6 +99,12 @@ void fitToWindow(SDL_Renderer* target, World& world, ViewFit& fit) {
     world.screen() = {fit.screenWidth, fit.screenHeight};
 }
 
+// A driven window draws the world's screen as it is, scaled to the window by SDL.
+void fitToDriver(SDL_Renderer* target, World& world, ViewFit& fit) {
+    fit = ViewFit::exact(world.screen().width, world.screen().height);
+    SDL_RenderSetLogicalSize(target, fit.windowWidth, fit.windowHeight);
+}
+
 // Real time between frames, paced down to the shortest frame.
 class FrameClock {
 public:
@@ -121,12 +128,14 @@ private:
 // What the window does itself, between the player's input and the game.
 class WindowControls {
 public:
-    WindowControls(SDL_Window* window, Renderer& renderer, AudioMixer* mixer, PlayerFiles* files)
-        : window_(window), renderer_(renderer), mixer_(mixer), files_(files) {}
+    WindowControls(SDL_Window* window, Renderer& renderer, AudioMixer* mixer, const WindowOptions& options)
+        : window_(window), renderer_(renderer), mixer_(mixer), files_(options.playerFiles),
+          recorder_(options.recorder), driver_(options.driver) {}
 
     // The events since the last frame: the window's own keys (F3 the debug overlay, F11 or
     // Alt+Enter fullscreen) and focus here, the rest to the input mapper with mouse positions in
-    // drawing pixels (they differ on high-density displays); false once the window is asked to close.
+    // drawing pixels (they differ on high-density displays), or to the driver; false once the
+    // window is asked to close.
     bool takeEvents(InputMapper& input, World& world, const ViewFit& fit) {
         bool open = true;
         SDL_Event e;
@@ -134,6 +143,10 @@ public:
             if (e.type == SDL_QUIT) open = false;
             if (e.type == SDL_KEYDOWN && !e.key.repeat && windowKey(e.key.keysym)) continue;
             if (e.type == SDL_WINDOWEVENT) focusChanged(e.window.event, world);
+            if (driver_) {
+                driver_->handle(e);
+                continue;
+            }
             toDrawingPixels(e, fit);
             input.handle(e, world, fit);
         }
@@ -173,11 +186,15 @@ private:
     }
 
     // Losing the focus pauses the game (its own pause, with the panel to resume from) and
-    // silences it; the focus back brings the sound back and leaves the game paused.
+    // silences it; the focus back brings the sound back and leaves the game paused. A replay
+    // shown is paused by its recorded events only.
     void focusChanged(Uint8 event, World& world) {
         if (event != SDL_WINDOWEVENT_FOCUS_LOST && event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
         const bool lost = event == SDL_WINDOWEVENT_FOCUS_LOST;
-        if (lost && UIManager::instance && world.time().timeScale() > 0) UIManager::instance->PauseGame();
+        if (lost && !driver_ && UIManager::instance && world.time().timeScale() > 0) {
+            if (recorder_) recorder_->gamePaused();
+            UIManager::instance->PauseGame();
+        }
         if (mixer_) mixer_->setMuted(lost);
         const bool paused = world.time().timeScale() == 0;
         logDebug(std::string(lost ? "focus lost" : "focus back") + (paused ? ": the game is paused" : ": the game runs") +
@@ -200,6 +217,8 @@ private:
     Renderer& renderer_;
     AudioMixer* mixer_;
     PlayerFiles* files_;
+    ReplayRecorder* recorder_;
+    WindowDriver* driver_;
     int revision_ = -1;
 };
 
@@ -214,6 +233,22 @@ void setIcon(SDL_Window* window, AssetStore& assets) {
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// One frame of the player's game on real time; false once a driver has no more frames.
+bool playFrame(World& world, InputMapper& input, Renderer& renderer, const ViewFit& fit, FrameClock& clock,
+               const WindowOptions& options) {
+    if (options.driver) {
+        int played = options.driver->playFrames(clock.next());
+        if (played == 0) renderer.draw(world, fit);  // paused: the same picture again
+        return played >= 0;
+    }
+    input.beforeFrame(world);
+    auto frameTime = static_cast<float>(clock.next());
+    if (options.recorder) options.recorder->frameTime(frameTime);
+    world.runFrame(frameTime);
+    if (options.recorder) options.recorder->frameDone(world);
+    return true;
 }
 
 bool saveScreenshot(SDL_Renderer* target, const std::string& file) {
@@ -231,23 +266,27 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     if (!openWindow(sdl, options)) return 1;
     setIcon(sdl.window, assets);
     std::unique_ptr<AudioMixer> mixer = openSound(world, assets, options.sound);
-    InputMapper input(&screens);
+    InputMapper input(&screens, options.recorder);
     Renderer renderer(sdl.target, &assets);
     renderer.serviceScreens = &screens;
-    WindowControls controls(sdl.window, renderer, mixer.get(), options.playerFiles);
+    WindowControls controls(sdl.window, renderer, mixer.get(), options);
     ViewFit fit;
     world.drawHook = [&] { renderer.draw(world, fit); };
-    fitToWindow(sdl.target, world, fit);
+    auto refit = [&] {
+        if (options.driver) fitToDriver(sdl.target, world, fit);
+        else fitToWindow(sdl.target, world, fit);
+    };
+    refit();
     if (start) start();
 
     FrameClock clock;
     int exitCode = 0;
     for (int frame = 1;; ++frame) {
-        fitToWindow(sdl.target, world, fit);
+        refit();
+        if (options.recorder) options.recorder->frameStarting(world);
         if (!controls.takeEvents(input, world, fit) || world.application().quitRequested()) break;
         controls.applySettings();
-        input.beforeFrame(world);
-        world.runFrame(static_cast<float>(clock.next()));
+        if (!playFrame(world, input, renderer, fit, clock, options)) break;
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty() && !saveScreenshot(sdl.target, options.screenshot)) exitCode = 1;
         SDL_RenderPresent(sdl.target);

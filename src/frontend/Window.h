@@ -3,12 +3,25 @@
 #include <functional>
 #include <string>
 
+union SDL_Event;
+
 namespace dustup {
 
 class World;
 class AssetStore;
 class ServiceScreens;
 class PlayerFiles;
+class ReplayRecorder;
+
+// Plays the frames of a window run in place of the player and the real clock (a replay shown).
+class WindowDriver {
+public:
+    virtual ~WindowDriver() = default;
+    // A device event; none reaches the game while a driver plays.
+    virtual void handle(const SDL_Event& event) = 0;
+    // Plays the frames due after `realSeconds` more of real time: how many ran, -1 once done.
+    virtual int playFrames(double realSeconds) = 0;
+};
 
 struct WindowOptions {
     int width = 1280, height = 720;
@@ -21,6 +34,10 @@ struct WindowOptions {
     // The player's settings (volumes, keys, touch controls), saved again when the window changes
     // them (fullscreen); null: the defaults, nothing saved.
     PlayerFiles* playerFiles = nullptr;
+    // Told of each frame and of what the player does to the game: the run's replay.
+    ReplayRecorder* recorder = nullptr;
+    // When set, plays the frames; the world's screen keeps the measure the driver gives it.
+    WindowDriver* driver = nullptr;
 };
 
 // Opens the window, calls `start` once the world's screen has the window's measure (so that

@@ -43,10 +43,7 @@ GameSession::GameSession(std::filesystem::path contentRoot, Settings settings)
     : contentRoot_(std::move(contentRoot)), settings_(std::move(settings)) {
     assets_ = std::make_unique<AssetStore>(contentRoot_);
     levels_ = std::make_unique<LevelLoader>(*assets_);
-    LocalGameServices::Options options;
-    options.signsIn = settings_.services.signedIn;
-    services_ = std::make_shared<LocalGameServices>(options);
-    installGameServices(services_);
+    keepScoresIn({});  // the user's data folder
     ads_ = std::make_shared<LocalAdsService>(settings_.localAds);
     installAdsService(ads_);
     playerFiles_ = std::make_shared<PlayerFiles>(PlayerFiles::Paths{});
@@ -63,6 +60,14 @@ std::vector<std::string> GameSession::usePlayerFiles(PlayerFiles::Paths paths) {
     playerFiles_ = std::make_shared<PlayerFiles>(std::move(paths));
     installPlayerFiles(playerFiles_);
     return playerFiles_->load();
+}
+
+void GameSession::keepScoresIn(const std::filesystem::path& directory) {
+    LocalGameServices::Options options;
+    options.signsIn = settings_.services.signedIn;
+    options.directory = directory;
+    services_ = std::make_shared<LocalGameServices>(options);
+    installGameServices(services_);
 }
 
 void GameSession::start() { world_->loadSceneNow(0); }

@@ -47,6 +47,9 @@ public:
     // Reads the player's settings and progress from `paths` and keeps them there from now on;
     // returns one line per file that could not be used (its defaults are used instead).
     std::vector<std::string> usePlayerFiles(PlayerFiles::Paths paths);
+    // The local game services keep their scores in `directory` from now on (a replay's own;
+    // empty: the user's data folder, as from the start).
+    void keepScoresIn(const std::filesystem::path& directory);
 
     // Loads scene 0, the main menu.
     void start();

@@ -6,6 +6,9 @@ namespace dustup {
 // Stops the program with a readable message. Used for broken promises of level data or code
 // (an empty reference dereferenced, a missing component used), never for player input.
 [[noreturn]] void fatal(std::string_view message);
+// A line printed after every fatal message from now on ("the replay of this run: FILE"); empty
+// for none.
+void setFatalNote(std::string_view note);
 
 // The readable name of a C++ type, without the namespace: "PlayerMove", "Rigidbody".
 template <class T>

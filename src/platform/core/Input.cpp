@@ -25,18 +25,28 @@ void Input::fingerDown(int fingerId, Vec2 position) {
     f.position = position;
     f.listedPosition = position;
     fingers_.push_back(f);
+    if (observer_) observer_->fingerDown(fingerId, position);
 }
 
 void Input::fingerMove(int fingerId, Vec2 position) {
-    if (Finger* f = findFinger(fingerId)) f->position = position;
+    Finger* f = findFinger(fingerId);
+    if (!f || (f->position.x == position.x && f->position.y == position.y)) return;
+    f->position = position;
+    if (observer_) observer_->fingerMove(fingerId, position);
 }
 
 void Input::fingerUp(int fingerId) {
-    if (Finger* f = findFinger(fingerId)) f->lifted = true;
+    Finger* f = findFinger(fingerId);
+    if (!f) return;
+    f->lifted = true;
+    if (observer_) observer_->fingerUp(fingerId);
 }
 
 void Input::fingerCancel(int fingerId) {
-    if (Finger* f = findFinger(fingerId)) f->cancelled = true;
+    Finger* f = findFinger(fingerId);
+    if (!f) return;
+    f->cancelled = true;
+    if (observer_) observer_->fingerCancel(fingerId);
 }
 
 const Touch& Input::touch(int index) const {

@@ -16,6 +16,18 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// Told of every change the platform makes to the fingers, and of the keys it passes on (a
+// replay recorder).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void fingerDown(int fingerId, Vec2 position) = 0;
+    virtual void fingerMove(int fingerId, Vec2 position) = 0;
+    virtual void fingerUp(int fingerId) = 0;
+    virtual void fingerCancel(int fingerId) = 0;
+    virtual void keyPressed(const std::string& name) = 0;
+};
+
 class Input {
 public:
     // Platform side: finger events between frames.
@@ -24,6 +36,8 @@ public:
     void fingerUp(int fingerId);
     void fingerCancel(int fingerId);
     bool fingerIsDown(int fingerId) const;
+    // Calls that change nothing (a finger already down, a move to where it is) are not told.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
 
     // Game side: this frame's list. Touch 0 is the first listed (the finger down longest).
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -42,7 +56,10 @@ public:
     // before the frame began.
     void setListeningForKey(bool on) { listeningForKey_ = on; }
     bool listeningForKey() const { return listeningForKey_; }
-    void keyPressed(std::string name) { pendingKey_ = std::move(name); }
+    void keyPressed(std::string name) {
+        if (observer_) observer_->keyPressed(name);
+        pendingKey_ = std::move(name);
+    }
     const std::string& pressedKey() const { return pressedKey_; }
 
 private:
@@ -62,6 +79,7 @@ private:
     bool seenByStep_ = false;
     bool listeningForKey_ = false;
     std::string pendingKey_, pressedKey_;
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace dustup

@@ -186,25 +186,49 @@ std::vector<std::string> PlayerFiles::load() {
     return problems;
 }
 
-std::string PlayerFiles::saveSettings() const {
-    const PlayerSettings& s = settings_;
-    json data = {{"musicVolume", s.musicVolume},
-                 {"effectsVolume", s.effectsVolume},
-                 {"fullscreen", s.fullscreen},
-                 {"screenShake", s.screenShake},
-                 {"touchControlSize", s.touchControlSize},
-                 {"touchControlOpacity", s.touchControlOpacity},
-                 {"keys", s.keys}};
-    return writeKept(paths_.settings, data);
+namespace {
+
+json settingsData(const PlayerSettings& s) {
+    return {{"musicVolume", s.musicVolume},
+            {"effectsVolume", s.effectsVolume},
+            {"fullscreen", s.fullscreen},
+            {"screenShake", s.screenShake},
+            {"touchControlSize", s.touchControlSize},
+            {"touchControlOpacity", s.touchControlOpacity},
+            {"keys", s.keys}};
 }
 
-std::string PlayerFiles::saveProgress() const {
+json progressData(const SavedProgress& p) {
     json best = json::object();
-    for (const auto& [level, kills] : progress_.bestKills) best[std::to_string(level)] = kills;
-    json data = {{"unlockedCharacters", progress_.unlockedCharacters},
-                 {"clearedLevels", progress_.clearedLevels},
-                 {"bestKills", best}};
-    return writeKept(paths_.progress, data);
+    for (const auto& [level, kills] : p.bestKills) best[std::to_string(level)] = kills;
+    return {{"unlockedCharacters", p.unlockedCharacters}, {"clearedLevels", p.clearedLevels}, {"bestKills", best}};
+}
+
+template <class T, class Take>
+std::string readJson(const std::string& text, T& out, Take take) {
+    json data = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (data.is_discarded()) return "not valid JSON";
+    T read{};
+    std::string problem = take(data, read);
+    if (problem.empty()) out = std::move(read);
+    return problem;
+}
+
+}  // namespace
+
+std::string PlayerFiles::saveSettings() const { return writeKept(paths_.settings, settingsData(settings_)); }
+
+std::string PlayerFiles::saveProgress() const { return writeKept(paths_.progress, progressData(progress_)); }
+
+std::string PlayerFiles::settingsJson() const { return settingsData(settings_).dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::string PlayerFiles::progressJson() const { return progressData(progress_).dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::string PlayerFiles::useJson(const std::string& settings, const std::string& progress) {
+    std::string problem = readJson(settings, settings_, readSettings);
+    if (!problem.empty()) return "player settings: " + problem;
+    problem = readJson(progress, progress_, readProgress);
+    return problem.empty() ? problem : "player progress: " + problem;
 }
 
 void PlayerFiles::unlockCharacter(const std::string& name) {

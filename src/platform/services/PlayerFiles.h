@@ -61,6 +61,12 @@ public:
     const SavedProgress& progress() const { return progress_; }
     const Paths& paths() const { return paths_; }
 
+    // Both as one line of JSON each, as the files hold them, and back (a replay carries them):
+    // empty when both were used, else what is wrong; nothing is written to the files.
+    std::string settingsJson() const;
+    std::string progressJson() const;
+    std::string useJson(const std::string& settings, const std::string& progress);
+
     // Write the files; empty on success, else the one line that says why not.
     std::string saveSettings() const;
     std::string saveProgress() const;

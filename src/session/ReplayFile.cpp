@@ -1,0 +1,327 @@
+#include "session/ReplayFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+namespace dustup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kMagic = "dustup-replay 1";
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * kFnvPrime;
+    return h;
+}
+
+// The words of a line, split at single spaces.
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    while (!line.empty()) {
+        auto space = line.find(' ');
+        out.push_back(line.substr(0, space));
+        if (space == std::string_view::npos) break;
+        line.remove_prefix(space + 1);
+    }
+    return out;
+}
+
+bool toFloat(std::string_view text, float& out) {
+    std::string s(text);
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(s.c_str(), &end);
+    return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool toInt(std::string_view text, long long low, long long high, long long& out) {
+    std::string s(text);
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return errno == 0 && end == s.c_str() + s.size() && out >= low && out <= high;
+}
+
+bool toScreen(std::string_view w, std::string_view h, Screen& out) {
+    long long width = 0, height = 0;
+    if (!toInt(w, 1, 16384, width) || !toInt(h, 1, 16384, height)) return false;
+    out = {static_cast<int>(width), static_cast<int>(height)};
+    return true;
+}
+
+bool toHash(std::string_view text, std::uint64_t& out) {
+    if (text.size() != 16) return false;
+    std::string s(text);
+    char* end = nullptr;
+    out = std::strtoull(s.c_str(), &end, 16);
+    return end == s.c_str() + s.size();
+}
+
+// A line as it can be shown in a message: short, printable.
+std::string shown(std::string_view line) {
+    std::string out;
+    for (char c : line.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
+    if (line.size() > 40) out += "...";
+    return out;
+}
+
+bool readHeaderLine(const std::vector<std::string_view>& w, std::string_view line, ReplayHeader& h) {
+    long long n = 0;
+    if (w[0] == "version" && w.size() == 2) h.version = std::string(w[1]);
+    else if (w[0] == "content" && w.size() == 2) return toHash(w[1], h.contentHash);
+    else if (w[0] == "seed" && w.size() == 2 && toInt(w[1], 0, 0xffffffffll, n)) h.seed = static_cast<std::uint32_t>(n);
+    else if (w[0] == "step" && w.size() == 2) return toFloat(w[1], h.stepLength) && h.stepLength > 0;
+    else if (w[0] == "settings-screen" && w.size() == 3) return toScreen(w[1], w[2], h.settingsScreen);
+    else if (w[0] == "screen" && w.size() == 3) return toScreen(w[1], w[2], h.screen);
+    else if (w[0] == "start-scene" && w.size() == 2 && toInt(w[1], 0, 1000, n)) h.startScene = static_cast<int>(n);
+    else if (w[0] == "character" && w.size() == 2 && toInt(w[1], 1, 3, n)) h.character = static_cast<int>(n);
+    else if (w[0] == "player-settings" && w.size() >= 2) h.playerSettings = std::string(line.substr(16));
+    else if (w[0] == "player-progress" && w.size() >= 2) h.playerProgress = std::string(line.substr(16));
+    else return false;
+    return true;
+}
+
+bool readFinger(const std::vector<std::string_view>& w, bool withPosition, ReplayEvent& e) {
+    long long id = 0;
+    if (w.size() != (withPosition ? 4u : 2u) || !toInt(w[1], -1000000, 1000000, id)) return false;
+    e.finger = static_cast<int>(id);
+    return !withPosition || (toFloat(w[2], e.position.x) && toFloat(w[3], e.position.y));
+}
+
+// One line after the header into the replay; false when it cannot be read.
+bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pending) {
+    auto w = words(line);
+    if (w.empty()) return false;
+    if (w[0] == "f") {
+        ReplayFrame f;
+        if (w.size() != 2 || !toFloat(w[1], f.time) || f.time < 0) return false;
+        f.events = std::move(pending);
+        pending.clear();
+        r.frames.push_back(std::move(f));
+        return true;
+    }
+    if (w[0] == "h") {
+        long long second = 0;
+        std::uint64_t hash = 0;
+        if (w.size() != 3 || r.frames.empty() || !toInt(w[1], 0, 1ll << 40, second) || !toHash(w[2], hash)) return false;
+        r.hashes.push_back({static_cast<int>(second), r.frames.size() - 1, hash});
+        return true;
+    }
+    if (w[0] == "end") {
+        r.outcome = line.size() > 4 ? std::string(line.substr(4)) : std::string();
+        return true;
+    }
+    if (w[0].size() != 1) return false;
+    ReplayEvent e;
+    e.kind = static_cast<ReplayEvent::Kind>(w[0][0]);
+    bool ok = false;
+    switch (e.kind) {
+        case ReplayEvent::Kind::Screen: ok = w.size() == 3 && toScreen(w[1], w[2], e.screen); break;
+        case ReplayEvent::Kind::FingerDown:
+        case ReplayEvent::Kind::FingerMove: ok = readFinger(w, true, e); break;
+        case ReplayEvent::Kind::FingerUp:
+        case ReplayEvent::Kind::FingerCancel: ok = readFinger(w, false, e); break;
+        case ReplayEvent::Kind::Press:
+            e.text = std::string(line.substr(std::min<std::size_t>(2, line.size())));
+            ok = w.size() >= 2 && !e.text.empty();
+            break;
+        case ReplayEvent::Kind::Key:
+            e.text = std::string(line.substr(std::min<std::size_t>(2, line.size())));
+            ok = true;
+            break;
+        case ReplayEvent::Kind::BackKey:
+        case ReplayEvent::Kind::AdSkip:
+        case ReplayEvent::Kind::AdClick:
+        case ReplayEvent::Kind::PageClose:
+        case ReplayEvent::Kind::GamePaused: ok = w.size() == 1; break;
+    }
+    if (ok) pending.push_back(std::move(e));
+    return ok;
+}
+
+}  // namespace
+
+bool readReplay(const fs::path& file, Replay& out, std::string& error, std::string& warning) {
+    out = Replay{};
+    warning.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot be read";
+        return false;
+    }
+    if (text.empty()) {
+        error = "empty file, not a replay";
+        return false;
+    }
+    std::string_view rest = text;
+    std::size_t lineNumber = 0;
+    bool cut = false;  // the last line has no newline: the writer stopped in it
+    auto nextLine = [&](std::string_view& line) {
+        if (rest.empty()) return false;
+        auto nl = rest.find('\n');
+        cut = nl == std::string_view::npos;
+        line = rest.substr(0, nl);
+        rest.remove_prefix(cut ? rest.size() : nl + 1);
+        ++lineNumber;
+        return true;
+    };
+    std::string_view line;
+    nextLine(line);
+    if (line != kMagic) {
+        if (line.substr(0, 14) == "dustup-replay ")
+            error = "a replay of format '" + shown(line.substr(14)) + "', this program reads format 1";
+        else
+            error = "not a dustup replay (it begins with '" + shown(line) + "')";
+        return false;
+    }
+    bool begun = false;
+    while (!begun && nextLine(line)) {
+        if (cut) break;
+        if (line == "begin") {
+            begun = true;
+        } else {
+            auto w = words(line);
+            if (w.empty() || !readHeaderLine(w, line, out.header)) {
+                error = "line " + std::to_string(lineNumber) + ": torn header, cannot read '" + shown(line) + "'";
+                return false;
+            }
+        }
+    }
+    if (!begun || out.header.version.empty()) {
+        error = "truncated: the header ends before its 'begin' line";
+        return false;
+    }
+    std::vector<ReplayEvent> pending;
+    while (nextLine(line)) {
+        if (cut) break;  // the frame being written when the run stopped
+        if (out.outcome) {
+            error = "line " + std::to_string(lineNumber) + ": torn, '" + shown(line) + "' after the closing line";
+            return false;
+        }
+        if (!readBodyLine(line, out, pending)) {
+            error = "line " + std::to_string(lineNumber) + ": torn, cannot read '" + shown(line) + "'";
+            return false;
+        }
+    }
+    if (!out.outcome)
+        warning = "ends after frame " + std::to_string(out.frames.size()) +
+                  " without its closing line (the run stopped there); replaying what it holds";
+    return true;
+}
+
+ReplayWriter::~ReplayWriter() {
+    for (std::FILE* f : files_) std::fclose(f);
+}
+
+bool ReplayWriter::open(const fs::path& file, std::string& error) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    files_.push_back(f);
+    return true;
+}
+
+void ReplayWriter::line(const char* text, std::size_t length) {
+    for (std::FILE* f : files_) std::fwrite(text, 1, length, f);
+}
+
+void ReplayWriter::header(const ReplayHeader& h) {
+    std::string text = std::string(kMagic) + "\nversion " + h.version + "\ncontent " + hexHash(h.contentHash) +
+                       "\nseed " + std::to_string(h.seed);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "\nstep %.9g\nsettings-screen %d %d\nscreen %d %d\nstart-scene %d\ncharacter %d\n",
+                  h.stepLength, h.settingsScreen.width, h.settingsScreen.height, h.screen.width, h.screen.height,
+                  h.startScene, h.character);
+    text += buf;
+    text += "player-settings " + h.playerSettings + "\nplayer-progress " + h.playerProgress + "\nbegin\n";
+    line(text.data(), text.size());
+}
+
+void ReplayWriter::event(const ReplayEvent& e) {
+    char buf[96];
+    int n = 0;
+    const char k = static_cast<char>(e.kind);
+    switch (e.kind) {
+        case ReplayEvent::Kind::Screen: n = std::snprintf(buf, sizeof buf, "s %d %d\n", e.screen.width, e.screen.height); break;
+        case ReplayEvent::Kind::FingerDown:
+        case ReplayEvent::Kind::FingerMove:
+            n = std::snprintf(buf, sizeof buf, "%c %d %.9g %.9g\n", k, e.finger, e.position.x, e.position.y);
+            break;
+        case ReplayEvent::Kind::FingerUp:
+        case ReplayEvent::Kind::FingerCancel: n = std::snprintf(buf, sizeof buf, "%c %d\n", k, e.finger); break;
+        case ReplayEvent::Kind::Press:
+        case ReplayEvent::Kind::Key:
+            buf[0] = k, buf[1] = ' ';
+            line(buf, 2);
+            line(e.text.data(), e.text.size());
+            line("\n", 1);
+            return;
+        default: n = std::snprintf(buf, sizeof buf, "%c\n", k); break;
+    }
+    line(buf, static_cast<std::size_t>(n));
+}
+
+void ReplayWriter::frame(float time) {
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "f %.9g\n", time);
+    line(buf, static_cast<std::size_t>(n));
+    for (std::FILE* f : files_) std::fflush(f);
+}
+
+void ReplayWriter::hash(int second, std::uint64_t hash) {
+    char buf[48];
+    int n = std::snprintf(buf, sizeof buf, "h %d %016llx\n", second, static_cast<unsigned long long>(hash));
+    line(buf, static_cast<std::size_t>(n));
+}
+
+void ReplayWriter::end(const std::string& outcome) {
+    std::string text = "end " + outcome + "\n";
+    line(text.data(), text.size());
+    for (std::FILE* f : files_) std::fflush(f);
+}
+
+std::uint64_t contentHash(const fs::path& root) {
+    std::vector<std::pair<std::string, fs::path>> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.emplace_back(fs::relative(it->path(), root, ec).generic_string(), it->path());
+    std::sort(files.begin(), files.end());
+    std::uint64_t h = kFnvOffset;
+    std::vector<char> bytes;
+    for (const auto& [name, path] : files) {
+        h = fnv(h, name.data(), name.size() + 1);
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::uint64_t size = bytes.size();
+        h = fnv(fnv(h, &size, sizeof size), bytes.data(), bytes.size());
+    }
+    return h;
+}
+
+std::string hexHash(std::uint64_t hash) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
+    return buf;
+}
+
+}  // namespace dustup

@@ -1,0 +1,105 @@
+#pragma once
+// A replay: what a run needs to be played again exactly, as a text file (docs/replays.md). A
+// header names the program version, the content's hash, the seed, the step length, the screen
+// and the player's files; then one line per event that reached the world from outside (finger
+// changes, the back key, a button pressed by a key, the services' page controls, the screen's
+// measure), each frame's real time after its events, and a state hash each second of the run.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Application.h"
+#include "platform/base/Math.h"
+
+namespace dustup {
+
+struct ReplayHeader {
+    std::string version;
+    std::uint64_t contentHash = 0;
+    std::uint32_t seed = 1;
+    float stepLength = 0.02f;
+    Screen settingsScreen;  // the world's settings
+    Screen screen;          // the screen when the first scene loaded
+    int startScene = 0;     // entered through the menu with this character
+    int character = 1;
+    std::string playerSettings = "{}";  // the player's files as JSON, one line each
+    std::string playerProgress = "{}";
+};
+
+struct ReplayEvent {
+    enum class Kind : char {
+        Screen = 's',       // the screen's measure changed: width, height
+        FingerDown = 'd',   // finger, position
+        FingerMove = 'm',
+        FingerUp = 'u',     // finger
+        FingerCancel = 'c',
+        BackKey = 'b',
+        Press = 'p',        // a button pressed by the front end (a key): its object's path
+        AdSkip = 'k',       // the advertisement's Skip control
+        AdClick = 'l',      // a tap on the advertisement
+        PageClose = 'x',    // a services page closed
+        Key = 'n',          // a key's name passed on while the game listens for one
+        GamePaused = 'z',   // the window paused the game (its focus was lost)
+    };
+    Kind kind = Kind::BackKey;
+    int finger = 0;
+    Vec2 position;
+    Screen screen;
+    std::string text;  // a button's path, a key's name
+};
+
+struct ReplayFrame {
+    float time = 0;                   // the real frame time handed to the world
+    std::vector<ReplayEvent> events;  // in order, before the frame
+};
+
+struct ReplayHash {
+    int second = 0;           // of the run's real time
+    std::size_t frame = 0;    // taken after this frame (index into the frames)
+    std::uint64_t hash = 0;
+};
+
+struct Replay {
+    ReplayHeader header;
+    std::vector<ReplayFrame> frames;
+    std::vector<ReplayHash> hashes;
+    std::optional<std::string> outcome;  // the closing line; none when the run stopped early
+};
+
+// Reads a replay; false with one line saying what is wrong (empty, not a replay, torn at a
+// line, truncated in its header). A file that ends without its closing line, as after a crash,
+// is read up to its last whole frame and `warning` says so.
+bool readReplay(const std::filesystem::path& file, Replay& out, std::string& error, std::string& warning);
+
+// Streams a replay to files as the run goes: each frame's line ends a flush, so a crash keeps
+// all but the frame being written. Writes need no allocation.
+class ReplayWriter {
+public:
+    ReplayWriter() = default;
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    // Adds a file to write to (created anew); false with the reason.
+    bool open(const std::filesystem::path& file, std::string& error);
+    bool empty() const { return files_.empty(); }
+
+    void header(const ReplayHeader& h);
+    void event(const ReplayEvent& e);
+    void frame(float time);  // and flushes
+    void hash(int second, std::uint64_t hash);
+    void end(const std::string& outcome);  // and flushes
+
+private:
+    void line(const char* text, std::size_t length);
+    std::vector<std::FILE*> files_;
+};
+
+// Identifies the content folder: a hash of every file's path and bytes.
+std::uint64_t contentHash(const std::filesystem::path& root);
+std::string hexHash(std::uint64_t hash);
+
+}  // namespace dustup

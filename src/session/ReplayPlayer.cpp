@@ -1,0 +1,69 @@
+#include "session/ReplayPlayer.h"
+
+#include "game/UIManager.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/ui/Widget.h"
+#include "session/GameSession.h"
+#include "session/ReplayState.h"
+
+namespace dustup {
+
+std::unique_ptr<GameSession> ReplayPlayer::openSession(const std::filesystem::path& content, const Replay& replay,
+                                                       std::vector<LevelProblem>& problems, std::string& error) {
+    const ReplayHeader& h = replay.header;
+    auto session = GameSession::open(content, problems, [&](Settings& s) {
+        s.world.seed = h.seed;
+        s.world.stepLength = h.stepLength;
+        s.world.screen = h.settingsScreen;
+    });
+    if (!session) return nullptr;
+    error = session->playerFiles().useJson(h.playerSettings, h.playerProgress);
+    if (!error.empty()) return nullptr;
+    return session;
+}
+
+bool ReplayPlayer::start(std::vector<LevelProblem>& problems) {
+    session_.world().screen() = replay_.header.screen;
+    return session_.enterThroughMenu(replay_.header.startScene, replay_.header.character, problems);
+}
+
+void ReplayPlayer::apply(const ReplayEvent& e) {
+    World& world = session_.world();
+    Input& input = world.input();
+    switch (e.kind) {
+        case ReplayEvent::Kind::Screen: world.screen() = e.screen; break;
+        case ReplayEvent::Kind::FingerDown: input.fingerDown(e.finger, e.position); break;
+        case ReplayEvent::Kind::FingerMove: input.fingerMove(e.finger, e.position); break;
+        case ReplayEvent::Kind::FingerUp: input.fingerUp(e.finger); break;
+        case ReplayEvent::Kind::FingerCancel: input.fingerCancel(e.finger); break;
+        case ReplayEvent::Kind::BackKey: world.application().pressBackKey(); break;
+        case ReplayEvent::Kind::Press:
+            // A button that is not there means the run has parted already; the hashes say where.
+            if (Object* o = world.find(e.text))
+                if (Ref<Button> b = o->getComponent<Button>(); b) b->press();
+            break;
+        case ReplayEvent::Kind::AdSkip: session_.adsService().skip(); break;
+        case ReplayEvent::Kind::AdClick: session_.adsService().click(); break;
+        case ReplayEvent::Kind::PageClose: session_.gameServices().closeScreen(); break;
+        case ReplayEvent::Kind::Key: input.keyPressed(e.text); break;
+        case ReplayEvent::Kind::GamePaused:
+            if (UIManager::instance) UIManager::instance->PauseGame();
+            break;
+    }
+}
+
+void ReplayPlayer::playFrame() {
+    const ReplayFrame& f = replay_.frames[next_];
+    for (const ReplayEvent& e : f.events) apply(e);
+    session_.runFrame(f.time);
+    for (; nextHash_ < replay_.hashes.size() && replay_.hashes[nextHash_].frame == next_; ++nextHash_) {
+        const ReplayHash& h = replay_.hashes[nextHash_];
+        std::uint64_t now = stateHash(session_.world());
+        ++compared_;
+        if (now != h.hash && !parting_) parting_ = Parting{h.second, next_ + 1, h.hash, now};
+    }
+    ++next_;
+}
+
+}  // namespace dustup

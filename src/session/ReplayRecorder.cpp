@@ -1,0 +1,140 @@
+#include "session/ReplayRecorder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "platform/base/DurableFile.h"
+#include "platform/base/Logger.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "session/GameSession.h"
+#include "session/ReplayState.h"
+
+namespace dustup {
+
+namespace fs = std::filesystem;
+
+
+ReplayRecorder::~ReplayRecorder() {
+    if (world_) world_->input().setObserver(nullptr);
+}
+
+bool ReplayRecorder::begin(GameSession& session, int startScene, int character) {
+    for (const fs::path& f : files_)
+        if (std::string error; !writer_.open(f, error)) logError(error);
+    if (writer_.empty()) return false;
+    World& world = session.world();
+    ReplayHeader h;
+    h.version = DUSTUP_VERSION;
+    h.contentHash = contentHash(session.assets().root());
+    h.seed = session.settings().world.seed;
+    h.stepLength = session.settings().world.stepLength;
+    h.settingsScreen = session.settings().world.screen;
+    h.screen = world.screen();
+    h.startScene = startScene;
+    h.character = character;
+    h.playerSettings = session.playerFiles().settingsJson();
+    h.playerProgress = session.playerFiles().progressJson();
+    writer_.header(h);
+    screen_ = h.screen;
+    world_ = &world;
+    world.input().setObserver(this);
+    return true;
+}
+
+void ReplayRecorder::mark(ReplayEvent::Kind kind) {
+    event_.kind = kind;
+    writer_.event(event_);
+}
+
+void ReplayRecorder::buttonPressed(const Object& button) {
+    event_.text = button.path();
+    mark(ReplayEvent::Kind::Press);
+}
+
+void ReplayRecorder::frameStarting(World& world) {
+    const Screen& now = world.screen();
+    if (now.width == screen_.width && now.height == screen_.height) return;
+    screen_ = now;
+    event_.screen = now;
+    mark(ReplayEvent::Kind::Screen);
+}
+
+void ReplayRecorder::frameTime(float realFrameTime) {
+    writer_.frame(realFrameTime);
+    runClock_ += realFrameTime;
+}
+
+void ReplayRecorder::frameDone(World& world) {
+    int second = static_cast<int>(std::floor(runClock_));
+    if (second <= second_) return;
+    second_ = second;
+    writer_.hash(second, stateHash(world));
+}
+
+std::string ReplayRecorder::end(World& world) {
+    std::string outcome = describeOutcome(world);
+    writer_.end(outcome);
+    return outcome;
+}
+
+void ReplayRecorder::fingerDown(int fingerId, Vec2 position) {
+    event_.kind = ReplayEvent::Kind::FingerDown;
+    event_.finger = fingerId;
+    event_.position = position;
+    writer_.event(event_);
+}
+
+void ReplayRecorder::fingerMove(int fingerId, Vec2 position) {
+    event_.kind = ReplayEvent::Kind::FingerMove;
+    event_.finger = fingerId;
+    event_.position = position;
+    writer_.event(event_);
+}
+
+void ReplayRecorder::fingerUp(int fingerId) {
+    event_.kind = ReplayEvent::Kind::FingerUp;
+    event_.finger = fingerId;
+    writer_.event(event_);
+}
+
+void ReplayRecorder::fingerCancel(int fingerId) {
+    event_.kind = ReplayEvent::Kind::FingerCancel;
+    event_.finger = fingerId;
+    writer_.event(event_);
+}
+
+void ReplayRecorder::keyPressed(const std::string& name) {
+    event_.text = name;
+    mark(ReplayEvent::Kind::Key);
+}
+
+fs::path newKeptReplay() {
+    fs::path data = userDataDirectory();
+    if (data.empty()) return {};
+    fs::path folder = data / "replays";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return {};
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char name[64];
+    std::strftime(name, sizeof name, "%Y%m%d-%H%M%S", &utc);
+    return folder / (std::string(name) + "-" + std::to_string(getpid()) + ".replay");
+}
+
+void pruneKeptReplays(const fs::path& folder, int kept) {
+    std::vector<fs::path> replays;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".replay") replays.push_back(it->path());
+    std::sort(replays.begin(), replays.end());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(kept, 0)) < replays.size(); ++i)
+        fs::remove(replays[i], ec);
+}
+
+}  // namespace dustup

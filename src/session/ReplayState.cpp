@@ -1,0 +1,64 @@
+#include "session/ReplayState.h"
+
+#include <cstdio>
+
+#include "game/CurrencyManager.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "player/PlayerHealth.h"
+
+namespace dustup {
+
+namespace {
+
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void add(const T& value) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof value; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    void add(const std::string& text) {
+        for (char c : text) add(c);
+        add('\0');
+    }
+};
+
+void addTree(Hasher& h, const Object& o) {
+    h.add(o.name);
+    h.add(o.activeSelf());
+    Vec3 p = o.transform.position();
+    h.add(p.x), h.add(p.y), h.add(p.z);
+    h.add(o.children().size());
+    for (const auto& child : o.children()) addTree(h, *child);
+}
+
+}  // namespace
+
+std::uint64_t stateHash(World& world) {
+    Hasher h;
+    h.add(world.sceneIndex());
+    h.add(world.time().frameCount());
+    h.add(world.time().preciseClock());
+    h.add(world.time().timeScale());
+    h.add(world.roots().size());
+    for (const auto& root : world.roots()) addTree(h, *root);
+    if (CurrencyManager::instance) h.add(CurrencyManager::instance->currentCoins), h.add(CurrencyManager::instance->enemiesKilled);
+    if (PlayerHealth::instance) h.add(PlayerHealth::instance->currentHealth);
+    return h.h;
+}
+
+std::string describeOutcome(World& world) {
+    char kills[16] = "-", coins[16] = "-", health[24] = "-";
+    if (CurrencyManager::instance) {
+        std::snprintf(kills, sizeof kills, "%d", CurrencyManager::instance->enemiesKilled);
+        std::snprintf(coins, sizeof coins, "%d", CurrencyManager::instance->currentCoins);
+    }
+    if (PlayerHealth::instance) std::snprintf(health, sizeof health, "%g", PlayerHealth::instance->currentHealth);
+    char text[160];
+    std::snprintf(text, sizeof text, "scene %d, kills %s, coins %s, health %s, clock %.2f", world.sceneIndex(), kills,
+                  coins, health, world.time().preciseClock());
+    return text;
+}
+
+}  // namespace dustup

@@ -1,0 +1,193 @@
+#include "tools/ReplayCommand.h"
+
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <ostream>
+
+#include "frontend/PlayCommand.h"
+#include "frontend/Screenshot.h"
+#include "frontend/ServiceScreens.h"
+#include "frontend/Window.h"
+#include "platform/base/Fatal.h"
+#include "session/GameSession.h"
+#include "session/ReplayFile.h"
+#include "session/ReplayPlayer.h"
+#include "session/ReplayState.h"
+
+namespace dustup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What makes a replay another run's than this program's on this content; empty when nothing.
+std::string differences(const ReplayHeader& h, const fs::path& content) {
+    std::string text;
+    if (h.version != DUSTUP_VERSION)
+        text = "it was recorded by dustup " + h.version + ", this is dustup " + DUSTUP_VERSION;
+    std::uint64_t here = contentHash(content);
+    if (h.contentHash != here)
+        text += (text.empty() ? "it was recorded with other content" : " and with other content") + std::string(" (") +
+                hexHash(h.contentHash) + ", " + content.string() + " is " + hexHash(here) + ")";
+    return text;
+}
+
+// A folder of its own for the scores a replayed run reports, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "dustup-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Real speed with pause (P), a step while paused ('.') and four times the speed (F).
+class ReplayDriver : public WindowDriver {
+public:
+    explicit ReplayDriver(ReplayPlayer& player) : player_(player) {}
+
+    void handle(const SDL_Event& e) override {
+        if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+        switch (e.key.keysym.sym) {
+            case SDLK_p: paused_ = !paused_, owed_ = 0; break;
+            case SDLK_PERIOD: steps_ += paused_ ? 1 : 0; break;
+            case SDLK_f: speed_ = speed_ == 1 ? 4 : 1; break;
+            default: break;
+        }
+    }
+
+    int playFrames(double realSeconds) override {
+        if (player_.done()) return -1;
+        int played = 0;
+        if (paused_) {
+            for (; steps_ > 0 && !player_.done(); --steps_, ++played) player_.playFrame();
+            return played;
+        }
+        // A slow window plays catch-up, a few frames at a time.
+        owed_ = std::min(owed_ + realSeconds * speed_, 0.5);
+        while (!player_.done() && owed_ >= player_.nextFrameTime() && played < 32) {
+            owed_ -= player_.nextFrameTime();
+            player_.playFrame();
+            ++played;
+        }
+        return played;
+    }
+
+private:
+    ReplayPlayer& player_;
+    bool paused_ = false;
+    int steps_ = 0;
+    int speed_ = 1;
+    double owed_ = 0;
+};
+
+// Plays the replay headless; with a picture asked for, draws every frame up to it.
+int playHeadless(GameSession& session, ReplayPlayer& player, const ReplayOptions& o, std::ostream& err) {
+    std::unique_ptr<OffscreenCanvas> canvas;
+    std::unique_ptr<ServiceScreens> screens;
+    World& world = session.world();
+    if (o.shot) {
+        const Screen& s = world.screen();
+        canvas = std::make_unique<OffscreenCanvas>(ViewFit::exact(s.width, s.height), &session.assets());
+        if (!canvas->ok()) {
+            err << "dustup: cannot make an offscreen picture: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        screens = std::make_unique<ServiceScreens>(&session.adsService(), &session.gameServices());
+        canvas->renderer().serviceScreens = screens.get();
+        world.drawHook = [&] { canvas->draw(world); };
+    }
+    while (!player.done() && !(o.shot && player.played() >= static_cast<std::size_t>(*o.shot))) player.playFrame();
+    world.drawHook = nullptr;
+    if (!o.shot) return 0;
+    std::string error;
+    if (!canvas->savePng(o.out, error)) {
+        err << "dustup: cannot save " << o.out << ": " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream& out, std::ostream& err) {
+    Replay replay;
+    std::string error, warning;
+    if (!readReplay(o.file, replay, error, warning)) {
+        err << "dustup: " << o.file << ": " << error << "\n";
+        return 2;
+    }
+    if (std::string differs = differences(replay.header, content); !differs.empty()) {
+        if (!o.force) {
+            err << "dustup: " << o.file << ": refused, " << differs << " (--force plays it all the same)\n";
+            return 2;
+        }
+        err << "dustup: " << o.file << ": " << differs << "; played as --force asks\n";
+    }
+    if (!warning.empty()) err << "dustup: " << o.file << ": " << warning << "\n";
+    if (o.shot && (*o.shot < 1 || static_cast<std::size_t>(*o.shot) > replay.frames.size())) {
+        err << "dustup: " << o.file << ": holds " << replay.frames.size() << " frames, no frame " << *o.shot << "\n";
+        return 2;
+    }
+
+    std::vector<LevelProblem> problems;
+    auto session = ReplayPlayer::openSession(content, replay, problems, error);
+    printProblems(problems);
+    if (!session) {
+        if (!error.empty()) err << "dustup: " << o.file << ": " << error << "\n";
+        return 2;
+    }
+    ScratchFolder scores;
+    session->keepScoresIn(scores.path());
+    setFatalNote("while replaying " + o.file);
+    ReplayPlayer player(replay, *session);
+
+    int code = 0;
+    bool started = true;
+    if (o.window) {
+        ReplayDriver driver(player);
+        WindowOptions w;
+        w.width = replay.header.screen.width;
+        w.height = replay.header.screen.height;
+        w.driver = &driver;
+        ServiceScreens screens(&session->adsService(), &session->gameServices());
+        code = runWindow(session->world(), session->assets(), screens, w, [&] {
+            started = player.start(problems);
+            if (!started) session->world().application().quit();
+        });
+    } else {
+        started = player.start(problems);
+        if (started) code = playHeadless(*session, player, o, err);
+    }
+    setFatalNote({});
+    printProblems(problems);
+    if (!started) return 2;
+    if (code != 0) return code;
+
+    out << "outcome: " << describeOutcome(session->world()) << "\n";
+    if (!o.check) return 0;
+    if (const auto& p = player.parting()) {
+        out << "check: parts at second " << p->second << " (frame " << p->frame << "): recorded " << hexHash(p->recorded)
+            << ", replayed " << hexHash(p->replayed) << "\n";
+        return 1;
+    }
+    bool whole = player.done();
+    if (whole && replay.outcome && *replay.outcome != describeOutcome(session->world())) {
+        out << "check: every hash matches, but the recorded outcome was: " << *replay.outcome << "\n";
+        return 1;
+    }
+    out << "check: " << player.hashesCompared() << " of " << replay.hashes.size() << " seconds match\n";
+    return 0;
+}
+
+}  // namespace dustup
