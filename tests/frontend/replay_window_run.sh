@@ -1,0 +1,38 @@
+#!/bin/sh
+# A player's run in the real window, driven with key presses and clicks: the menu to level one,
+# walking, aiming and firing with the mouse, a dash, an advertisement started and skipped, the
+# gun key and the back key; then the window is closed as a desktop would (SIGTERM).
+# Run under xvfb-run on a 1280x720 screen: dustup DUSTUP REPLAY OUTCOME
+dustup=$1 replay=$2 outcome=$3
+"$dustup" play --mute --record "$replay" >"$outcome" &
+pid=$!
+win=""
+for _ in $(seq 1 100); do
+    win=$(xdotool search --name '^Dustup$' 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+if [ -z "$win" ]; then
+    echo "the window did not open" >&2
+    kill "$pid"
+    exit 1
+fi
+xdotool windowfocus --sync "$win"
+sleep 0.5
+click() { xdotool mousemove "$1" "$2" click 1; sleep "$3"; }
+click 640 320 0.4   # Play
+click 340 280 0.4   # Good
+click 640 440 0.4   # Choose level
+click 640 250 1.0   # Level one
+xdotool keydown d; sleep 0.8; xdotool keyup d
+xdotool keydown w; sleep 0.4; xdotool keydown a; sleep 0.4; xdotool keyup w keyup a
+xdotool mousemove 900 500 mousedown 1; sleep 0.6; xdotool mousemove 950 450; sleep 0.4; xdotool mouseup 1
+xdotool key space; sleep 0.5
+click 538 668 0.8   # the advertisement for a gun ...
+click 1181 54 0.6   # ... skipped
+xdotool key e; sleep 0.3
+xdotool keydown s; sleep 0.6; xdotool keyup s
+click 300 200 0.3
+xdotool key Escape; sleep 0.5
+kill -TERM "$pid"
+wait "$pid"

@@ -1,0 +1,244 @@
+// Replays: a headless run recorded through the recorder the window uses, played again and
+// checked; a run that parts is named at its first second; broken, foreign and other programs'
+// files each get one line; the window's kept replays stay three.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "session/GameSession.h"
+#include "session/ReplayFile.h"
+#include "session/ReplayRecorder.h"
+#include "tools/ReplayCommand.h"
+
+using namespace dustup;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+struct Played {
+    int code = -1;
+    std::string out, err;
+};
+
+Played replay(const fs::path& file, ReplayOptions o = {}) {
+    o.file = file.string();
+    std::ostringstream out, err;
+    Played p;
+    p.code = replayCommand(DUSTUP_CONTENT_DIR, o, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
+}
+
+Played check(const fs::path& file) {
+    ReplayOptions o;
+    o.check = true;
+    return replay(file, o);
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+class Replays : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / "dustup-replays";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "scores");
+    }
+
+    // Into level one through the menu with taps, as the window's mouse gives them, then the
+    // character walks right and shoots; the window's frame loop calls the recorder as here.
+    // Returns the recorded outcome.
+    std::string record(const fs::path& file) {
+        std::vector<LevelProblem> problems;
+        auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+        EXPECT_TRUE(session);
+        session->keepScoresIn(dir_ / "scores");
+        World& world = session->world();
+        ReplayRecorder recorder({file});
+        EXPECT_TRUE(recorder.begin(*session));
+        session->start();
+        struct Tap {
+            int frame;
+            Vec2 at;
+        };
+        // Play, Good, Choose level, Level one (screen pixels, y up).
+        const Tap taps[] = {{20, {640, 400}}, {40, {340, 440}}, {60, {640, 280}}, {80, {640, 470}}};
+        for (int frame = 1; frame <= 400; ++frame) {
+            recorder.frameStarting(world);
+            Input& input = world.input();
+            for (const Tap& t : taps) {
+                if (frame == t.frame) input.fingerDown(1000, t.at);
+                if (frame == t.frame + 1) input.fingerUp(1000);
+            }
+            if (frame == 120) input.fingerDown(1001, {170, 170});
+            if (frame > 120 && frame < 300) input.fingerMove(1001, {170.0f + static_cast<float>(frame % 3) * 20, 170});
+            if (frame == 200) input.fingerDown(1003, {900, 500});
+            if (frame == 260) input.fingerUp(1003);
+            if (frame == 300) input.fingerUp(1001);
+            recorder.frameTime(kFrame);
+            session->runFrame(kFrame);
+            recorder.frameDone(world);
+        }
+        EXPECT_EQ(world.sceneIndex(), 1) << "the taps reached level one";
+        return recorder.end(world);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Replays, ARecordedRunPlaysAgainWithEveryHashMatchingAndTheSameOutcome) {
+    fs::path file = dir_ / "run.replay";
+    std::string outcome = record(file);
+    std::string text = readAll(file);
+    EXPECT_EQ(text.rfind("dustup-replay 1\nversion " DUSTUP_VERSION "\n", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("\nd 1000 640 400\nf "), std::string::npos) << "a finger event precedes its frame";
+    EXPECT_NE(text.find("\nend " + outcome + "\n"), std::string::npos);
+
+    Played p = check(file);
+    EXPECT_EQ(p.code, 0) << p.out << p.err;
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.out, "outcome: " + outcome + "\ncheck: 6 of 6 seconds match\n");
+}
+
+TEST_F(Replays, CheckNamesTheFirstSecondWhereTheReplayParts) {
+    fs::path file = dir_ / "run.replay";
+    record(file);
+    std::string text = readAll(file);
+    // Aim the shooting finger elsewhere: it goes down in frame 200, in the run's fourth second.
+    auto at = text.find("d 1003 900 500\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 15, "d 1003 300 100\n");
+    writeAll(file, text);
+    Played p = check(file);
+    EXPECT_EQ(p.code, 1);
+    EXPECT_NE(p.out.find("check: parts at second 4 (frame 240)"), std::string::npos) << p.out;
+
+    // A frame time a little longer from frame 70 on parts at the second that holds it.
+    record(file);
+    text = readAll(file);
+    std::size_t pos = 0;
+    for (int frame = 0; frame < 70; ++frame) pos = text.find("\nf ", pos) + 1;
+    text.replace(pos, text.find('\n', pos) - pos, "f 0.0177");
+    writeAll(file, text);
+    p = check(file);
+    EXPECT_EQ(p.code, 1);
+    EXPECT_NE(p.out.find("check: parts at second 2 (frame 120)"), std::string::npos) << p.out;
+}
+
+TEST_F(Replays, BrokenAndForeignFilesGiveOneLineEach) {
+    fs::path good = dir_ / "good.replay";
+    std::string outcome = record(good);
+    const std::string text = readAll(good);
+    const std::size_t body = text.find("begin\n") + 6;
+    const std::size_t endLine = text.find("\nend ") + 1;
+    std::string torn = text;
+    torn.replace(torn.find("\nf ", body + 400) + 1, 1, "\x01\x02\xff");
+    struct Case {
+        const char* name;
+        std::string contents;
+        int code;
+        const char* line;  // the one line on standard error holds this
+    };
+    const Case cases[] = {
+        {"empty", "", 2, "empty file, not a replay"},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 2, "not a dustup replay (it begins with '?PNG?')"},
+        {"a scenario", "{\"start\": 0, \"steps\": []}\n", 2, "not a dustup replay (it begins with '{\"start\": 0, \"steps\": []}')"},
+        {"a later format", "dustup-replay 2\nversion 9\n", 2, "a replay of format '2', this program reads format 1"},
+        {"cut in its header", text.substr(0, 60), 2, "truncated: the header ends before its 'begin' line"},
+        {"a torn header", text.substr(0, 16) + "sed 5\n" + text.substr(16), 2, "line 2: torn header, cannot read 'sed 5'"},
+        {"a torn frame", torn, 2, ": torn, cannot read '"},
+        {"a line after its end", text + "f 0.1\n", 2, "torn, 'f 0.1' after the closing line"},
+        {"cut in a frame", text.substr(0, endLine - 5), 0, "without its closing line (the run stopped there)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = dir_ / "broken.replay";
+        writeAll(file, c.contents);
+        Played p = check(file);
+        EXPECT_EQ(p.code, c.code) << p.err;
+        EXPECT_EQ(lineCount(p.err), 1) << p.err;
+        EXPECT_EQ(p.err.rfind("dustup: " + file.string() + ": ", 0), 0u) << p.err;
+        EXPECT_NE(p.err.find(c.line), std::string::npos) << p.err;
+        if (c.code == 0) EXPECT_NE(p.out.find("seconds match"), std::string::npos) << "a crash's replay plays";
+    }
+    EXPECT_EQ(check(dir_ / "missing.replay").err, "dustup: " + (dir_ / "missing.replay").string() + ": cannot be read\n");
+}
+
+TEST_F(Replays, AnotherVersionOrOtherContentIsRefusedUnlessForced) {
+    fs::path file = dir_ / "run.replay";
+    record(file);
+    const std::string text = readAll(file);
+    std::string other = text;
+    other.replace(other.find("version " DUSTUP_VERSION), 8 + std::strlen(DUSTUP_VERSION), "version 0.9.0");
+    writeAll(file, other);
+    Played p = check(file);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_EQ(lineCount(p.err), 1) << p.err;
+    EXPECT_NE(p.err.find("refused, it was recorded by dustup 0.9.0, this is dustup " DUSTUP_VERSION), std::string::npos)
+        << p.err;
+    EXPECT_NE(p.err.find("--force"), std::string::npos);
+
+    other = text;
+    auto content = other.find("content ") + 8;
+    other.replace(content, 16, "0123456789abcdef");
+    writeAll(file, other);
+    p = check(file);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_NE(p.err.find("refused, it was recorded with other content (0123456789abcdef, "), std::string::npos) << p.err;
+
+    ReplayOptions forced;
+    forced.check = true;
+    forced.force = true;
+    p = replay(file, forced);
+    EXPECT_EQ(p.code, 0) << p.out << p.err;
+    EXPECT_NE(p.err.find("played as --force asks"), std::string::npos) << p.err;
+    EXPECT_NE(p.out.find("check: 6 of 6 seconds match"), std::string::npos) << p.out;
+}
+
+TEST_F(Replays, ShotTakesThePictureOfTheFrameAsked) {
+    fs::path file = dir_ / "run.replay";
+    record(file);
+    ReplayOptions o;
+    o.shot = 150;
+    o.out = (dir_ / "frame.png").string();
+    Played p = replay(file, o);
+    EXPECT_EQ(p.code, 0) << p.err;
+    EXPECT_NE(p.out.find("outcome: scene 1,"), std::string::npos) << "frame 150 is in level one: " << p.out;
+    EXPECT_GT(fs::file_size(o.out), 1000u);
+
+    o.shot = 401;
+    p = replay(file, o);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_NE(p.err.find("holds 400 frames, no frame 401"), std::string::npos) << p.err;
+}
+
+TEST_F(Replays, TheKeptFolderHoldsTheNewestThree) {
+    fs::path folder = dir_ / "kept";
+    fs::create_directories(folder);
+    for (const char* name : {"20261224-100000-1.replay", "20261224-090000-7.replay", "20261224-110000-2.replay",
+                             "20261223-230000-5.replay", "notes.txt"})
+        writeAll(folder / name, "x");
+    pruneKeptReplays(folder, 3);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"20261224-090000-7.replay", "20261224-100000-1.replay",
+                                              "20261224-110000-2.replay", "notes.txt"}));
+}
+
+}  // namespace
