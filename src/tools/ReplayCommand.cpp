@@ -15,6 +15,7 @@
 #include "session/ReplayFile.h"
 #include "session/ReplayPlayer.h"
 #include "session/ReplayState.h"
+#include "tools/ReplayDriver.h"
 
 namespace dustup {
 
@@ -49,46 +50,6 @@ public:
 
 private:
     fs::path path_;
-};
-
-// Real speed with pause (P), a step while paused ('.') and four times the speed (F).
-class ReplayDriver : public WindowDriver {
-public:
-    explicit ReplayDriver(ReplayPlayer& player) : player_(player) {}
-
-    void handle(const SDL_Event& e) override {
-        if (e.type != SDL_KEYDOWN || e.key.repeat) return;
-        switch (e.key.keysym.sym) {
-            case SDLK_p: paused_ = !paused_, owed_ = 0; break;
-            case SDLK_PERIOD: steps_ += paused_ ? 1 : 0; break;
-            case SDLK_f: speed_ = speed_ == 1 ? 4 : 1; break;
-            default: break;
-        }
-    }
-
-    int playFrames(double realSeconds) override {
-        if (player_.done()) return -1;
-        int played = 0;
-        if (paused_) {
-            for (; steps_ > 0 && !player_.done(); --steps_, ++played) player_.playFrame();
-            return played;
-        }
-        // A slow window plays catch-up, a few frames at a time.
-        owed_ = std::min(owed_ + realSeconds * speed_, 0.5);
-        while (!player_.done() && owed_ >= player_.nextFrameTime() && played < 32) {
-            owed_ -= player_.nextFrameTime();
-            player_.playFrame();
-            ++played;
-        }
-        return played;
-    }
-
-private:
-    ReplayPlayer& player_;
-    bool paused_ = false;
-    int steps_ = 0;
-    int speed_ = 1;
-    double owed_ = 0;
 };
 
 // Plays the replay headless; with a picture asked for, draws every frame up to it.
@@ -181,8 +142,12 @@ int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream&
             << ", replayed " << hexHash(p->replayed) << "\n";
         return 1;
     }
-    bool whole = player.done();
-    if (whole && replay.outcome && *replay.outcome != describeOutcome(session->world())) {
+    if (!player.done()) {
+        out << "check: the " << player.hashesCompared() << " seconds played match; the window was closed before the other "
+            << replay.hashes.size() - static_cast<std::size_t>(player.hashesCompared()) << "\n";
+        return 0;
+    }
+    if (replay.outcome && *replay.outcome != describeOutcome(session->world())) {
         out << "check: every hash matches, but the recorded outcome was: " << *replay.outcome << "\n";
         return 1;
     }

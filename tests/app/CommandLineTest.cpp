@@ -65,4 +65,32 @@ TEST(CommandLine, BadCommandLinesNameWhatIsWrongAndExit2) {
     }
 }
 
+TEST(CommandLine, ReplayAndRecordingHaveHelpAndTheirFlagsAreChecked) {
+    Finished help = run("replay --help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* flag : {"Usage: dustup replay", "--window", "--shot", "--out", "--check", "--force"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    EXPECT_NE(run("play --help").out.find("--record"), std::string::npos);
+    EXPECT_NE(run("--help").out.find("replay"), std::string::npos);
+
+    struct Case {
+        const char* arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"replay", "file"},
+        {"replay run.replay --shot 3", "--out"},
+        {"replay run.replay --out x.png", "--shot"},
+        {"replay run.replay --shot 0 --out x.png", "--shot"},
+        {"replay run.replay --window --shot 3 --out x.png", "--window"},
+        {"play --record", "--record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Finished r = run(c.arguments, true);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
+    }
+}
+
 }  // namespace
