@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/UIManager.h"
 #include "session/GameSession.h"
 #include "session/ReplayFile.h"
 #include "session/ReplayRecorder.h"
@@ -61,7 +62,8 @@ protected:
     }
 
     // Into level one through the menu with taps, as the window's mouse gives them, then the
-    // character walks right and shoots; the window's frame loop calls the recorder as here.
+    // character walks right and shoots, and the window pauses the game as its focus goes; the
+    // window's frame loop calls the recorder as here.
     // Returns the recorded outcome.
     std::string record(const fs::path& file) {
         std::vector<LevelProblem> problems;
@@ -90,6 +92,11 @@ protected:
             if (frame == 200) input.fingerDown(1003, {900, 500});
             if (frame == 260) input.fingerUp(1003);
             if (frame == 300) input.fingerUp(1001);
+            if (frame == 10) input.keyPressed("Left Shift");
+            if (frame == 330) {
+                recorder.gamePaused();
+                UIManager::instance->PauseGame();
+            }
             recorder.frameTime(kFrame);
             session->runFrame(kFrame);
             recorder.frameDone(world);
@@ -107,6 +114,7 @@ TEST_F(Replays, ARecordedRunPlaysAgainWithEveryHashMatchingAndTheSameOutcome) {
     std::string text = readAll(file);
     EXPECT_EQ(text.rfind("dustup-replay 1\nversion " DUSTUP_VERSION "\n", 0), 0u) << text.substr(0, 80);
     EXPECT_NE(text.find("\nd 1000 640 400\nf "), std::string::npos) << "a finger event precedes its frame";
+    EXPECT_NE(text.find("\nn Left Shift\nf "), std::string::npos) << "a key passed on to the game";
     EXPECT_NE(text.find("\nend " + outcome + "\n"), std::string::npos);
 
     Played p = check(file);
@@ -138,6 +146,17 @@ TEST_F(Replays, CheckNamesTheFirstSecondWhereTheReplayParts) {
     p = check(file);
     EXPECT_EQ(p.code, 1);
     EXPECT_NE(p.out.find("check: parts at second 2 (frame 120)"), std::string::npos) << p.out;
+
+    // Without the window's pause in frame 330 the game runs on.
+    record(file);
+    text = readAll(file);
+    at = text.find("\nz\n");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, 2);
+    writeAll(file, text);
+    p = check(file);
+    EXPECT_EQ(p.code, 1);
+    EXPECT_NE(p.out.find("check: parts at second 6 (frame 360)"), std::string::npos) << p.out;
 }
 
 TEST_F(Replays, BrokenAndForeignFilesGiveOneLineEach) {

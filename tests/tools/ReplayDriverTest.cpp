@@ -26,7 +26,7 @@ TEST(ReplayDriver, PlaysAtRealSpeedPausesStepsAndRunsFourTimesAsFast) {
     auto session = ReplayPlayer::openSession(DUSTUP_CONTENT_DIR, replay, problems, error);
     ASSERT_TRUE(session) << error;
     ReplayPlayer player(replay, *session);
-    player.start();
+    ASSERT_TRUE(player.start(problems));
     ReplayDriver driver(player);
 
     EXPECT_EQ(driver.playFrames(0.1), 5) << "0.1 s of real time holds five frames of 0.02 s";
