@@ -51,7 +51,7 @@ TEST(ReplayWindow, AWindowRunDrivenByKeysAndClicksReplaysExactly) {
     // not the game's leaks.
     const std::string env = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() +
                             " XDG_CONFIG_HOME=" + (dir / "config").string() + " ";
-    const std::string xvfb = "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    const std::string xvfb = "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' ";
     Finished played = run(env + xvfb + "sh " DUSTUP_TESTS_DIR "/frontend/replay_window_run.sh " DUSTUP_BINARY " " +
                           replay.string() + " " + outcome.string() + " 2>&1");
     ASSERT_EQ(played.code, 0) << played.out;
@@ -59,9 +59,9 @@ TEST(ReplayWindow, AWindowRunDrivenByKeysAndClicksReplaysExactly) {
     ASSERT_EQ(printed.rfind("outcome: scene 1, kills ", 0), 0u) << "the clicks reached level one: " << printed;
 
     // The player's own input is in the replay: mouse taps, the keys' joystick finger and dash,
-    // the skipped advertisement and the back key.
+    // the skipped advertisement, the gun key, the back key and the window's focus pause.
     const std::string text = readAll(replay);
-    for (const char* held : {"\nd 1000 ", "\nd 1001 ", "\nd 1002 ", "\nk\n", "\nb\n"})
+    for (const char* held : {"\nd 1000 ", "\nd 1001 ", "\nd 1002 ", "\nk\n", "\np Canvas/", "\nb\n", "\nz\n"})
         EXPECT_NE(text.find(held), std::string::npos) << "no '" << held + 1 << "' in the replay";
     int seconds = 0;
     for (std::size_t at = text.find("\nh "); at != std::string::npos; at = text.find("\nh ", at + 1)) ++seconds;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A player's run in the real window, driven with key presses and clicks: the menu to level one,
 # walking, aiming and firing with the mouse, a dash, an advertisement started and skipped, the
-# gun key and the back key; then the window is closed as a desktop would (SIGTERM).
+# gun key, the back key and the focus lost; then the window is closed as a desktop would
+# (SIGTERM).
 # Run under xvfb-run on a 1280x720 screen: dustup DUSTUP REPLAY OUTCOME
 dustup=$1 replay=$2 outcome=$3
 "$dustup" play --mute --record "$replay" >"$outcome" &
@@ -33,6 +34,9 @@ click 1181 54 0.6   # ... skipped
 xdotool key e; sleep 0.3
 xdotool keydown s; sleep 0.6; xdotool keyup s
 click 300 200 0.3
+# The focus goes to the screen's root and comes back: the window pauses the game.
+xdotool windowfocus "$(xdotool search --maxdepth 0 --name '' | head -1)"; sleep 0.5
+xdotool windowfocus "$win"; sleep 0.5
 xdotool key Escape; sleep 0.5
 kill -TERM "$pid"
 wait "$pid"

@@ -56,7 +56,8 @@ int lineCount(const std::string& text) { return static_cast<int>(std::count(text
 class Replays : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "dustup-replays";
+        // Tests run side by side: each has a folder of its own.
+        dir_ = fs::path(::testing::TempDir()) / ("dustup-replays-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "scores");
     }
