@@ -1,27 +1,18 @@
 // The dustup executable's command line, run as a user would run it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "support/Shell.h"
 
 namespace {
 
-struct Finished {
-    int code = -1;
-    std::string out;  // standard output, or standard error with errToOut
-};
+using dustup::test::Finished;
 
+// Standard output, or standard error with errToOut.
 Finished run(const std::string& arguments, bool errToOut = false) {
-    std::string command = std::string(DUSTUP_BINARY) + " " + arguments + (errToOut ? " 2>&1 >/dev/null" : " 2>/dev/null");
-    Finished r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return dustup::test::runShell(std::string(DUSTUP_BINARY) + " " + arguments +
+                                  (errToOut ? " 2>&1 >/dev/null" : " 2>/dev/null"));
 }
 
 TEST(CommandLine, EveryCommandHasHelpOnStandardOutput) {
@@ -56,28 +47,6 @@ TEST(CommandLine, BadCommandLinesNameWhatIsWrongAndExit2) {
         {"play --size 10x10", "WIDTHxHEIGHT"},
         {"play --frames -3", "--frames"},
         {"fly", "fly"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        Finished r = run(c.arguments, true);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
-    }
-}
-
-TEST(CommandLine, ReplayAndRecordingHaveHelpAndTheirFlagsAreChecked) {
-    Finished help = run("replay --help");
-    EXPECT_EQ(help.code, 0);
-    for (const char* flag : {"Usage: dustup replay", "--window", "--shot", "--out", "--check", "--force"})
-        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
-    EXPECT_NE(run("play --help").out.find("--record"), std::string::npos);
-    EXPECT_NE(run("--help").out.find("replay"), std::string::npos);
-
-    struct Case {
-        const char* arguments;
-        const char* named;
-    };
-    const Case cases[] = {
         {"replay", "file"},
         {"replay run.replay --shot 3", "--out"},
         {"replay run.replay --out x.png", "--shot"},
@@ -91,6 +60,15 @@ TEST(CommandLine, ReplayAndRecordingHaveHelpAndTheirFlagsAreChecked) {
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
     }
+}
+
+TEST(CommandLine, ReplayAndRecordingHaveHelp) {
+    Finished help = run("replay --help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* flag : {"Usage: dustup replay", "--window", "--shot", "--out", "--check", "--force"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    EXPECT_NE(run("play --help").out.find("--record"), std::string::npos);
+    EXPECT_NE(run("--help").out.find("replay"), std::string::npos);
 }
 
 }  // namespace

@@ -3,35 +3,22 @@
 // matches and the outcome is the one the window run printed at its end.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/Shell.h"
+
 namespace {
+
+using dustup::test::Finished;
+using dustup::test::runShell;
 
 namespace fs = std::filesystem;
 
 bool have(const char* program) { return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0; }
-
-struct Finished {
-    int code = -1;
-    std::string out;
-};
-
-Finished run(const std::string& command) {
-    Finished r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -52,7 +39,7 @@ TEST(ReplayWindow, AWindowRunDrivenByKeysAndClicksReplaysExactly) {
     const std::string env = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() +
                             " XDG_CONFIG_HOME=" + (dir / "config").string() + " ";
     const std::string xvfb = "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' ";
-    Finished played = run(env + xvfb + "sh " DUSTUP_TESTS_DIR "/frontend/replay_window_run.sh " DUSTUP_BINARY " " +
+    Finished played = runShell(env + xvfb + "sh " DUSTUP_TESTS_DIR "/frontend/replay_window_run.sh " DUSTUP_BINARY " " +
                           replay.string() + " " + outcome.string() + " 2>&1");
     ASSERT_EQ(played.code, 0) << played.out;
     const std::string printed = readAll(outcome);
@@ -75,10 +62,10 @@ TEST(ReplayWindow, AWindowRunDrivenByKeysAndClicksReplaysExactly) {
 
     const std::string expected = printed + "check: " + std::to_string(seconds) + " of " + std::to_string(seconds) +
                                  " seconds match\n";
-    Finished headless = run(env + DUSTUP_BINARY " replay " + replay.string() + " --check");
+    Finished headless = runShell(env + DUSTUP_BINARY " replay " + replay.string() + " --check");
     EXPECT_EQ(headless.code, 0);
     EXPECT_EQ(headless.out, expected);
-    Finished window = run(env + xvfb + DUSTUP_BINARY " replay " + replay.string() + " --window --check 2>/dev/null");
+    Finished window = runShell(env + xvfb + DUSTUP_BINARY " replay " + replay.string() + " --window --check 2>/dev/null");
     EXPECT_EQ(window.code, 0);
     EXPECT_EQ(window.out, expected);
 }
