@@ -1,6 +1,7 @@
 // A run played in the real window under a virtual display, driven with key presses and clicks
 // as a player would, recorded; played again headless and in a window, every second's state hash
-// matches and the outcome is the one the window run printed at its end.
+// matches and the outcome is the one the window run printed at its end. A run stopped by a
+// fatal error names its replay, and the replay stops the same way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/Shell.h"
 
@@ -27,20 +29,43 @@ std::string readAll(const fs::path& p) {
     return s.str();
 }
 
-TEST(ReplayWindow, AWindowRunDrivenByKeysAndClicksReplaysExactly) {
-    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); this test needs it";
-    if (!have("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool); this test needs it";
-    fs::path dir = fs::path(::testing::TempDir()) / "dustup-replay-window";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path replay = dir / "run.replay", outcome = dir / "outcome.txt";
-    // The display stack keeps allocations until the process ends; in a sanitizer build they are
-    // not the game's leaks.
-    const std::string env = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() +
-                            " XDG_CONFIG_HOME=" + (dir / "config").string() + " ";
-    const std::string xvfb = "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' ";
-    Finished played = runShell(env + xvfb + "sh " DUSTUP_TESTS_DIR "/frontend/replay_window_run.sh " DUSTUP_BINARY " " +
-                          replay.string() + " " + outcome.string() + " 2>&1");
+const char* const kXvfb = "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' ";
+
+class ReplayWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); this test needs it";
+        if (!have("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool); this test needs it";
+        dir = fs::path(::testing::TempDir()) /
+              ("dustup-replay-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The display stack keeps allocations until the process ends; in a sanitizer build they
+        // are not the game's leaks.
+        env = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() +
+              " XDG_CONFIG_HOME=" + (dir / "config").string() + " ";
+    }
+
+    // The driven run of replay_window_run.sh; its standard error and the script's together.
+    Finished playDriven(const std::string& content = {}) {
+        return runShell(env + kXvfb + "sh " DUSTUP_TESTS_DIR "/frontend/replay_window_run.sh " DUSTUP_BINARY " " +
+                        replay.string() + " " + outcome.string() + " " + content + " 2>&1");
+    }
+
+    std::vector<fs::path> kept() const {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(dir / "data/dustup/replays")) files.push_back(e.path());
+        return files;
+    }
+
+    fs::path dir;
+    fs::path replay, outcome;
+    std::string env;
+};
+
+TEST_F(ReplayWindow, AWindowRunDrivenByKeysAndClicksReplaysExactly) {
+    replay = dir / "run.replay", outcome = dir / "outcome.txt";
+    Finished played = playDriven();
     ASSERT_EQ(played.code, 0) << played.out;
     const std::string printed = readAll(outcome);
     ASSERT_EQ(printed.rfind("outcome: scene 1, kills ", 0), 0u) << "the clicks reached level one: " << printed;
@@ -55,19 +80,37 @@ TEST(ReplayWindow, AWindowRunDrivenByKeysAndClicksReplaysExactly) {
     EXPECT_GE(seconds, 8);
 
     // The run keeps its own copy among the user's replays.
-    std::vector<fs::path> kept;
-    for (const auto& e : fs::directory_iterator(dir / "data/dustup/replays")) kept.push_back(e.path());
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(readAll(kept[0]), text);
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_EQ(readAll(kept()[0]), text);
 
     const std::string expected = printed + "check: " + std::to_string(seconds) + " of " + std::to_string(seconds) +
                                  " seconds match\n";
     Finished headless = runShell(env + DUSTUP_BINARY " replay " + replay.string() + " --check");
     EXPECT_EQ(headless.code, 0);
     EXPECT_EQ(headless.out, expected);
-    Finished window = runShell(env + xvfb + DUSTUP_BINARY " replay " + replay.string() + " --window --check 2>/dev/null");
+    Finished window = runShell(env + kXvfb + DUSTUP_BINARY " replay " + replay.string() + " --window --check 2>/dev/null");
     EXPECT_EQ(window.code, 0);
     EXPECT_EQ(window.out, expected);
+}
+
+TEST_F(ReplayWindow, AFatalStopNamesTheRunsReplayAndTheReplayStopsTheSameWay) {
+    // Content whose level one does not load: the run stops as the menu loads it.
+    const fs::path content = dir / "content";
+    fs::copy(DUSTUP_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "scenes/level1.json") << "{ broken";
+    replay = dir / "run.replay", outcome = dir / "outcome.txt";
+    Finished played = playDriven(content.string());
+    EXPECT_EQ(played.code, 70) << played.out;
+    const std::string named = "dustup: the replay of this run: " + replay.string() + "\n";
+    EXPECT_NE(played.out.find("dustup: fatal: scene 1 does not load:"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find(named), std::string::npos) << played.out;
+    EXPECT_EQ(readAll(kept()[0]), readAll(replay)) << "both hold the run up to the frame it stopped in";
+
+    Finished again = runShell(env + DUSTUP_BINARY " --content " + content.string() + " replay " + replay.string() + " 2>&1");
+    EXPECT_EQ(again.code, 70) << again.out;
+    EXPECT_NE(again.out.find("without its closing line"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("dustup: fatal: scene 1 does not load:"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("dustup: while replaying " + replay.string() + "\n"), std::string::npos) << again.out;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 # walking, aiming and firing with the mouse, a dash, an advertisement started and skipped, the
 # gun key, the back key and the focus lost; then the window is closed as a desktop would
 # (SIGTERM).
-# Run under xvfb-run on a 1280x720 screen: dustup DUSTUP REPLAY OUTCOME
-dustup=$1 replay=$2 outcome=$3
-"$dustup" play --mute --record "$replay" >"$outcome" &
+# Run under xvfb-run on a 1280x720 screen: replay_window_run.sh DUSTUP REPLAY OUTCOME [CONTENT]
+# With a content folder the run only goes from the menu to level one, and waits for the program
+# to end by itself (a content whose level one is broken stops it there).
+dustup=$1 replay=$2 outcome=$3 content=${4:-}
+"$dustup" ${content:+--content "$content"} play --mute --record "$replay" >"$outcome" &
 pid=$!
 win=""
 for _ in $(seq 1 100); do
@@ -25,6 +27,10 @@ click 640 320 0.4   # Play
 click 340 280 0.4   # Good
 click 640 440 0.4   # Choose level
 click 640 250 1.0   # Level one
+if [ -n "$content" ]; then
+    wait "$pid"
+    exit
+fi
 xdotool keydown d; sleep 0.8; xdotool keyup d
 xdotool keydown w; sleep 0.4; xdotool keydown a; sleep 0.4; xdotool keyup w keyup a
 xdotool mousemove 900 500 mousedown 1; sleep 0.6; xdotool mousemove 950 450; sleep 0.4; xdotool mouseup 1
