@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMagic = "dustup-replay 1";
+// Ten hours of play is some 40 MB; a file far larger is no replay of ours.
+constexpr std::uintmax_t kLargestReplay = std::uintmax_t{1} << 30;
 constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
@@ -68,6 +70,23 @@ bool toHash(std::string_view text, std::uint64_t& out) {
     char* end = nullptr;
     out = std::strtoull(s.c_str(), &end, 16);
     return end == s.c_str() + s.size();
+}
+
+// The whole file; false when it cannot be read (the library reports some read errors by throwing).
+template <class Bytes>
+bool readBytes(const fs::path& file, Bytes& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    try {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
+    return !in.bad();
+}
+
+bool printable(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 32 && c < 127) || c == '\t' || c == '\r'; });
 }
 
 // A line as it can be shown in a message: short, printable.
@@ -157,13 +176,22 @@ bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pe
 bool readReplay(const fs::path& file, Replay& out, std::string& error, std::string& warning) {
     out = Replay{};
     warning.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) {
+        error = "no such file";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (status.type() == fs::file_type::directory) {
+        error = "a folder, not a replay";
+        return false;
+    }
+    if (status.type() == fs::file_type::regular && fs::file_size(file, ec) > kLargestReplay) {
+        error = "larger than 1 GiB, not a replay";
+        return false;
+    }
+    std::string text;
+    if (!readBytes(file, text)) {
         error = "cannot be read";
         return false;
     }
@@ -188,8 +216,10 @@ bool readReplay(const fs::path& file, Replay& out, std::string& error, std::stri
     if (line != kMagic) {
         if (line.substr(0, 14) == "dustup-replay ")
             error = "a replay of format '" + shown(line.substr(14)) + "', this program reads format 1";
-        else
+        else if (printable(line))
             error = "not a dustup replay (it begins with '" + shown(line) + "')";
+        else
+            error = "not a dustup replay (binary data)";
         return false;
     }
     bool begun = false;
@@ -310,8 +340,8 @@ std::uint64_t contentHash(const fs::path& root) {
     std::vector<char> bytes;
     for (const auto& [name, path] : files) {
         h = fnv(h, name.data(), name.size() + 1);
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // A file that cannot be read counts as empty: the hash then differs from a readable copy's.
+        if (!readBytes(path, bytes)) bytes.clear();
         std::uint64_t size = bytes.size();
         h = fnv(fnv(h, &size, sizeof size), bytes.data(), bytes.size());
     }

@@ -176,7 +176,7 @@ TEST_F(Replays, BrokenAndForeignFilesGiveOneLineEach) {
     };
     const Case cases[] = {
         {"empty", "", 2, "empty file, not a replay"},
-        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 2, "not a dustup replay (it begins with '?PNG?')"},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 2, "not a dustup replay (binary data)"},
         {"a scenario", "{\"start\": 0, \"steps\": []}\n", 2, "not a dustup replay (it begins with '{\"start\": 0, \"steps\": []}')"},
         {"a later format", "dustup-replay 2\nversion 9\n", 2, "a replay of format '2', this program reads format 1"},
         {"cut in its header", text.substr(0, 60), 2, "truncated: the header ends before its 'begin' line"},
@@ -196,7 +196,8 @@ TEST_F(Replays, BrokenAndForeignFilesGiveOneLineEach) {
         EXPECT_NE(p.err.find(c.line), std::string::npos) << p.err;
         if (c.code == 0) EXPECT_NE(p.out.find("seconds match"), std::string::npos) << "a crash's replay plays";
     }
-    EXPECT_EQ(check(dir_ / "missing.replay").err, "dustup: " + (dir_ / "missing.replay").string() + ": cannot be read\n");
+    EXPECT_EQ(check(dir_ / "missing.replay").err, "dustup: " + (dir_ / "missing.replay").string() + ": no such file\n");
+    EXPECT_EQ(check(dir_).err, "dustup: " + dir_.string() + ": a folder, not a replay\n");
 }
 
 TEST_F(Replays, AnotherVersionOrOtherContentIsRefusedUnlessForced) {
