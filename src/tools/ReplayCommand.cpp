@@ -35,7 +35,8 @@ std::string differences(const ReplayHeader& h, const fs::path& content) {
     return text;
 }
 
-// A folder of its own for the scores a replayed run reports, removed afterwards.
+// A folder of its own for the scores a replayed run reports, removed afterwards; its path is
+// empty when it cannot be made.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -108,7 +109,12 @@ int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream&
         if (!error.empty()) err << "dustup: " << o.file << ": " << error << "\n";
         return 2;
     }
+    // The player's own scores stay as they are.
     ScratchFolder scores;
+    if (scores.path().empty()) {
+        err << "dustup: cannot make a scratch folder in " << fs::temp_directory_path().string() << "\n";
+        return 2;
+    }
     session->keepScoresIn(scores.path());
     setFatalNote("while replaying " + o.file);
     ReplayPlayer player(replay, *session);
@@ -143,8 +149,9 @@ int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream&
         return 1;
     }
     if (!player.done()) {
-        out << "check: the " << player.hashesCompared() << " seconds played match; the window was closed before the other "
-            << replay.hashes.size() - static_cast<std::size_t>(player.hashesCompared()) << "\n";
+        out << "check: the " << player.hashesCompared() << " seconds played match; the replay stopped at frame "
+            << player.played() << ", before the other " << replay.hashes.size() - static_cast<std::size_t>(player.hashesCompared())
+            << "\n";
         return 0;
     }
     if (replay.outcome && *replay.outcome != describeOutcome(session->world())) {

@@ -242,6 +242,13 @@ TEST_F(Replays, ShotTakesThePictureOfTheFrameAsked) {
     EXPECT_NE(p.out.find("outcome: scene 1,"), std::string::npos) << "frame 150 is in level one: " << p.out;
     EXPECT_GT(fs::file_size(o.out), 1000u);
 
+    o.check = true;
+    p = replay(file, o);
+    EXPECT_EQ(p.code, 0) << p.err;
+    EXPECT_NE(p.out.find("check: the 2 seconds played match; the replay stopped at frame 150, before the other 4\n"),
+              std::string::npos)
+        << p.out;
+
     o.shot = 401;
     p = replay(file, o);
     EXPECT_EQ(p.code, 2);
