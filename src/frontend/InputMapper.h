@@ -30,7 +30,8 @@ class ReplayRecorder;
 class InputMapper {
 public:
     // `screens` may be null: nothing then covers the game. A `recorder` is told of what the
-    // mapper does to the game besides moving fingers.
+    // mapper does to the game besides moving fingers: anything new done so must tell it too, or
+    // replays part from the run (docs/replays.md).
     explicit InputMapper(ServiceScreens* screens = nullptr, ReplayRecorder* recorder = nullptr)
         : screens_(screens), recorder_(recorder) {}
     ~InputMapper();
