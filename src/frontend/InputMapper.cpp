@@ -131,6 +131,12 @@ void InputMapper::cancelAllFingers(World& world) {
     swipeStage_ = -1;
 }
 
+void InputMapper::cancelTouch(SDL_FingerID id, World& world) {
+    for (const TouchSlot& s : touches_)
+        if (s.sdl == id) world.input().fingerCancel(s.finger);
+    releaseFinger(id);
+}
+
 void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
     if (screens_ && screens_->showing() && handleOnPage(e, world, fit)) return;
     switch (e.type) {

@@ -42,6 +42,9 @@ public:
     void handle(const SDL_Event& event, World& world, const ViewFit& fit);
     // The virtual fingers' moves for the coming frame, from the keys and sticks held now.
     void beforeFrame(World& world);
+    // A touch the system took away (a browser's touchcancel) rather than one lifted: the game
+    // sees its finger cancelled. SDL reports both as a finger going up.
+    void cancelTouch(SDL_FingerID id, World& world);
 
     // Finger ids of the virtual fingers (real touches use ids below these).
     static constexpr int kMouseFinger = 1000;

@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""The web build in a real browser: headless chromium, driven over its DevTools protocol, plays
+the page served from a local server the way a phone would.
+
+usage: browser_test.py SITE OUT_DIR [--figures FILE.json]
+  SITE     the web build's site folder (build-web/site)
+  OUT_DIR  where the screenshots go (level one at 2400 x 1080)
+Exits 0 when every check held, 1 at the first that failed, 77 (skipped) without chromium or
+without a web build.
+"""
+import argparse
+import importlib.util
+import json
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+
+SKIP = 77
+WIDTH, HEIGHT = 2400, 1080  # a phone held sideways
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failed(what)
+    print("ok:", what, flush=True)
+
+
+def load_server_module():
+    spec = importlib.util.spec_from_file_location("serve", os.path.join(ROOT, "web", "serve.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def start_server(site):
+    serve = load_server_module()
+    handler = lambda *a, **k: serve.Handler(*a, directory=site, **k)  # noqa: E731
+    server = serve.http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
+# --- pictures ---------------------------------------------------------------------------------
+
+def png_pixels(data):
+    """(width, height, channels, rows) of an 8-bit, non-interlaced PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and interlace == 0
+            channels = {2: 3, 6: 4, 0: 1, 4: 2}[colour]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+
+def picture_summary(data):
+    """Distinct colours and the share of pixels that are not black, over a sample grid."""
+    width, height, channels, rows = png_pixels(data)
+    colours, lit, seen = set(), 0, 0
+    for y in range(0, height, 7):
+        row = rows[y]
+        for x in range(0, width, 7):
+            px = row[x * channels:x * channels + 3]
+            colours.add(px)
+            lit += max(px) > 24
+            seen += 1
+    return width, height, len(colours), lit / seen
+
+
+# --- driving the page -------------------------------------------------------------------------
+
+class Game:
+    def __init__(self, page):
+        self.page = page
+        self.rect = None
+
+    def query(self, path=""):
+        return self.page.evaluate(f"JSON.stringify(window.dustup && window.dustup.query({json.dumps(path)}))")
+
+    def state(self, path=""):
+        text = self.query(path)
+        return json.loads(text) if text else None
+
+    def wait(self, predicate, what, seconds=20, path=""):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            s = self.state(path)
+            if s and predicate(s):
+                return s
+            self.page.pump(0.05)
+        raise Failed(f"timed out waiting for {what}")
+
+    def to_css(self, at):
+        left, top, width, height = self.page.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()")
+        return left + at[0] * width, top + at[1] * height
+
+    def touch(self, kind, points):
+        self.page.send("Input.dispatchTouchEvent", type=kind,
+                       touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                                    for i, (x, y) in points])
+
+    def tap(self, path):
+        s = self.wait(lambda s: s.get("object") and s["object"]["active"], f"{path} to show", path=path)
+        x, y = self.to_css(s["object"]["at"])
+        self.touch("touchStart", [(0, (x, y))])
+        self.page.pump(0.15)
+        self.touch("touchEnd", [])
+        self.page.pump(0.15)
+
+
+def open_game(browser, url, page=None):
+    if page is None:
+        page, _ = browser.first_page()
+    page.send("Runtime.enable")
+    page.send("Log.enable")
+    page.send("Page.enable")
+    page.send("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True,
+              screenOrientation={"type": "landscapePrimary", "angle": 90})
+    page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    page.send("Page.navigate", url=url)
+    return page
+
+
+def screenshot(page, path):
+    data = page.send("Page.captureScreenshot", format="png")["data"]
+    import base64
+    raw = base64.b64decode(data)
+    with open(path, "wb") as f:
+        f.write(raw)
+    return raw
+
+
+def play_level_one(browser, url, out_dir, figures):
+    page = open_game(browser, url)
+    game = Game(page)
+    game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the menu's first frames", seconds=60)
+    figures["first_menu_frame_ms"] = round(page.evaluate("window.dustup.firstFrameAt"))
+    check(page.evaluate("document.getElementById('loading').style.display") == "none", "the loading bar went")
+    left, top, width, height = page.evaluate(
+        "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height]; })()")
+    check(abs(width / height - 16 / 9) < 0.01 and height == HEIGHT and abs(left - (WIDTH - width) / 2) <= 1,
+          f"the canvas keeps the game's aspect, letterboxed ({width:.0f}x{height:.0f} at {left:.0f},{top:.0f})")
+
+    game.tap("Canvas/MainPanel/PlayButton")
+    game.wait(lambda s: s["object"] and s["object"]["active"], "the character panel", path="Canvas/CharacterPanel")
+    game.tap("Canvas/CharacterPanel/GoodButton")
+    game.tap("Canvas/CharacterPanel/LevelButton")
+    game.tap("Canvas/LevelPanel/LevelOneButton")
+    s = game.wait(lambda s: s["scene"] == 1 and s.get("player") and s["enemies"], "level one", seconds=30)
+    check(True, "Play, a character and level one picked with taps")
+    page.pump(0.5)
+
+    frames_before, clock = game.state()["frames"], time.monotonic()
+    page.pump(3)
+    figures["level_one_fps"] = round((game.state()["frames"] - frames_before) / (time.monotonic() - clock), 1)
+
+    shot = screenshot(page, os.path.join(out_dir, "web-level-one-2400x1080.png"))
+    w, h, colours, lit = picture_summary(shot)
+    check(w == WIDTH and h == HEIGHT and colours > 40 and lit > 0.3,
+          f"level one's screenshot is a picture ({w}x{h}, {colours} colours, {lit:.0%} lit)")
+
+    # One finger drives the joystick right; a second finger is held on the nearest enemy.
+    s = game.state("Canvas/Joystick")
+    start = s["player"]["world"]
+    stick = game.to_css(s["object"]["at"])
+    player_at = s["player"]["at"]
+    enemy = min(s["enemies"], key=lambda e: (e[0] - player_at[0]) ** 2 + (e[1] - player_at[1]) ** 2)
+    target = game.to_css(enemy)
+    shots0, hits0 = s.get("shots", 0), s.get("hits", 0)
+    game.touch("touchStart", [(0, stick)])
+    page.pump(0.1)
+    pushed = (stick[0] + 60, stick[1])
+    game.touch("touchMove", [(0, pushed)])
+    page.pump(0.1)
+    game.touch("touchStart", [(0, pushed), (1, target)])
+    moved = shot_and_hit = None
+    end = time.monotonic() + 6
+    while time.monotonic() < end:
+        page.pump(0.2)
+        s = game.state()
+        moved = abs(s["player"]["world"][0] - start[0]) > 0.2
+        shot_and_hit = s.get("shots", 0) > shots0 and s.get("hits", 0) > hits0
+        if s["enemies"] and not shot_and_hit:
+            # The second finger follows the nearest enemy, as a player's would.
+            p = s["player"]["at"]
+            nearest = min(s["enemies"], key=lambda e: (e[0] - p[0]) ** 2 + (e[1] - p[1]) ** 2)
+            target = game.to_css(nearest)
+            game.touch("touchMove", [(0, pushed), (1, target)])
+        if moved and shot_and_hit:
+            break
+    game.touch("touchEnd", [(0, pushed)])
+    page.pump(0.1)
+    game.touch("touchEnd", [])
+    page.pump(0.2)
+    s = game.state()
+    check(moved, f"the joystick finger moved the character ({start[0]:.2f} -> {s['player']['world'][0]:.2f})")
+    check(s.get("shots", 0) > shots0, f"the second finger fired ({s.get('shots', 0) - shots0} shots)")
+    check(s.get("hits", 0) > hits0, f"a shot hit an enemy ({s.get('hits', 0) - hits0} hits)")
+    return page, game
+
+
+def back_pauses_and_score_keeps(browser, page, game, url):
+    page.evaluate("history.back()")
+    s = game.wait(lambda s: s["timeScale"] == 0 and s["object"] and s["object"]["active"],
+                  "the pause panel after back", path="Canvas/PausePanel")
+    check(page.evaluate("location.href") == url, "back navigation paused the level and stayed on the page")
+    game.tap("Canvas/PausePanel/SubmitScoreButton")
+    read = ("(() => { try { return new TextDecoder().decode(Module.FS.readFile('/save/dustup/leaderboards.json')); }"
+            " catch (e) { return null; } })()")
+    end = time.monotonic() + 10
+    stored = None
+    while time.monotonic() < end and not stored:
+        page.pump(0.1)
+        stored = page.evaluate(read)
+    check(stored is not None, "the score was written to the leaderboard store")
+    page.pump(1)  # the store's write back to IndexedDB
+
+    # A second tab of the game leaves the store alone and says why.
+    second, second_id = browser.new_page()
+    open_game(browser, url, second)
+    end = time.monotonic() + 10
+    text = ""
+    while time.monotonic() < end and "another tab" not in text:
+        second.pump(0.2)
+        text = second.evaluate("document.body.innerText")
+    check("already open in another tab" in text, "a second tab says the game is open in another tab")
+    check(second.evaluate("typeof window.Module") == "undefined", "the second tab did not start the game")
+    second.close()
+    browser.close_page(second_id)
+
+    page.evaluate("window.beforeReload = true")
+    page.send("Page.reload")
+    end = time.monotonic() + 60
+    while time.monotonic() < end and page.evaluate("window.beforeReload === true"):
+        page.pump(0.05)
+    game.wait(lambda s: s["frames"] > 2, "the game after a reload", seconds=60)
+    again = page.evaluate(read)
+    check(again is not None and json.loads(again) == json.loads(stored), "the leaderboard survived the reload intact")
+    scores = json.loads(again)["leaderboards"]
+    check(len(scores.get("dustup_cowboys_down", [])) == 1, "one score stored, as submitted once")
+
+
+def missing_data_file(browser, site):
+    bare = tempfile.mkdtemp(prefix="dustup-site-")
+    try:
+        for name in os.listdir(site):
+            if name != "game.data":
+                os.symlink(os.path.abspath(os.path.join(site, name)), os.path.join(bare, name))
+        server, url = start_server(bare)
+        page, target = browser.new_page()
+        page.send("Page.enable")
+        page.send("Page.navigate", url=url)
+        end = time.monotonic() + 15
+        text = ""
+        while time.monotonic() < end and "game.data" not in text:
+            page.pump(0.2)
+            text = page.evaluate("document.body.innerText")
+        check("did not load" in text and "game.data" in text,
+              "without its data file the page says so: " + " ".join(text.split())[:120])
+        page.close()
+        browser.close_page(target)
+        server.shutdown()
+    finally:
+        shutil.rmtree(bare, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("out_dir")
+    parser.add_argument("--figures")
+    args = parser.parse_args()
+    chromium = devtools.find_chromium()
+    if not chromium:
+        print("SKIPPED: chromium is not installed (apt-get install chromium); the web build is not tested")
+        return SKIP
+    if not os.path.isfile(os.path.join(args.site, "game.wasm")):
+        print(f"SKIPPED: no web build in {args.site}: emscripten could not be installed or the build "
+              "was not made (./run web --build)")
+        return SKIP
+    os.makedirs(args.out_dir, exist_ok=True)
+    server, url = start_server(args.site)
+    browser = devtools.Browser(chromium, WIDTH, HEIGHT)
+    figures = {}
+    page = None
+    try:
+        page, game = play_level_one(browser, url, args.out_dir, figures)
+        back_pauses_and_score_keeps(browser, page, game, url)
+        errors = page.errors()
+        check(not errors, "the console holds no error" + ("".join("\n  " + e for e in errors)))
+        missing_data_file(browser, args.site)
+    except Failed as f:
+        print("FAILED:", f, flush=True)
+        if page:
+            for e in page.errors():
+                print("  page:", e)
+            screenshot(page, os.path.join(args.out_dir, "web-failure.png"))
+        return 1
+    finally:
+        browser.close()
+        server.shutdown()
+    print("figures:", json.dumps(figures))
+    if args.figures:
+        with open(args.figures, "w") as f:
+            json.dump(figures, f, indent=2)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

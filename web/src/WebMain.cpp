@@ -1,0 +1,190 @@
+// The game in a browser page: the same session, drawing, sound and input as the window build,
+// driven by the browser's animation frames. main() sets everything up, hands the frame function
+// to emscripten_set_main_loop and returns to the browser; nothing ever waits inside a frame.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/AudioMixer.h"
+#include "frontend/InputMapper.h"
+#include "frontend/Renderer.h"
+#include "frontend/ServiceScreens.h"
+#include "game/UIManager.h"
+#include "session/GameSession.h"
+#include "web/src/WebQuery.h"
+
+namespace dustup {
+
+struct WebGame {
+    std::unique_ptr<GameSession> session;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* target = nullptr;
+    std::unique_ptr<AudioMixer> mixer;
+    std::unique_ptr<ServiceScreens> screens;
+    std::unique_ptr<InputMapper> input;
+    std::unique_ptr<Renderer> renderer;
+    ViewFit fit;
+    double lastSeconds = 0;
+    long frames = 0;
+    std::vector<SDL_FingerID> cancelledTouches;  // since the last frame
+};
+
+namespace {
+
+// The page packs the content here (see web/CMakeLists.txt).
+constexpr const char* kContentRoot = "/content";
+// A frame longer than this (the page came back after being hidden) counts as this long.
+constexpr double kLongestFrame = 0.1;
+
+WebGame* game = nullptr;
+
+double nowSeconds() { return emscripten_get_now() / 1000.0; }
+
+void measureCanvas(WebGame& g) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(g.target, &w, &h);
+    g.fit = ViewFit::forWindow(w, h);
+    g.session->world().screen() = {g.fit.screenWidth, g.fit.screenHeight};
+}
+
+// The browser's touchcancel: SDL turns it into a finger going up, so it is noted here and told
+// apart when that event comes through.
+EM_BOOL noteCancelledTouches(int, const EmscriptenTouchEvent* e, void*) {
+    for (int i = 0; i < e->numTouches; ++i)
+        if (e->touches[i].isChanged) game->cancelledTouches.push_back(e->touches[i].identifier);
+    return EM_FALSE;
+}
+
+bool wasCancelled(SDL_FingerID id) {
+    auto& list = game->cancelledTouches;
+    auto it = std::find(list.begin(), list.end(), id);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+// The back key of the page (Escape, the browser's back navigation): closes a services page,
+// pauses a running level. False when there was nothing to do, so that the page may leave.
+bool pressBack(WebGame& g) {
+    if (g.screens->showing()) {
+        g.screens->back();
+        return true;
+    }
+    UIManager* ui = UIManager::instance ? UIManager::instance.get() : nullptr;
+    if (!ui || g.session->world().time().timeScale() == 0) return false;
+    ui->PauseGame();
+    return true;
+}
+
+bool isBackKey(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat &&
+           (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK);
+}
+
+void frame() {
+    WebGame& g = *game;
+    World& world = g.session->world();
+    measureCanvas(g);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
+            g.renderer->debugOverlay = !g.renderer->debugOverlay;
+        if (isBackKey(e)) pressBack(g);
+        else if (e.type == SDL_FINGERUP && wasCancelled(e.tfinger.fingerId)) g.input->cancelTouch(e.tfinger.fingerId, world);
+        else g.input->handle(e, world, g.fit);
+    }
+    g.cancelledTouches.clear();
+    g.input->beforeFrame(world);
+
+    double now = nowSeconds();
+    double seconds = std::min(now - g.lastSeconds, kLongestFrame);
+    g.lastSeconds = now;
+    world.runFrame(static_cast<float>(seconds));
+    SDL_RenderPresent(g.target);
+    ++g.frames;
+    if (g.frames == 1) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+}
+
+int fail(const std::string& what) {
+    std::fprintf(stderr, "dustup: %s\n", what.c_str());
+    EM_ASM({ if (Module.onGameFailed) Module.onGameFailed(UTF8ToString($0)); }, what.c_str());
+    return 1;
+}
+
+}  // namespace
+
+WebGame* webGame() { return game; }
+GameSession& webSession(WebGame& g) { return *g.session; }
+const ViewFit& webFit(WebGame& g) { return g.fit; }
+long webFrames(WebGame& g) { return g.frames; }
+
+}  // namespace dustup
+
+using namespace dustup;
+
+extern "C" {
+
+// The page's back navigation; 1 when the game used it.
+EMSCRIPTEN_KEEPALIVE int dustup_back() { return game && pressBack(*game) ? 1 : 0; }
+
+// The page lost the player's attention (hidden, or its window lost focus): a running level
+// pauses, and keys held now are let go.
+EMSCRIPTEN_KEEPALIVE void dustup_page_left() {
+    if (!game) return;
+    if (!game->screens->showing())
+        if (UIManager* ui = UIManager::instance ? UIManager::instance.get() : nullptr) ui->PauseGame();
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    game->input->handle(lost, game->session->world(), game->fit);
+}
+
+}  // extern "C"
+
+int main() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Keys reach the page's own handlers too (the browser's shortcuts, text fields).
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("cannot start SDL: ") + SDL_GetError());
+
+    auto* g = new WebGame;
+    game = g;
+    std::vector<LevelProblem> problems;
+    g->session = GameSession::open(kContentRoot, problems);
+    for (const LevelProblem& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+    if (!g->session) return fail("the game's settings do not load");
+
+    // Sized by the page's style sheet; a size of 1 x 1 never matches it, so SDL follows the style.
+    g->window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!g->window) return fail(std::string("cannot open the canvas: ") + SDL_GetError());
+    g->target = SDL_CreateRenderer(g->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!g->target) return fail(std::string("cannot draw into the canvas: ") + SDL_GetError());
+
+    World& world = g->session->world();
+    // The browser holds the sound back until the first tap; the page resumes it then.
+    g->mixer = std::make_unique<AudioMixer>(g->session->assets().root());
+    if (g->mixer->opened()) world.setAudioOutput(g->mixer.get());
+    else std::fprintf(stderr, "dustup: playing without sound (%s)\n", g->mixer->error().c_str());
+
+    g->screens = std::make_unique<ServiceScreens>(&g->session->adsService(), &g->session->gameServices());
+    g->input = std::make_unique<InputMapper>(g->screens.get());
+    g->renderer = std::make_unique<Renderer>(g->target, &g->session->assets());
+    g->renderer->serviceScreens = g->screens.get();
+    world.drawHook = [g] { g->renderer->draw(g->session->world(), g->fit); };
+    emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, noteCancelledTouches);
+
+    measureCanvas(*g);
+    g->session->start();
+    g->lastSeconds = nowSeconds();
+    // The browser calls frame() at its display rate; main returns to it here and never resumes.
+    emscripten_set_main_loop(frame, 0, 1);
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include "web/src/WebQuery.h"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "frontend/Renderer.h"
+#include "game/AudioManager.h"
+#include "game/CurrencyManager.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/ui/Camera.h"
+#include "player/PlayerMove.h"
+#include "session/GameSession.h"
+
+namespace dustup {
+
+namespace {
+
+using json = nlohmann::json;
+
+// A screen point (y up) as fractions of the canvas from its top left.
+json onCanvas(const ViewFit& fit, Vec2 screen) {
+    Vec2 w = fit.toWindow(screen.x, screen.y);
+    return {w.x / static_cast<float>(fit.windowWidth), w.y / static_cast<float>(fit.windowHeight)};
+}
+
+json worldOnCanvas(World& world, const ViewFit& fit, const Object& o) {
+    Camera* cam = world.mainCamera();
+    if (!cam) return nullptr;
+    Vec3 s = cam->worldToScreen(o.transform.position());
+    return onCanvas(fit, {s.x, s.y});
+}
+
+void collectTagged(World& world, const ViewFit& fit, const Object& o, const char* tag, json& out) {
+    if (!o.activeInScene()) return;
+    if (o.compareTag(tag)) out.push_back(worldOnCanvas(world, fit, o));
+    for (const auto& child : o.children()) collectTagged(world, fit, *child, tag, out);
+}
+
+int plays(const Ref<AudioSource>& source) { return source ? source->playCount() : 0; }
+
+}  // namespace
+
+}  // namespace dustup
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dustup_query(const char* path) {
+    using namespace dustup;
+    static std::string answer;
+    json q;
+    if (WebGame* g = webGame()) {
+        World& world = webSession(*g).world();
+        const ViewFit& fit = webFit(*g);
+        q["scene"] = world.sceneIndex();
+        q["timeScale"] = world.time().timeScale();
+        q["frames"] = webFrames(*g);
+        if (AudioManager::instance) {
+            q["shots"] = plays(AudioManager::instance->playerBulletAudio);
+            q["hits"] = plays(AudioManager::instance->enemyHitAudio);
+        }
+        if (CurrencyManager::instance) q["kills"] = CurrencyManager::instance->enemiesKilled;
+        if (PlayerMove::instance) {
+            const Object& player = PlayerMove::instance->object();
+            Vec3 p = player.transform.position();
+            q["player"] = {{"world", {p.x, p.y}}, {"at", worldOnCanvas(world, fit, player)}};
+        }
+        json enemies = json::array();
+        for (const auto& root : world.roots()) collectTagged(world, fit, *root, "Enemy", enemies);
+        q["enemies"] = enemies;
+        if (path && *path) {
+            const Object* o = world.find(path);
+            if (o) {
+                Vec3 p = o->transform.position();
+                q["object"] = {{"active", o->activeInScene()}, {"at", onCanvas(fit, {p.x, p.y})}};
+            } else {
+                q["object"] = nullptr;
+            }
+        }
+    }
+    answer = q.dump();
+    return answer.c_str();
+}
