@@ -52,6 +52,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that stops a download (a reload, a closed tab) is not a fault of the server.
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 class _Bytes:
     def __init__(self, data):
         self.data = data
@@ -82,7 +91,7 @@ def main():
     parser.add_argument("--host", default="0.0.0.0")
     args = parser.parse_args()
     handler = lambda *a, **k: Handler(*a, directory=args.site, **k)
-    server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+    server = Server((args.host, args.port), handler)
     port = server.server_address[1]
     shown = "localhost" if args.host in ("0.0.0.0", "") else args.host
     print(f"serving http://{shown}:{port}/", flush=True)

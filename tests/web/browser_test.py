@@ -48,7 +48,7 @@ def load_server_module():
 def start_server(site):
     serve = load_server_module()
     handler = lambda *a, **k: serve.Handler(*a, directory=site, **k)  # noqa: E731
-    server = serve.http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = serve.Server(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}/"
 
@@ -151,9 +151,7 @@ class Game:
         self.page.pump(0.15)
 
 
-def open_game(browser, url, page=None):
-    if page is None:
-        page, _ = browser.first_page()
+def open_game(page, url):
     page.send("Runtime.enable")
     page.send("Log.enable")
     page.send("Page.enable")
@@ -174,7 +172,8 @@ def screenshot(page, path):
 
 
 def play_level_one(browser, url, out_dir, figures):
-    page = open_game(browser, url)
+    page, page_id = browser.first_page()
+    open_game(page, url)
     game = Game(page)
     game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the menu's first frames", seconds=60)
     figures["first_menu_frame_ms"] = round(page.evaluate("window.dustup.firstFrameAt"))
@@ -185,7 +184,17 @@ def play_level_one(browser, url, out_dir, figures):
     check(abs(width / height - 16 / 9) < 0.01 and height == HEIGHT and abs(left - (WIDTH - width) / 2) <= 1,
           f"the canvas keeps the game's aspect, letterboxed ({width:.0f}x{height:.0f} at {left:.0f},{top:.0f})")
 
+    sound = "(window.Module && Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'"
+    # Headless chromium lets pages play sound at once; a phone's browser holds it back until a
+    # gesture, as it is held here.
+    page.evaluate("Module.SDL2.audioContext.suspend()")
+    check(page.evaluate(sound) == "suspended", "the sound is held back before the first touch")
     game.tap("Canvas/MainPanel/PlayButton")
+    end = time.monotonic() + 5
+    while time.monotonic() < end and page.evaluate(sound) != "running":
+        page.pump(0.05)
+    check(page.evaluate(sound) == "running", "the first touch started the sound")
+    page.evaluate("Module.SDL2.audioContext.suspend()")
     game.wait(lambda s: s["object"] and s["object"]["active"], "the character panel", path="Canvas/CharacterPanel")
     game.tap("Canvas/CharacterPanel/GoodButton")
     game.tap("Canvas/CharacterPanel/LevelButton")
@@ -240,7 +249,30 @@ def play_level_one(browser, url, out_dir, figures):
     check(moved, f"the joystick finger moved the character ({start[0]:.2f} -> {s['player']['world'][0]:.2f})")
     check(s.get("shots", 0) > shots0, f"the second finger fired ({s.get('shots', 0) - shots0} shots)")
     check(s.get("hits", 0) > hits0, f"a shot hit an enemy ({s.get('hits', 0) - hits0} hits)")
-    return page, game
+    return page, page_id, game
+
+
+def advertisement_and_focus(page, game, out_dir):
+    item = "Canvas/Shop/GunAdItem"
+    game.wait(lambda s: s["object"] and s["object"]["active"] and s["object"].get("interactable"),
+              "the gun advertisement to load", path=item, seconds=20)
+    game.tap(item)
+    s = game.wait(lambda s: s["page"] == "advertisement", "the full-screen test advertisement")
+    screenshot(page, os.path.join(out_dir, "web-advertisement.png"))
+    check(True, "a rewarded advertisement shows the local ads service's full-screen page")
+    x, y = game.to_css(s["pageControl"])
+    game.touch("touchStart", [(0, (x, y))])
+    page.pump(0.15)
+    game.touch("touchEnd", [])
+    game.wait(lambda s: s["page"] == "none" and s["timeScale"] > 0, "Skip to close the advertisement")
+    check(True, "Skip closed the advertisement and the level plays on")
+
+    page.evaluate("window.dispatchEvent(new Event('blur'))")
+    game.wait(lambda s: s["timeScale"] == 0 and s["object"] and s["object"]["active"],
+              "the pause panel after the page lost focus", path="Canvas/PausePanel")
+    check(True, "losing the focus paused the level")
+    game.tap("Canvas/PausePanel/ResumeButton")
+    game.wait(lambda s: s["timeScale"] == 1, "the level to resume")
 
 
 def back_pauses_and_score_keeps(browser, page, game, url):
@@ -259,9 +291,23 @@ def back_pauses_and_score_keeps(browser, page, game, url):
     check(stored is not None, "the score was written to the leaderboard store")
     page.pump(1)  # the store's write back to IndexedDB
 
-    # A second tab of the game leaves the store alone and says why.
+    seen = len(page.events)
+    page.send("Page.reload")
+    end = time.monotonic() + 60
+    while time.monotonic() < end and not any(e["method"] == "Page.loadEventFired" for e in page.events[seen:]):
+        page.pump(0.05)
+    game.wait(lambda s: s["frames"] > 2, "the game after a reload", seconds=60)
+    again = page.evaluate(read)
+    check(again is not None and json.loads(again) == json.loads(stored), "the leaderboard survived the reload intact")
+    scores = json.loads(again)["leaderboards"]
+    check(len(scores.get("dustup_cowboys_down", [])) == 1, "one score stored, as submitted once")
+    return stored
+
+
+def second_tab(browser, page, first_id, url, stored):
+    """A second tab of the game leaves the store alone, says why, and starts once the first closes."""
     second, second_id = browser.new_page()
-    open_game(browser, url, second)
+    open_game(second, url)
     end = time.monotonic() + 10
     text = ""
     while time.monotonic() < end and "another tab" not in text:
@@ -269,19 +315,15 @@ def back_pauses_and_score_keeps(browser, page, game, url):
         text = second.evaluate("document.body.innerText")
     check("already open in another tab" in text, "a second tab says the game is open in another tab")
     check(second.evaluate("typeof window.Module") == "undefined", "the second tab did not start the game")
-    second.close()
-    browser.close_page(second_id)
-
-    page.evaluate("window.beforeReload = true")
-    page.send("Page.reload")
-    end = time.monotonic() + 60
-    while time.monotonic() < end and page.evaluate("window.beforeReload === true"):
-        page.pump(0.05)
-    game.wait(lambda s: s["frames"] > 2, "the game after a reload", seconds=60)
-    again = page.evaluate(read)
-    check(again is not None and json.loads(again) == json.loads(stored), "the leaderboard survived the reload intact")
-    scores = json.loads(again)["leaderboards"]
-    check(len(scores.get("dustup_cowboys_down", [])) == 1, "one score stored, as submitted once")
+    errors = page.errors()
+    page.close()
+    browser.close_page(first_id)
+    game = Game(second)
+    game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the second tab to start", seconds=60)
+    check(True, "with the first tab closed the second started by itself")
+    read = "new TextDecoder().decode(Module.FS.readFile('/save/dustup/leaderboards.json'))"
+    check(json.loads(second.evaluate(read)) == json.loads(stored), "the second tab reads the same leaderboard")
+    return second, errors + second.errors()
 
 
 def missing_data_file(browser, site):
@@ -328,9 +370,10 @@ def main():
     figures = {}
     page = None
     try:
-        page, game = play_level_one(browser, url, args.out_dir, figures)
-        back_pauses_and_score_keeps(browser, page, game, url)
-        errors = page.errors()
+        page, first_id, game = play_level_one(browser, url, args.out_dir, figures)
+        advertisement_and_focus(page, game, args.out_dir)
+        stored = back_pauses_and_score_keeps(browser, page, game, url)
+        page, errors = second_tab(browser, page, first_id, url, stored)
         check(not errors, "the console holds no error" + ("".join("\n  " + e for e in errors)))
         missing_data_file(browser, args.site)
     except Failed as f:

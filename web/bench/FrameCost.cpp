@@ -3,7 +3,7 @@
 //
 //   frame_cost CONTENT_DIR [SCENE] [FRAMES]   prints {"scene", "frames", "us_per_frame"}
 //
-// The scene is built from its level data with a fixed seed, a few frames run off the clock,
+// The scene is entered through the menu with a fixed seed, a few frames run off the clock,
 // then FRAMES frames at the settings' headless frame time; the median of five such runs is
 // printed. No window and no drawing: the game's own work, physics included.
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/SelectCharacter.h"
 #include "session/GameSession.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +28,12 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 5; ++run) {
         std::vector<LevelProblem> problems;
         auto session = GameSession::open(argv[1], problems, [](Settings& s) { s.world.seed = 1; });
-        if (!session || !session->startScene(scene, problems)) {
+        if (!session) return 1;
+        // Entered as a player would: the menu first (its services come along), a character.
+        session->start();
+        session->runFrames(1);
+        if (scene > 0 && SelectCharacter::instance) SelectCharacter::instance->GoodSelected();
+        if (scene > 0 && !session->startScene(scene, problems)) {
             for (const LevelProblem& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
             return 1;
         }

@@ -123,6 +123,7 @@ WebGame* webGame() { return game; }
 GameSession& webSession(WebGame& g) { return *g.session; }
 const ViewFit& webFit(WebGame& g) { return g.fit; }
 long webFrames(WebGame& g) { return g.frames; }
+ServiceScreens& webScreens(WebGame& g) { return *g.screens; }
 
 }  // namespace dustup
 

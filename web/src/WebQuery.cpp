@@ -6,11 +6,13 @@
 #include <string>
 
 #include "frontend/Renderer.h"
+#include "frontend/ServiceScreens.h"
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Widget.h"
 #include "player/PlayerMove.h"
 #include "session/GameSession.h"
 
@@ -41,6 +43,15 @@ void collectTagged(World& world, const ViewFit& fit, const Object& o, const char
 
 int plays(const Ref<AudioSource>& source) { return source ? source->playCount() : 0; }
 
+const char* pageName(ServiceScreens::Page page) {
+    switch (page) {
+        case ServiceScreens::Page::Advertisement: return "advertisement";
+        case ServiceScreens::Page::Leaderboards: return "leaderboards";
+        case ServiceScreens::Page::Achievements: return "achievements";
+        default: return "none";
+    }
+}
+
 }  // namespace
 
 }  // namespace dustup
@@ -65,6 +76,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustup_query(const char* path) {
             Vec3 p = player.transform.position();
             q["player"] = {{"world", {p.x, p.y}}, {"at", worldOnCanvas(world, fit, player)}};
         }
+        ServiceScreens::Page page = webScreens(*g).page();
+        q["page"] = pageName(page);
+        if (page != ServiceScreens::Page::None) {
+            ScreenBox c = ServiceScreens::control(page, world.screen());
+            q["pageControl"] = onCanvas(fit, {c.x + c.width / 2, c.y + c.height / 2});
+        }
         json enemies = json::array();
         for (const auto& root : world.roots()) collectTagged(world, fit, *root, "Enemy", enemies);
         q["enemies"] = enemies;
@@ -73,6 +90,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustup_query(const char* path) {
             if (o) {
                 Vec3 p = o->transform.position();
                 q["object"] = {{"active", o->activeInScene()}, {"at", onCanvas(fit, {p.x, p.y})}};
+                if (Ref<Button> b = o->getComponent<Button>()) q["object"]["interactable"] = b->interactable;
             } else {
                 q["object"] = nullptr;
             }

@@ -3,17 +3,20 @@
 // `Module.ccall('dustup_query', 'string', ['string'], [path])` answers one line of JSON with
 // the scene, the clock's scale, the frames run, the player's shots, hits and kills (the plays
 // of their sound cues), where the player and the live enemies stand, and the object at `path`
-// (its state and where it shows). Places are fractions of the canvas, from its top left.
+// (its state, whether a button takes taps, where it shows), and the services' page over the game
+// with its control (Skip or Close). Places are fractions of the canvas, from its top left.
 namespace dustup {
 
 struct WebGame;
 class GameSession;
 struct ViewFit;
+class ServiceScreens;
 
 // The game WebMain runs; null before it is set up.
 WebGame* webGame();
 GameSession& webSession(WebGame& game);
 const ViewFit& webFit(WebGame& game);
 long webFrames(WebGame& game);
+ServiceScreens& webScreens(WebGame& game);
 
 }  // namespace dustup
