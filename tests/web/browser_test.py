@@ -45,12 +45,12 @@ def load_server_module():
     return module
 
 
-def start_server(site):
+def start_server(site, host="127.0.0.1"):
     serve = load_server_module()
     handler = lambda *a, **k: serve.Handler(*a, directory=site, **k)  # noqa: E731
-    server = serve.Server(("127.0.0.1", 0), handler)
+    server = serve.Server((host, 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+    return server, f"http://{host}:{server.server_address[1]}/"
 
 
 # --- pictures ---------------------------------------------------------------------------------
@@ -219,7 +219,7 @@ def play_level_one(browser, url, out_dir, figures):
     player_at = s["player"]["at"]
     enemy = min(s["enemies"], key=lambda e: (e[0] - player_at[0]) ** 2 + (e[1] - player_at[1]) ** 2)
     target = game.to_css(enemy)
-    shots0, hits0 = s.get("shots", 0), s.get("hits", 0)
+    shots0, hits0, touches0 = s.get("shots", 0), s.get("hits", 0), s["touches"]
     game.touch("touchStart", [(0, stick)])
     page.pump(0.1)
     pushed = (stick[0] + 60, stick[1])
@@ -249,6 +249,16 @@ def play_level_one(browser, url, out_dir, figures):
     check(moved, f"the joystick finger moved the character ({start[0]:.2f} -> {s['player']['world'][0]:.2f})")
     check(s.get("shots", 0) > shots0, f"the second finger fired ({s.get('shots', 0) - shots0} shots)")
     check(s.get("hits", 0) > hits0, f"a shot hit an enemy ({s.get('hits', 0) - hits0} hits)")
+    grew = {phase: s["touches"][phase] - touches0[phase] for phase in ("began", "moved", "stationary", "ended")}
+    check(all(n > 0 for n in grew.values()), f"the fingers came through in every phase {grew}")
+
+    # The browser takes a finger away (touchcancel): the game sees it cancelled, not lifted.
+    game.touch("touchStart", [(0, stick)])
+    page.pump(0.2)
+    before = game.state()["touches"]
+    game.touch("touchCancel", [])
+    after = game.wait(lambda s: s["touches"]["cancelled"] > before["cancelled"], "a cancelled touch")["touches"]
+    check(after["ended"] == before["ended"], "a cancelled touch reaches the game as cancelled")
     return page, page_id, game
 
 
@@ -304,8 +314,10 @@ def back_pauses_and_score_keeps(browser, page, game, url):
     return stored
 
 
-def second_tab(browser, page, first_id, url, stored):
+def second_tab(browser, page, first_id, url, stored, how=""):
     """A second tab of the game leaves the store alone, says why, and starts once the first closes."""
+    check(page.evaluate("typeof navigator.locks") == ("undefined" if how else "object"),
+          "the tabs " + (how or "share Web Locks"))
     second, second_id = browser.new_page()
     open_game(second, url)
     end = time.monotonic() + 10
@@ -321,9 +333,32 @@ def second_tab(browser, page, first_id, url, stored):
     game = Game(second)
     game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the second tab to start", seconds=60)
     check(True, "with the first tab closed the second started by itself")
-    read = "new TextDecoder().decode(Module.FS.readFile('/save/dustup/leaderboards.json'))"
-    check(json.loads(second.evaluate(read)) == json.loads(stored), "the second tab reads the same leaderboard")
-    return second, errors + second.errors()
+    if stored is not None:
+        read = "new TextDecoder().decode(Module.FS.readFile('/save/dustup/leaderboards.json'))"
+        check(json.loads(second.evaluate(read)) == json.loads(stored), "the second tab reads the same leaderboard")
+    return second, second_id, errors + second.errors()
+
+
+def tabs_over_the_network(browser, site):
+    """The page from the machine's network address, as a phone would load it: no secure
+    context, so no Web Locks; the tabs still take turns."""
+    serve = load_server_module()
+    addresses = serve.lan_addresses()
+    if not addresses:
+        print("note: no network address; the tabs' turn-taking without Web Locks is not tested")
+        return []
+    server, url = start_server(site, addresses[0])
+    try:
+        first, first_id = browser.new_page()
+        open_game(first, url)
+        Game(first).wait(lambda s: s["frames"] > 2, "the game from the network address", seconds=60)
+        second, second_id, errors = second_tab(browser, first, first_id, url, None,
+                                               how="over plain http from the network: no Web Locks")
+        second.close()
+        browser.close_page(second_id)
+        return errors
+    finally:
+        server.shutdown()
 
 
 def missing_data_file(browser, site):
@@ -373,7 +408,8 @@ def main():
         page, first_id, game = play_level_one(browser, url, args.out_dir, figures)
         advertisement_and_focus(page, game, args.out_dir)
         stored = back_pauses_and_score_keeps(browser, page, game, url)
-        page, errors = second_tab(browser, page, first_id, url, stored)
+        page, _, errors = second_tab(browser, page, first_id, url, stored)
+        errors += tabs_over_the_network(browser, args.site)
         check(not errors, "the console holds no error" + ("".join("\n  " + e for e in errors)))
         missing_data_file(browser, args.site)
     except Failed as f:

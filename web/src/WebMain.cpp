@@ -21,6 +21,8 @@
 
 namespace dustup {
 
+constexpr int kTouchPhases = static_cast<int>(TouchPhase::Cancelled) + 1;
+
 struct WebGame {
     std::unique_ptr<GameSession> session;
     SDL_Window* window = nullptr;
@@ -33,6 +35,8 @@ struct WebGame {
     double lastSeconds = 0;
     long frames = 0;
     std::vector<SDL_FingerID> cancelledTouches;  // since the last frame
+    // How many touches the game's frames have listed in each phase, for the page's tests.
+    long touchesListed[kTouchPhases] = {};
 };
 
 namespace {
@@ -106,6 +110,7 @@ void frame() {
     double seconds = std::min(now - g.lastSeconds, kLongestFrame);
     g.lastSeconds = now;
     world.runFrame(static_cast<float>(seconds));
+    for (const Touch& t : world.input().touches()) ++g.touchesListed[static_cast<int>(t.phase)];
     SDL_RenderPresent(g.target);
     ++g.frames;
     if (g.frames == 1) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
@@ -124,6 +129,7 @@ GameSession& webSession(WebGame& g) { return *g.session; }
 const ViewFit& webFit(WebGame& g) { return g.fit; }
 long webFrames(WebGame& g) { return g.frames; }
 ServiceScreens& webScreens(WebGame& g) { return *g.screens; }
+long webTouchesListed(WebGame& g, TouchPhase phase) { return g.touchesListed[static_cast<int>(phase)]; }
 
 }  // namespace dustup
 

@@ -66,6 +66,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustup_query(const char* path) {
         q["scene"] = world.sceneIndex();
         q["timeScale"] = world.time().timeScale();
         q["frames"] = webFrames(*g);
+        q["touches"] = {{"began", webTouchesListed(*g, TouchPhase::Began)},
+                        {"moved", webTouchesListed(*g, TouchPhase::Moved)},
+                        {"stationary", webTouchesListed(*g, TouchPhase::Stationary)},
+                        {"ended", webTouchesListed(*g, TouchPhase::Ended)},
+                        {"cancelled", webTouchesListed(*g, TouchPhase::Cancelled)}};
         if (AudioManager::instance) {
             q["shots"] = plays(AudioManager::instance->playerBulletAudio);
             q["hits"] = plays(AudioManager::instance->enemyHitAudio);
