@@ -291,7 +291,7 @@ def back_pauses_and_score_keeps(browser, page, game, url):
                   "the pause panel after back", path="Canvas/PausePanel")
     check(page.evaluate("location.href") == url, "back navigation paused the level and stayed on the page")
     game.tap("Canvas/PausePanel/SubmitScoreButton")
-    read = ("(() => { try { return new TextDecoder().decode(Module.FS.readFile('/save/dustup/leaderboards.json')); }"
+    read = ("(() => { try { return new TextDecoder().decode(Module.FS.readFile('/save/data/dustup/leaderboards.json')); }"
             " catch (e) { return null; } })()")
     end = time.monotonic() + 10
     stored = None
@@ -334,7 +334,7 @@ def second_tab(browser, page, first_id, url, stored, how=""):
     game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the second tab to start", seconds=60)
     check(True, "with the first tab closed the second started by itself")
     if stored is not None:
-        read = "new TextDecoder().decode(Module.FS.readFile('/save/dustup/leaderboards.json'))"
+        read = "new TextDecoder().decode(Module.FS.readFile('/save/data/dustup/leaderboards.json'))"
         check(json.loads(second.evaluate(read)) == json.loads(stored), "the second tab reads the same leaderboard")
     return second, second_id, errors + second.errors()
 

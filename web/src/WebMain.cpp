@@ -6,7 +6,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,8 @@
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
 #include "game/UIManager.h"
+#include "platform/base/Logger.h"
+#include "platform/services/PlayerFiles.h"
 #include "session/GameSession.h"
 #include "web/src/WebQuery.h"
 
@@ -34,6 +35,7 @@ struct WebGame {
     ViewFit fit;
     double lastSeconds = 0;
     long frames = 0;
+    float music = -1, effects = -1;  // the volumes the mixer has
     std::vector<SDL_FingerID> cancelledTouches;  // since the last frame
     // How many touches the game's frames have listed in each phase, for the page's tests.
     long touchesListed[kTouchPhases] = {};
@@ -74,16 +76,40 @@ bool wasCancelled(SDL_FingerID id) {
 }
 
 // The back key of the page (Escape, the browser's back navigation): closes a services page,
-// pauses a running level. False when there was nothing to do, so that the page may leave.
+// pauses a level (which stays paused). False in the menu, so that the page may leave.
 bool pressBack(WebGame& g) {
     if (g.screens->showing()) {
         g.screens->back();
         return true;
     }
-    UIManager* ui = UIManager::instance ? UIManager::instance.get() : nullptr;
-    if (!ui || g.session->world().time().timeScale() == 0) return false;
-    ui->PauseGame();
+    if (!UIManager::instance) return false;
+    UIManager::instance->PauseGame();
     return true;
+}
+
+// The player's volumes, as their settings hold them now.
+void applyVolumes(WebGame& g) {
+    const PlayerSettings& s = g.session->playerFiles().settings();
+    if (!g.mixer->opened() || (s.musicVolume == g.music && s.effectsVolume == g.effects)) return;
+    g.music = s.musicVolume, g.effects = s.effectsVolume;
+    g.mixer->setVolumes(g.music, g.effects);
+}
+
+// The page hidden or its window unfocused: a running level pauses (its own pause, with the panel
+// to resume from), the sound goes quiet and keys held now are let go. Back again, the sound
+// returns and the level stays paused.
+void pageLeft(WebGame& g) {
+    World& world = g.session->world();
+    if (!g.screens->showing() && UIManager::instance && world.time().timeScale() > 0) UIManager::instance->PauseGame();
+    if (g.mixer->opened()) g.mixer->setMuted(true);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    g.input->handle(lost, world, g.fit);
+}
+
+void pageBack(WebGame& g) {
+    if (g.mixer->opened()) g.mixer->setMuted(false);
 }
 
 bool isBackKey(const SDL_Event& e) {
@@ -99,11 +125,14 @@ void frame() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
             g.renderer->debugOverlay = !g.renderer->debugOverlay;
-        if (isBackKey(e)) pressBack(g);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pageLeft(g);
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pageBack(g);
+        else if (isBackKey(e)) pressBack(g);
         else if (e.type == SDL_FINGERUP && wasCancelled(e.tfinger.fingerId)) g.input->cancelTouch(e.tfinger.fingerId, world);
         else g.input->handle(e, world, g.fit);
     }
     g.cancelledTouches.clear();
+    applyVolumes(g);
     g.input->beforeFrame(world);
 
     double now = nowSeconds();
@@ -117,7 +146,7 @@ void frame() {
 }
 
 int fail(const std::string& what) {
-    std::fprintf(stderr, "dustup: %s\n", what.c_str());
+    logError(what);
     EM_ASM({ if (Module.onGameFailed) Module.onGameFailed(UTF8ToString($0)); }, what.c_str());
     return 1;
 }
@@ -140,16 +169,12 @@ extern "C" {
 // The page's back navigation; 1 when the game used it.
 EMSCRIPTEN_KEEPALIVE int dustup_back() { return game && pressBack(*game) ? 1 : 0; }
 
-// The page lost the player's attention (hidden, or its window lost focus): a running level
-// pauses, and keys held now are let go.
+// The page lost the player's attention (hidden, or its window unfocused), and got it back.
 EMSCRIPTEN_KEEPALIVE void dustup_page_left() {
-    if (!game) return;
-    if (!game->screens->showing())
-        if (UIManager* ui = UIManager::instance ? UIManager::instance.get() : nullptr) ui->PauseGame();
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    game->input->handle(lost, game->session->world(), game->fit);
+    if (game) pageLeft(*game);
+}
+EMSCRIPTEN_KEEPALIVE void dustup_page_back() {
+    if (game) pageBack(*game);
 }
 
 }  // extern "C"
@@ -165,8 +190,10 @@ int main() {
     game = g;
     std::vector<LevelProblem> problems;
     g->session = GameSession::open(kContentRoot, problems);
-    for (const LevelProblem& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+    for (const LevelProblem& p : problems) logError(p.text());
     if (!g->session) return fail("the game's settings do not load");
+    // The player's settings and progress, kept in the page's saved folder (web/src/store.js).
+    for (const std::string& problem : g->session->usePlayerFiles(PlayerFiles::userPaths())) logWarning(problem);
 
     // Sized by the page's style sheet; a size of 1 x 1 never matches it, so SDL follows the style.
     g->window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
@@ -179,7 +206,7 @@ int main() {
     // The browser holds the sound back until the first tap; the page resumes it then.
     g->mixer = std::make_unique<AudioMixer>(g->session->assets().root());
     if (g->mixer->opened()) world.setAudioOutput(g->mixer.get());
-    else std::fprintf(stderr, "dustup: playing without sound (%s)\n", g->mixer->error().c_str());
+    else logWarning("playing without sound (" + g->mixer->error() + ")");
 
     g->screens = std::make_unique<ServiceScreens>(&g->session->adsService(), &g->session->gameServices());
     g->input = std::make_unique<InputMapper>(g->screens.get());

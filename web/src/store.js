@@ -1,11 +1,12 @@
-// The local game services keep their files under $XDG_DATA_HOME/dustup. In the page that
-// folder lives in the browser's IndexedDB: it is read in before main runs, and every file the
-// game puts there (each write ends with a rename over the old file) is written back.
+// The game keeps the player's files under $XDG_DATA_HOME/dustup (scores, achievements,
+// progress) and $XDG_CONFIG_HOME/dustup (their settings). In the page both live in one folder
+// kept in the browser's IndexedDB: read in before main runs, and written back after every file
+// the game puts there (each of its writes ends with a rename over the old file).
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  var root = '/save';
-  var folder = root + '/dustup';
-  ENV['XDG_DATA_HOME'] = root;
+  var folder = '/save';
+  ENV['XDG_DATA_HOME'] = folder + '/data';
+  ENV['XDG_CONFIG_HOME'] = folder + '/config';
   FS.mkdirTree(folder);
   FS.mount(IDBFS, {}, folder);
   addRunDependency('saved-data');
