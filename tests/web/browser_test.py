@@ -285,6 +285,34 @@ def advertisement_and_focus(page, game, out_dir):
     game.wait(lambda s: s["timeScale"] == 1, "the level to resume")
 
 
+def mouse_and_keyboard(page, game):
+    """The mouse's left button is a finger and the keys drive the character, as in the window."""
+    def click(path):
+        s = game.wait(lambda s: s["object"] and s["object"]["active"], f"{path} to show", path=path)
+        x, y = game.to_css(s["object"]["at"])
+        # A real pointer moves there first; SDL takes a button's position from the last move.
+        page.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        page.pump(0.1)
+        for kind, buttons in (("mousePressed", 1), ("mouseReleased", 0)):
+            page.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=buttons, clickCount=1)
+            page.pump(0.1)
+
+    click("Canvas/PauseButton")
+    game.wait(lambda s: s["timeScale"] == 0, "a mouse click on Pause to pause")
+    click("Canvas/PausePanel/ResumeButton")
+    game.wait(lambda s: s["timeScale"] == 1, "a mouse click on Resume to resume")
+    check(True, "the mouse pressed Pause and Resume")
+
+    key = {"key": "d", "code": "KeyD", "windowsVirtualKeyCode": 68}
+    x0 = game.state()["player"]["world"][0]
+    page.send("Input.dispatchKeyEvent", type="keyDown", **key)
+    page.pump(0.6)
+    page.send("Input.dispatchKeyEvent", type="keyUp", **key)
+    page.pump(0.2)
+    x1 = game.state()["player"]["world"][0]
+    check(x1 > x0 + 0.2, f"holding D walked the character right ({x0:.2f} -> {x1:.2f})")
+
+
 def back_pauses_and_score_keeps(browser, page, game, url):
     page.evaluate("history.back()")
     s = game.wait(lambda s: s["timeScale"] == 0 and s["object"] and s["object"]["active"],
@@ -407,6 +435,7 @@ def main():
     try:
         page, first_id, game = play_level_one(browser, url, args.out_dir, figures)
         advertisement_and_focus(page, game, args.out_dir)
+        mouse_and_keyboard(page, game)
         stored = back_pauses_and_score_keeps(browser, page, game, url)
         page, _, errors = second_tab(browser, page, first_id, url, stored)
         errors += tabs_over_the_network(browser, args.site)
