@@ -59,6 +59,18 @@ Vec2 deadZoned(Vec2 v) {
 
 }  // namespace
 
+void mouseToDrawingPixels(SDL_Event& e, SDL_Window* window, const ViewFit& fit) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0 || (w == fit.windowWidth && h == fit.windowHeight)) return;
+    auto scale = [](Sint32& v, int pixels, int points) { v = static_cast<Sint32>(static_cast<long long>(v) * pixels / points); };
+    if (e.type == SDL_MOUSEMOTION) {
+        scale(e.motion.x, fit.windowWidth, w), scale(e.motion.y, fit.windowHeight, h);
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        scale(e.button.x, fit.windowWidth, w), scale(e.button.y, fit.windowHeight, h);
+    }
+}
+
 int InputMapper::driveKey(SDL_Scancode key) {
     switch (key) {
         case SDL_SCANCODE_A:

@@ -27,6 +27,10 @@ class Button;
 struct ViewFit;
 class ReplayRecorder;
 
+// SDL gives mouse positions in the window's points, which differ from its drawing pixels (the
+// fit's) on high-density displays; this turns a mouse event's position into drawing pixels.
+void mouseToDrawingPixels(SDL_Event& event, SDL_Window* window, const ViewFit& fit);
+
 class InputMapper {
 public:
     // `screens` may be null: nothing then covers the game. A `recorder` is told of what the

@@ -147,7 +147,7 @@ public:
                 driver_->handle(e);
                 continue;
             }
-            toDrawingPixels(e, fit);
+            mouseToDrawingPixels(e, window_, fit);
             input.handle(e, world, fit);
         }
         return open;
@@ -199,18 +199,6 @@ private:
         const bool paused = world.time().timeScale() == 0;
         logDebug(std::string(lost ? "focus lost" : "focus back") + (paused ? ": the game is paused" : ": the game runs") +
                  (lost ? ", sound muted" : ", sound on"));
-    }
-
-    void toDrawingPixels(SDL_Event& e, const ViewFit& fit) const {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        if (w <= 0 || h <= 0 || (w == fit.windowWidth && h == fit.windowHeight)) return;
-        auto scale = [](Sint32& v, int pixels, int points) { v = static_cast<Sint32>(static_cast<long long>(v) * pixels / points); };
-        if (e.type == SDL_MOUSEMOTION) {
-            scale(e.motion.x, fit.windowWidth, w), scale(e.motion.y, fit.windowHeight, h);
-        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-            scale(e.button.x, fit.windowWidth, w), scale(e.button.y, fit.windowHeight, h);
-        }
     }
 
     SDL_Window* window_;

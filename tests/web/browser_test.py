@@ -367,6 +367,36 @@ def second_tab(browser, page, first_id, url, stored, how=""):
     return second, second_id, errors + second.errors()
 
 
+def high_density_screen(browser, url):
+    """A screen of three device pixels to the point: the drawing buffer is capped at two, and a
+    mouse click still lands where it points (SDL gives it in points, the game draws in pixels)."""
+    page, target = browser.new_page()
+    page.send("Runtime.enable")
+    page.send("Log.enable")
+    page.send("Page.enable")
+    page.send("Emulation.setDeviceMetricsOverride", width=WIDTH // 2, height=HEIGHT // 2, deviceScaleFactor=3,
+              mobile=False)
+    page.send("Page.navigate", url=url)
+    game = Game(page)
+    game.wait(lambda s: s["frames"] > 2, "the game on a dense screen", seconds=60)
+    size = page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height,"
+                         " document.getElementById('canvas').getBoundingClientRect().width]")
+    check(size[0] == 2 * size[2] and size[1] == HEIGHT, f"the drawing buffer is two pixels to the point ({size})")
+    s = game.state("Canvas/MainPanel/PlayButton")
+    x, y = game.to_css(s["object"]["at"])
+    page.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+    for kind, buttons in (("mousePressed", 1), ("mouseReleased", 0)):
+        page.pump(0.1)
+        page.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=buttons, clickCount=1)
+    game.wait(lambda s: s["object"] and s["object"]["active"], "a mouse click on Play on a dense screen",
+              path="Canvas/CharacterPanel")
+    check(True, "a mouse click on Play lands on Play on a dense screen")
+    errors = page.errors()
+    page.close()
+    browser.close_page(target)
+    return errors
+
+
 def tabs_over_the_network(browser, site):
     """The page from the machine's network address, as a phone would load it: no secure
     context, so no Web Locks; the tabs still take turns."""
@@ -437,8 +467,12 @@ def main():
         advertisement_and_focus(page, game, args.out_dir)
         mouse_and_keyboard(page, game)
         stored = back_pauses_and_score_keeps(browser, page, game, url)
-        page, _, errors = second_tab(browser, page, first_id, url, stored)
+        page, page_id, errors = second_tab(browser, page, first_id, url, stored)
         errors += tabs_over_the_network(browser, args.site)
+        page.close()
+        browser.close_page(page_id)
+        page = None
+        errors += high_density_screen(browser, url)
         check(not errors, "the console holds no error" + ("".join("\n  " + e for e in errors)))
         missing_data_file(browser, args.site)
     except Failed as f:

@@ -129,7 +129,10 @@ void frame() {
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pageBack(g);
         else if (isBackKey(e)) pressBack(g);
         else if (e.type == SDL_FINGERUP && wasCancelled(e.tfinger.fingerId)) g.input->cancelTouch(e.tfinger.fingerId, world);
-        else g.input->handle(e, world, g.fit);
+        else {
+            mouseToDrawingPixels(e, g.window, g.fit);
+            g.input->handle(e, world, g.fit);
+        }
     }
     g.cancelledTouches.clear();
     applyVolumes(g);
