@@ -5,13 +5,16 @@
 #
 # The sources come through `apt-get source` with a sources list, list folder and package cache
 # of this script's own, so the machine's apt configuration is never changed. A finished prefix
-# is reused as long as this script is unchanged; delete the cache folder to rebuild.
+# is reused as long as this script and the compiler are unchanged; delete it to rebuild.
 set -euo pipefail
 
 PACKAGES=(box2d libsdl2 freetype libsdl2-ttf libsdl2-mixer nlohmann-json3)
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/dustup
-key=$(grep -v "^[[:space:]]*#" "$0" | sha256sum | cut -c1-12)
+export NODE_PATH=/usr/share/nodejs
+command -v emcc >/dev/null || { echo "web deps: emscripten is not installed" >&2; exit 1; }
+# The commands below and the compiler: either changed makes a new prefix.
+key=$( (grep -v "^[[:space:]]*#" "$0"; emcc --version | head -1) | sha256sum | cut -c1-12)
 prefix=$cache/web-deps-$key
 log() { echo "web deps: $*" >&2; }
 
@@ -20,8 +23,6 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-export NODE_PATH=/usr/share/nodejs
-command -v emcmake >/dev/null || { log "emscripten is not installed"; exit 1; }
 mkdir -p "$cache"
 # Two builds at once (./run web and ./run test) wait for each other rather than racing.
 exec 9>"$cache/web-deps.lock"
