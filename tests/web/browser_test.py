@@ -39,9 +39,9 @@ def check(condition, what):
 
 
 def load_server_module():
-    spec = importlib.util.spec_from_file_location("serve", os.path.join(ROOT, "web", "serve.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("serve", os.path.join(ROOT, "web", "serve.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
