@@ -3,12 +3,13 @@
 the page served from a local server the way a phone would.
 
 usage: browser_test.py SITE OUT_DIR [--figures FILE.json]
-  SITE     the web build's site folder (build-web/site)
+  SITE     the web build's site folder (build/web/site)
   OUT_DIR  where the screenshots go (level one at 2400 x 1080)
 Exits 0 when every check held, 1 at the first that failed, 77 (skipped) without chromium or
 without a web build.
 """
 import argparse
+import base64
 import importlib.util
 import json
 import os
@@ -163,9 +164,7 @@ def open_game(page, url):
 
 
 def screenshot(page, path):
-    data = page.send("Page.captureScreenshot", format="png")["data"]
-    import base64
-    raw = base64.b64decode(data)
+    raw = base64.b64decode(page.send("Page.captureScreenshot", format="png")["data"])
     with open(path, "wb") as f:
         f.write(raw)
     return raw
