@@ -1,5 +1,6 @@
 #include "game/UIManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -20,6 +21,8 @@ DUSTUP_KIND(UIManager) {
         .field("pausePanel", &UIManager::pausePanel)
         .field("enemiesKilledText", &UIManager::enemiesKilledText)
         .field("leaderboardID", &UIManager::leaderboardID)
+        .field("levelEndPanels", &UIManager::levelEndPanels)
+        .field("playOnlyWidgets", &UIManager::playOnlyWidgets)
         .operation("PauseGame", &UIManager::PauseGame)
         .operation("ResumeGame", &UIManager::ResumeGame)
         .operation("BackToMainMenu", &UIManager::BackToMainMenu)
@@ -50,27 +53,40 @@ void show(Text& text, Number value, const char* label = "") {
 void UIManager::onCreate() { registerIfAbsent(instance, *this); }
 
 void UIManager::onStart() {
+    // A level loaded from the pause panel would otherwise start frozen, with nothing on screen
+    // that resumes it.
+    world().time().setTimeScale(1);
     ShowHealthAndCoins();
     world().application().setBackKeyLeaves(true);
 }
 
 void UIManager::onFrame() {
+    bool playing = !levelOver();
+    for (const Ref<Object>& widget : playOnlyWidgets)
+        if (widget->activeSelf() != playing) widget->setActive(playing);
     ShowHealthAndCoins();
     show(*enemiesKilledText, CurrencyManager::instance->enemiesKilled, kKillsLabel);
 }
 
 void UIManager::ShowHealthAndCoins() {
     const PlayerHealth& health = *PlayerHealth::instance;
-    show(*playerHealthText, health.currentHealth);
+    // Health may go below 0; the display stops at 0.
+    show(*playerHealthText, std::max(0.0f, health.currentHealth));
     // The maximum first, so that the value is never held down by an old maximum.
     playerHealthSlider->setMaxValue(health.maxHealth);
     playerHealthSlider->setValue(health.currentHealth);
     show(*coinsText, CurrencyManager::instance->currentCoins);
 }
 
+bool UIManager::levelOver() const {
+    for (const Ref<Object>& panel : levelEndPanels)
+        if (panel->activeSelf()) return true;
+    return false;
+}
+
 void UIManager::PauseGame() {
     Time& time = world().time();
-    if (time.timeScale() == 0) return;
+    if (time.timeScale() == 0 || levelOver()) return;
     time.setTimeScale(0);
     pausePanel->setActive(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/ui/Widget.h"
@@ -19,6 +20,10 @@ public:
     Ref<Object> pausePanel;
     Ref<Text> enemiesKilledText;
     std::string leaderboardID = "dustup_cowboys_down";  // the leaderboard that receives the kill count
+    // The panels that end the level (game over, level cleared), and the widgets that belong to
+    // play only (pause button, shop): these are hidden while one of those panels shows.
+    std::vector<Ref<Object>> levelEndPanels;
+    std::vector<Ref<Object>> playOnlyWidgets;
 
     void onCreate() override;
     void onStart() override;
@@ -32,6 +37,9 @@ public:
     void LevelOneExit();
     void LevelTwoExit();
     void LevelThreeExit();
+
+    // True while a panel that ends the level shows.
+    bool levelOver() const;
 
 private:
     // Health number, bar, coins: the part of the display filled before the first frame too.

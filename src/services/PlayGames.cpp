@@ -16,6 +16,10 @@ DUSTUP_KIND(PlayGames) {
         .operation("UnlockAchievement", &PlayGames::UnlockAchievement);
 }
 
+PlayGames::PlayGames() {
+    if (World::exists()) achievementID = World::current().settings().achievementId;
+}
+
 void PlayGames::onCreate() {
     // The front from the first visit of the menu is still alive: this copy goes.
     if (instance) {

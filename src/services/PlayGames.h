@@ -15,6 +15,8 @@ public:
     static inline std::shared_ptr<GameServicesClient> platform;
     static inline Ref<PlayGames> instance;
 
+    PlayGames();
+
     // Level data
     int playerScore = 0;  // the last score handed to AddScoreToLeaderboard
 
@@ -30,7 +32,7 @@ public:
 private:
     // State
     std::string leaderboardID;  // the last leaderboard handed to AddScoreToLeaderboard
-    std::string achievementID;  // what UnlockAchievement unlocks; nothing sets it
+    std::string achievementID;  // what UnlockAchievement unlocks: the settings' achievement
     static bool authenticated() { return platform && platform->isSignedIn(); }
 };
 

@@ -4,6 +4,8 @@
 
 #include "game/SelectCharacter.h"
 #include "platform/base/Fatal.h"
+#include "services/AdManager.h"
+#include "services/PlayGames.h"
 
 namespace dustup {
 
@@ -80,11 +82,23 @@ bool GameSession::startScene(int buildIndex, std::vector<LevelProblem>& problems
     }
     // Read first, so that a broken file leaves the world as it was.
     if (!levels_->scene(settings_.scenes[static_cast<std::size_t>(buildIndex)], problems)) return false;
+    if (buildIndex != 0) makeMenuServices();
     world_->loadSceneNow(buildIndex);
     return true;
 }
 
+void GameSession::makeMenuServices() {
+    if (!AdManager::instance || !PlayGames::instance || !SelectCharacter::instance) {
+        world_->loadSceneNow(0);
+        world_->runFrames(1);
+    }
+    if (SelectCharacter::instance && SelectCharacter::instance->selectedCharacter == 0)
+        SelectCharacter::instance->selectedCharacter = 1;
+}
+
 bool GameSession::startSceneFile(const std::string& file, std::vector<LevelProblem>& problems) {
+    for (std::size_t i = 0; i < settings_.scenes.size(); ++i)
+        if (settings_.scenes[i] == file) return startScene(static_cast<int>(i), problems);
     StagedSceneRef scene = levels_->scene(file, problems);
     if (!scene) return false;
     dustup::buildScene(*scene, *world_);

@@ -99,14 +99,14 @@ TEST_F(Level, DisplayIsFilledBeforeTheFirstFrameExceptTheKillCounter) {
 TEST_F(Level, HealthIsShownInItsShortestFormAndTheBarAgrees) {
     h.frames(1);
     const std::pair<float, const char*> cases[] = {
-        {100, "100"}, {97.5f, "97.5"}, {0.1f, "0.1"}, {33.333332f, "33.333332"}, {0, "0"}, {-2.5f, "-2.5"}};
+        {100, "100"}, {97.5f, "97.5"}, {0.1f, "0.1"}, {33.333332f, "33.333332"}, {0, "0"}, {-2.5f, "0"}};
     for (auto [value, shown] : cases) {
         SCOPED_TRACE(shown);
         health->currentHealth = value;
         h.frames(1);
         EXPECT_EQ(healthText(), shown);
         EXPECT_EQ(ui->playerHealthSlider->maxValue, 100.0f);
-        EXPECT_EQ(ui->playerHealthSlider->value, value < 0 ? 0.0f : value);
+        EXPECT_EQ(ui->playerHealthSlider->value, value < 0 ? 0.0f : value);  // never below 0
     }
 }
 
@@ -208,4 +208,55 @@ TEST_F(Level, SubmitScoreWhileSignedOutSendsAndReportsNothing) {
     EXPECT_TRUE(client->scores.empty());
     EXPECT_EQ(client->leaderboardShows, 0);
     EXPECT_EQ(h.log(), std::vector<std::string>{"Login Failed"});
+}
+
+TEST_F(Level, ALevelStartsRunningEvenWhenLoadedWhilePaused) {
+    h.frames(1);
+    press("PauseGame");
+    // The next level's display starts: the game runs again.
+    h.world().setSceneBuilder([](World& w, int) {
+        Object& canvas = w.newObject("Canvas");
+        UIManager& next = canvas.addComponent<UIManager>();
+        next.playerHealthSlider = w.newObject("Bar", &canvas).addComponent<Slider>().self<Slider>();
+        next.playerHealthText = w.newObject("Health", &canvas).addComponent<Text>().self<Text>();
+        next.coinsText = w.newObject("Coins", &canvas).addComponent<Text>().self<Text>();
+        next.enemiesKilledText = w.newObject("Kills", &canvas).addComponent<Text>().self<Text>();
+        next.pausePanel = w.newObject("PausePanel", &canvas).ref();
+        w.create(canvas);
+    });
+    press("LevelOneExit");
+    h.frames(2);
+    EXPECT_EQ(h.world().sceneIndex(), 2);
+    EXPECT_EQ(h.time().timeScale(), 1.0f);
+}
+
+// Behind the game-over or level-cleared panel the pause button and the shop are gone, and
+// pausing (the back key too) does nothing.
+TEST_F(Level, PanelsThatEndTheLevelHidePauseAndShop) {
+    Object& gameOver = h.object("GameOverPanel");
+    Object& cleared = h.object("ExitPanel");
+    Object& pauseButton = h.object("PauseButton");
+    Object& shop = h.object("Shop");
+    for (Object* o : {&gameOver, &cleared, &pauseButton, &shop}) h.create(*o);
+    for (Object* panel : {&gameOver, &cleared}) panel->setActive(false);
+    ui->levelEndPanels = {gameOver.ref(), cleared.ref()};
+    ui->playOnlyWidgets = {pauseButton.ref(), shop.ref()};
+    h.frames(1);
+    EXPECT_FALSE(ui->levelOver());
+    EXPECT_TRUE(pauseButton.activeSelf() && shop.activeSelf());
+
+    for (Object* panel : {&gameOver, &cleared}) {
+        SCOPED_TRACE(panel == &gameOver ? "game over" : "level cleared");
+        panel->setActive(true);
+        h.frames(1);
+        EXPECT_TRUE(ui->levelOver());
+        EXPECT_FALSE(pauseButton.activeSelf());
+        EXPECT_FALSE(shop.activeSelf());
+        press("PauseGame");
+        EXPECT_EQ(h.time().timeScale(), 1.0f);
+        EXPECT_FALSE(pausePanel->activeSelf());
+        panel->setActive(false);
+        h.frames(1);
+        EXPECT_TRUE(pauseButton.activeSelf() && shop.activeSelf());
+    }
 }

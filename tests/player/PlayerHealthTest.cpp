@@ -150,9 +150,10 @@ TEST_F(HealthTest, HealingDuringTheDeathDelayDoesNotStopIt) {
     EXPECT_TRUE(rig.gameOverPanel->activeSelf());
 }
 
-// Health kept on an object of its own, so that its routines outlive the character's switch-off.
-TEST(HealthApart, SecondLethalHurtDuringTheDeathDelayRepeatsTheSequence) {
-    CharacterRig rig(false);
+// A second lethal hurt while dying (invincibility shorter than 2 s) repeats the switch-off and
+// the panel 2 s after it, wherever the health sits.
+void expectSecondDeathSequence(bool healthOnCharacter) {
+    CharacterRig rig(healthOnCharacter);
     rig.addGun();
     rig.health->invincibleLength = 0.5f;
     rig.create();
@@ -181,6 +182,12 @@ TEST(HealthApart, SecondLethalHurtDuringTheDeathDelayRepeatsTheSequence) {
     EXPECT_FALSE(rig.player->activeSelf());
     EXPECT_TRUE(rig.gameOverPanel->activeSelf());
 }
+
+// Health kept on an object of its own, so that its routines outlive the character's switch-off.
+TEST(HealthApart, SecondLethalHurtDuringTheDeathDelayRepeatsTheSequence) { expectSecondDeathSequence(false); }
+
+// Health on the character itself, as the levels place it: the sequences run on the interface.
+TEST(HealthOnCharacter, SecondLethalHurtDuringTheDeathDelayRepeatsTheSequence) { expectSecondDeathSequence(true); }
 
 TEST(HealthInstance, FirstCreatedKeepsTheSlot) {
     CharacterRig rig;

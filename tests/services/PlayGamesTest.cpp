@@ -139,7 +139,7 @@ TEST_P(PlayGamesScreens, ScreensAndAchievementNeedASignedInPlayer) {
     EXPECT_EQ(client->achievementShows, expected);
     ASSERT_EQ(client->progress.size(), static_cast<std::size_t>(expected));
     if (signedIn) {
-        EXPECT_EQ(client->progress[0].first, "");  // no operation sets the identifier
+        EXPECT_EQ(client->progress[0].first, "dustup_first_cowboy");  // the settings' achievement
         EXPECT_DOUBLE_EQ(client->progress[0].second, 100.0);
     }
     EXPECT_EQ(h().log().size(), 1u);  // the sign-in line only
@@ -196,4 +196,24 @@ TEST_F(PlayGamesTest, ScoresReachTheLocalLeaderboardFileOnlyWhenSignedIn) {
         }
     }
     fs::remove_all(root);
+}
+
+TEST(PlayGamesSettings, TheAchievementIsTheOneTheSettingsName) {
+    PlayGames::platform.reset();
+    auto client = std::make_shared<test::FakeGameServices>();
+    installGameServices(client);
+    WorldSettings settings = test::Harness::defaultSettings();
+    settings.achievementId = "sharpshooter";
+    {
+        test::Harness h(settings);
+        Object& o = h.object("PlayGames");
+        PlayGames& front = o.addComponent<PlayGames>();
+        h.create(o);
+        h.frames(1);
+        front.UnlockAchievement();
+        ASSERT_EQ(client->progress.size(), 1u);
+        EXPECT_EQ(client->progress[0].first, "sharpshooter");
+    }
+    installGameServices(nullptr);
+    PlayGames::platform.reset();
 }

@@ -29,6 +29,8 @@ struct WorldSettings {
     // as a square this many interface pixels wide.
     float uiPixelScale = 1;
     AdsIdentifiers ads;
+    // The game-services achievement that the game unlocks.
+    std::string achievementId = "dustup_first_cowboy";
 };
 
 }  // namespace dustup

@@ -110,7 +110,7 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
             ServiceSettings& sv = settings.services;
             r.members(m.value, "services", [&](const JsonMember& sm) {
                 if (sm.key == "leaderboardId") r.text(sm, sv.leaderboardId);
-                else if (sm.key == "achievementId") r.text(sm, sv.achievementId);
+                else if (sm.key == "achievementId") r.text(sm, settings.world.achievementId);
                 else if (sm.key == "signedIn") r.flag(sm, sv.signedIn);
                 else return false;
                 return true;

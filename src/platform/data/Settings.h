@@ -11,11 +11,11 @@
 
 namespace dustup {
 
-// Game services; the ads identifiers are in WorldSettings::ads, the local ads service's
-// behaviour in Settings::localAds (both from the "ads" block).
+// Game services; the achievement identifier is in WorldSettings::achievementId, the ads
+// identifiers in WorldSettings::ads, the local ads service's behaviour in Settings::localAds
+// (both from the "ads" block).
 struct ServiceSettings {
     std::string leaderboardId = "dustup_cowboys_down";
-    std::string achievementId = "dustup_first_cowboy";
     bool signedIn = true;  // the local game-services client's answer to every sign-in
 };
 
