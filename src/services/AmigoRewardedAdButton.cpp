@@ -1,6 +1,7 @@
 #include "services/AmigoRewardedAdButton.h"
 
 #include "game/Progress.h"
+#include "platform/core/Object.h"
 
 namespace dustup {
 
@@ -15,8 +16,10 @@ void AmigoRewardedAdButton::onStart() {
     if (characterUnlocked("Amigo")) GrantReward();
 }
 
+// Amigo unlocked: the advertisement for it goes away.
 void AmigoRewardedAdButton::GrantReward() {
     amigoButton->interactable = true;
+    _showAdButton->object().setActive(false);
     recordCharacterUnlocked("Amigo");
 }
 

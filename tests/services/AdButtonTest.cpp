@@ -158,6 +158,7 @@ TEST(AdButton, AFailedShowStillRewardsEveryKindOfReward) {
         EXPECT_EQ(ads.rig.move->availableGuns.size(), 2u);
         EXPECT_EQ(ads.coins(), 2);  // the gun item's price is still taken
         EXPECT_TRUE(amigo.amigoButton->interactable);
+        EXPECT_FALSE(amigo._showAdButton->object().activeSelf()) << "the Amigo advertisement went once it unlocked";
         EXPECT_EQ(ads.lines("Zento Ads Rewarded Ad Completed"), 0);
 
         // No reload after a failed show: the buttons stay disabled.
