@@ -16,7 +16,8 @@ namespace dustup {
 namespace {
 
 constexpr float kStickDeadZone = 0.25f;
-constexpr float kSwipeStepPixels = 120;  // the dash drag moves this far in each of its frames
+constexpr float kSwipeLength = 240;  // the dash drag, in one frame
+constexpr int kSwipeEnd = 7;         // the stage after which the joystick finger goes
 constexpr float kAimDistance = 200;      // pixels from the character to the right stick's aim point
 
 template <class T, class Accept>
@@ -205,7 +206,7 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
     if (int dir = driveKey(k.keysym.scancode); dir >= 0) held_[dir] = type == SDL_KEYDOWN;
     if (type != SDL_KEYDOWN || k.repeat) return;
     switch (k.keysym.scancode) {
-        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_ESCAPE: pressEscape(world); break;
         case SDL_SCANCODE_AC_BACK: pressBackKey(world); break;
         case SDL_SCANCODE_SPACE: startSwipe(); break;
         case SDL_SCANCODE_E:
@@ -228,7 +229,7 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
             case SDL_CONTROLLER_BUTTON_Y:
             case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pressGunButton(world); break;
             case SDL_CONTROLLER_BUTTON_B:
-            case SDL_CONTROLLER_BUTTON_BACK: pressBackKey(world); break;
+            case SDL_CONTROLLER_BUTTON_BACK: pressEscape(world); break;
             default: break;
         }
     }
@@ -256,6 +257,19 @@ void InputMapper::record(ServiceScreens::Action action) {
         case ServiceScreens::Action::ClosedPage: recorder_->pageClosed(); break;
         case ServiceScreens::Action::None: break;
     }
+}
+
+// Escape is the desktop's way back: it resumes a paused level, pauses a running one, closes an
+// open menu panel, and only where none of these is on screen is it the platform's back key,
+// and then never inside a level.
+void InputMapper::pressEscape(World& world) {
+    for (const char* name : {"ResumeButton", "PauseButton", "BackButton"}) {
+        Button* b = findInScene<Button>(world, [name](const Button& b) { return b.interactable && b.object().name == name; });
+        if (!b) continue;
+        if (recorder_) recorder_->buttonPressed(b->object());
+        return b->press();
+    }
+    if (world.sceneIndex() < 1) pressBackKey(world);
 }
 
 Vec2 InputMapper::driveDirection() const {
@@ -313,15 +327,12 @@ void InputMapper::advanceSwipe(World& world) {
             swipeStart_ = playerScreenPosition(world);
             input.fingerDown(kSwipeFinger, swipeStart_);
             break;
-        case 2:
-        case 3:
-            input.fingerMove(kSwipeFinger, {swipeStart_.x + kSwipeStepPixels * static_cast<float>(swipeStage_ - 1), swipeStart_.y});
-            break;
-        case 4: input.fingerUp(kSwipeFinger); break;
+        case 2: input.fingerMove(kSwipeFinger, {swipeStart_.x + kSwipeLength, swipeStart_.y}); break;
+        case 3: input.fingerUp(kSwipeFinger); break;
         default: break;
     }
     // The joystick finger stays a few frames more, so the lift is read with two touches down.
-    swipeStage_ = swipeStage_ >= 7 ? -1 : swipeStage_ + 1;
+    swipeStage_ = swipeStage_ >= kSwipeEnd ? -1 : swipeStage_ + 1;
 }
 
 void InputMapper::aim(World& world, Vec2 direction) {
@@ -345,6 +356,11 @@ void InputMapper::beforeFrame(World& world) {
     Vec2 aimAt = aimDirection();
     bool driving = drive.x != 0 || drive.y != 0;
     bool aiming = aimAt.x != 0 || aimAt.y != 0;
+    if (driving) lastDrive_ = drive;
+    // The dash only speeds up the joystick's walk: with nothing held, the joystick finger
+    // drives the way the character last went, through the swipe and the frames after the lift.
+    if (swipeStage_ == 0) dashDrive_ = !driving;
+    if (swipeStage_ >= 0 && dashDrive_ && !driving) drive = lastDrive_;
     holdJoystick(world, drive, driving || aiming || swipeStage_ >= 0);
     if (swipeStage_ >= 0) advanceSwipe(world);
     aim(world, aimAt);

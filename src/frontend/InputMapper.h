@@ -74,6 +74,7 @@ private:
     void pressGunButton(World& world);
     void pressBackKey(World& world);
     void record(ServiceScreens::Action action);
+    void pressEscape(World& world);
     Vec2 driveDirection() const;
     Vec2 aimDirection() const;
     void holdJoystick(World& world, Vec2 direction, bool hold);
@@ -96,6 +97,8 @@ private:
     Vec2 joystickCentre_{};
     int swipeStage_ = -1;  // -1: no swipe; otherwise frames since Space
     Vec2 swipeStart_{};
+    Vec2 lastDrive_{1, 0};  // the way the keys or the left stick last drove
+    bool dashDrive_ = false;  // the swipe drives the joystick itself
 };
 
 }  // namespace dustup

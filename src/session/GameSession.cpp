@@ -1,5 +1,6 @@
 #include "session/GameSession.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "game/SelectCharacter.h"
@@ -91,6 +92,11 @@ void GameSession::makeMenuServices() {
     if (!AdManager::instance || !PlayGames::instance || !SelectCharacter::instance) {
         world_->loadSceneNow(0);
         world_->runFrames(1);
+        // A player takes longer in the menu than the ads service takes to start.
+        const float frame = settings_.world.headlessFrameTime;
+        const int limit = static_cast<int>(std::ceil(settings_.localAds.initializationDelay / frame)) + 2;
+        for (int i = 0; i < limit && AdManager::instance && !AdManager::instance->initializationSuccess; ++i)
+            world_->runFrames(1);
     }
     if (SelectCharacter::instance && SelectCharacter::instance->selectedCharacter == 0)
         SelectCharacter::instance->selectedCharacter = 1;

@@ -56,8 +56,8 @@ public:
     // Starts from another scene of the list, or from any scene file under the content folder
     // (outside the list: its build index stays -1). False with the problems when it does not load.
     // A level of the list started so passes through the menu for one frame first, as a player
-    // would: the ads initialiser, the game-services front and the character choice (Good,
-    // unless one is made already) are those the menu makes.
+    // would: the ads initialiser (given the time to start the ads service), the game-services
+    // front and the character choice (Good, unless one is made already) are those the menu makes.
     bool startScene(int buildIndex, std::vector<LevelProblem>& problems);
     bool startSceneFile(const std::string& file, std::vector<LevelProblem>& problems);
     // Enters a scene as a player would: the menu first, `character` (1 Good, 2 Amigo, 3 Angel

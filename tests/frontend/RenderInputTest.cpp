@@ -2,6 +2,9 @@
 // then aims as the second touch, Space drags a dash swipe, E presses the gun button.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "platform/ui/Widget.h"
@@ -130,6 +133,79 @@ TEST_F(Devices, EscapeIsTheBackKey) {
     h.world().application().setBackKeyLeaves(true);
     send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
     EXPECT_TRUE(h.world().application().quitRequested());
+}
+
+// With no key held the swipe drives the joystick itself, the way the character last walked,
+// so that the dash moves it instead of only firing the drag.
+TEST_F(Devices, SpaceWithoutAKeyHeldDashesTheWayTheCharacterLastWent) {
+    auto dash = [&] {
+        send(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+        float strongest = 0;
+        for (int i = 0; i < 30; ++i) {
+            frame();
+            if (std::abs(stick->Horizontal()) > std::abs(strongest)) strongest = stick->Horizontal();
+        }
+        EXPECT_EQ(h.world().input().touchCount(), 0);
+        return strongest;
+    };
+    EXPECT_NEAR(dash(), 1, 1e-3f) << "to the right before any key";
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_A));
+    frame();
+    frame();
+    send(key(SDL_KEYUP, SDL_SCANCODE_A));
+    frame();
+    frame();
+    EXPECT_NEAR(dash(), -1, 1e-3f) << "to the left after walking left";
+}
+
+// Escape resumes a paused level, pauses a running one, closes an open menu panel and leaves
+// only from the menu's main panel; the back key of a level never leaves.
+TEST_F(Devices, EscapePausesResumesClosesAPanelAndLeavesOnlyFromTheMainMenu) {
+    std::map<std::string, int> presses;
+    std::map<std::string, Object*> objects;
+    h.world().setSceneBuilder([&](World& w, int index) {
+        objects.clear();
+        auto button = [&](const char* name, Object* parent = nullptr) {
+            Object& o = w.newObject(name, parent);
+            o.addComponent<Button>().addListener([&presses, name] { ++presses[name]; });
+            objects[name] = &o;
+            return &o;
+        };
+        Object& canvas = w.newObject("Canvas");
+        if (index == 0) {
+            objects["CharacterPanel"] = &w.newObject("CharacterPanel", &canvas);
+            button("BackButton", objects["CharacterPanel"]);
+        } else {
+            button("PauseButton", &canvas);
+            objects["PausePanel"] = &w.newObject("PausePanel", &canvas);
+            button("ResumeButton", objects["PausePanel"]);
+            objects["PausePanel"]->setActive(false);
+        }
+        w.create(canvas);
+    });
+    Application& app = h.world().application();
+
+    h.world().loadSceneNow(1);
+    app.setBackKeyLeaves(true);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    EXPECT_EQ(presses["PauseButton"], 1);
+    objects["PausePanel"]->setActive(true);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    EXPECT_EQ(presses["ResumeButton"], 1);
+    EXPECT_EQ(presses["PauseButton"], 1);
+    // Behind the game-over panel neither is on screen: still no leaving.
+    objects["PausePanel"]->setActive(false);
+    objects["PauseButton"]->setActive(false);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    EXPECT_FALSE(app.quitRequested());
+
+    h.world().loadSceneNow(0);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    EXPECT_EQ(presses["BackButton"], 1);
+    EXPECT_FALSE(app.quitRequested());
+    objects["CharacterPanel"]->setActive(false);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    EXPECT_TRUE(app.quitRequested()) << "the main panel: the back key leaves";
 }
 
 // Frames shorter than a step hold no step; the tap must still reach one.

@@ -270,11 +270,15 @@ void World::runFrame(float realFrameTime) {
     // no step; so a phase that no step has read is carried into the next frame that holds
     // one. Only while the time scale is above 0: a paused game runs no steps at all, and
     // carrying then would hold a touch at "began" for the whole pause.
-    input_.beginFrame(time_.timeScale_ > 0);
+    // A part that holds game time (an advertisement covering the application) stops it as a
+    // time scale of 0 would, leaving the game's own time scale as it was.
+    const bool held = std::any_of(hooks_.holdGameTime.begin(), hooks_.holdGameTime.end(), [](const auto& h) { return h(); });
+    const float scale = held ? 0 : time_.timeScale_;
+    input_.beginFrame(scale > 0);
 
     float unscaled = std::min(realFrameTime, Time::kMaxFrameTime);
     time_.unscaledFrameTime_ = unscaled;
-    time_.frameTime_ = std::min(unscaled * time_.timeScale_, Time::kMaxFrameTime);
+    time_.frameTime_ = std::min(unscaled * scale, Time::kMaxFrameTime);
 
     // 2. Starts, then the hooks after them: presses of buttons by this frame's touches.
     runStarts();
@@ -283,7 +287,7 @@ void World::runFrame(float realFrameTime) {
     // 3. Physics steps: starts, onStep, then the hooks in a step (the Box2D step, contacts).
     time_.accumulator_ += time_.frameTime_;
     double step = time_.stepLength_;
-    while (time_.timeScale_ > 0 && time_.accumulator_ >= step - 1e-9) {
+    while (scale > 0 && time_.accumulator_ >= step - 1e-9) {
         time_.accumulator_ -= step;
         runStep();
     }

@@ -37,6 +37,9 @@ public:
 // the order they were added; a hook is given the seconds named beside its list.
 struct FrameHooks {
     using Hook = std::function<void(float seconds)>;
+    // 1. asked first: any true stands game time still for the frame, leaving the time scale as
+    // it is (an advertisement covering the application).
+    std::vector<std::function<bool()>> holdGameTime;
     std::vector<Hook> afterStarts;    // 2. the frame time: button presses
     std::vector<Hook> inStep;         // 3. each step, after onStep; the step length: Box2D, contacts
     std::vector<Hook> afterRoutines;  // 5. the real frame time, unscaled: the ads service's answers

@@ -35,8 +35,15 @@ void deliverAdsAnswers(float unscaledFrameTime) {
     if (std::shared_ptr<AdsService> service = installed()) service->deliver(unscaledFrameTime);
 }
 
+// A playing advertisement covers the application: the game stands still under it.
+bool advertisementCovers() {
+    std::shared_ptr<AdsService> service = installed();
+    return service && service->coversApplication();
+}
+
 std::unique_ptr<WorldPart> joinAdsAnswers(World& world) {
     world.hooks().afterRoutines.emplace_back(&deliverAdsAnswers);
+    world.hooks().holdGameTime.emplace_back(&advertisementCovers);
     return nullptr;
 }
 [[maybe_unused]] const bool joined = addWorldPart(&joinAdsAnswers);

@@ -80,6 +80,10 @@ public:
     // Hands out the answers that have arrived. Called once a frame after the routines, with the
     // frame's real (unscaled) time: advertisements play on while the game is paused.
     virtual void deliver(float unscaledFrameTime) = 0;
+
+    // True while a full-screen advertisement covers the application: as on a phone, the game
+    // stands still under it (no game time, no physics) and goes on at its close.
+    virtual bool coversApplication() const { return false; }
 };
 
 // The service the application offers the game, installed once at start-up (and by tests).

@@ -57,6 +57,8 @@ public:
         bool testMode = false;
     };
     Screen screen() const;
+    // From the start of an advertisement to its end.
+    bool coversApplication() const override { return showing_ && showing_->started; }
     // The player's skip control and a tap on the advertisement; reported at the next deliver().
     void skip();
     void click();

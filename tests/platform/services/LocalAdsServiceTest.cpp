@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/LocalAdsService.h"
 #include "support/Harness.h"
 
@@ -261,4 +263,36 @@ TEST(LocalAdsSettingsFile, RefusesBadValuesWithAMessage) {
         EXPECT_FALSE(readAdsSettings(nlohmann::json::parse(text), ids, local, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// A playing advertisement covers the application: game time and physics stand still under it,
+// and the game goes on at its close with the time scale it had.
+TEST_F(LocalAds, GameTimeStandsStillWhileAnAdvertisementPlays) {
+    ready();
+    loaded("Unit");
+    Object& ball = h.object("Ball");
+    Rigidbody& rb = ball.addComponent<Rigidbody>();
+    rb.gravityScale = 0;
+    ball.addComponent<CircleCollider>();
+    h.create(ball);
+    rb.setVelocity({1, 0, 0});
+    h.world().time().setTimeScale(0.5f);
+
+    service->show("Unit", me());
+    while (rec->heard.empty()) h.frames(1);
+    ASSERT_EQ(rec->heard, Lines{"start Unit"});
+    EXPECT_TRUE(service->coversApplication());
+    const float clock = h.time().clock();
+    const float x = ball.transform.position().x;
+    h.frames(25);  // half of the advertisement
+    EXPECT_EQ(h.time().clock(), clock);
+    EXPECT_EQ(ball.transform.position().x, x);
+    EXPECT_EQ(h.time().timeScale(), 0.5f) << "the game's own time scale is left alone";
+
+    while (rec->heard.size() < 2) h.frames(1);
+    EXPECT_EQ(rec->heard.back(), "complete Unit COMPLETED");
+    EXPECT_FALSE(service->coversApplication());
+    h.frames(10);
+    EXPECT_NEAR(h.time().clock() - clock, 10 * 0.02f * 0.5f, 1e-5f);
+    EXPECT_GT(ball.transform.position().x, x);
 }
