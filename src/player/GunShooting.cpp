@@ -33,7 +33,7 @@ void GunShooting::FireBullet(int whichTouch) {
     const Input& input = world().input();
     float step = world().time().stepLength();
 
-    if (input.touch(whichTouch).phase == TouchPhase::Began && bulletFireCounter <= 0) {
+    if (input.playTouch(whichTouch).phase == TouchPhase::Began && bulletFireCounter <= 0) {
         bulletFireCounter = timeBetBullets - step;
         gateSetThisStep = true;
 
@@ -58,7 +58,7 @@ void GunShooting::FireBullet(int whichTouch) {
     }
 
     // A finger held still fires; a sliding finger pauses the countdown where it stands.
-    if (input.touch(whichTouch).phase == TouchPhase::Stationary) {
+    if (input.playTouch(whichTouch).phase == TouchPhase::Stationary) {
         fireCounter -= step;
         if (fireCounter <= 0) {
             world().spawn(bullet, bulletPos->transform.position(), bulletPos->transform.rotation());

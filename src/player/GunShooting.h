@@ -27,7 +27,7 @@ public:
     void onStart() override;
     void onStep() override;
 
-    void FireBullet(int whichTouch);
+    void FireBullet(int whichTouch);  // an index among the play touches (Input::playTouch)
 
 private:
     // State

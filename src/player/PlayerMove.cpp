@@ -59,9 +59,10 @@ void PlayerMove::onStart() {
 void PlayerMove::onStep() {
     MovePlayer();
 
+    // Touches that began on a button are the button's alone.
     const Input& input = world().input();
-    if (input.touchCount() == 1) {
-        const Touch& touch = input.touch(0);
+    if (input.playTouchCount() == 1) {
+        const Touch& touch = input.playTouch(0);
         Vec3 touchWorld = theCam->screenToWorld({touch.position.x, touch.position.y, 0});
         Vec3 stickWorld = theCam->screenToWorld(joystick->screenPosition());
         if (touchWorld.x > stickWorld.x + kFireZoneRight || touchWorld.y > stickWorld.y + kFireZoneUp) {
@@ -70,15 +71,15 @@ void PlayerMove::onStep() {
         }
     }
 
-    // With two fingers down the first is left to the joystick; the second aims and fires
-    // wherever it lies, and is also watched for a swipe.
-    if (input.touchCount() >= 2) {
-        RotateGun(1);
-        GunInHand()->FireBullet(1);
-    }
+    // With two fingers down one is left to the joystick; the other aims and fires wherever it
+    // lies, and is also watched for a swipe. The aiming finger is the second unless the second
+    // is the one on the joystick.
+    if (input.playTouchCount() >= 2) {
+        const int aiming = joystick->holds(input.playTouch(1)) ? 0 : 1;
+        RotateGun(aiming);
+        GunInHand()->FireBullet(aiming);
 
-    if (input.touchCount() >= 2) {
-        const Touch& touch = input.touch(1);
+        const Touch& touch = input.playTouch(aiming);
         if (touch.phase == TouchPhase::Began) {
             startSwipeTime = world().time().clock();
             startSwipePos = {touch.position.x, touch.position.y, 0};
@@ -106,7 +107,8 @@ void PlayerMove::MovePlayer() {
 
     if (h != 0 || v != 0) {
         anim->setBool(kIsWalking, true);
-        walkingAudio->play();
+        // Already sounding, the footsteps go on rather than start over every step.
+        if (!walkingAudio->isPlaying()) walkingAudio->play();
         dustPS->startLifetime = 0.25f;
     } else {
         anim->setBool(kIsWalking, false);
@@ -157,7 +159,7 @@ void PlayerMove::onCollisionStay(const Collision& collision) {
 }
 
 void PlayerMove::RotateGun(int whichTouch) {
-    const Touch& touch = world().input().touch(whichTouch);
+    const Touch& touch = world().input().playTouch(whichTouch);
     mousePos = {touch.position.x, touch.position.y, 0};
 
     Vec3 c = theCam->worldToScreen(transform().localPosition());

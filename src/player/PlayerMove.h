@@ -67,7 +67,7 @@ private:
     Ref<Animator> anim;         // has "isWalking"
 
     void MovePlayer();
-    void RotateGun(int whichTouch);
+    void RotateGun(int whichTouch);  // an index among the play touches
     void Swipe();
     Ref<GunShooting> GunInHand() const;
 };

@@ -72,10 +72,63 @@ TEST(Firing, SecondFingerAimsAndFiresAnywhere) {
     rig.h.down(0, 20, 20);
     rig.h.frames(1);
     ASSERT_TRUE(rig.shots().empty());
-    rig.h.down(1, 100, 100);  // would be the stick's for a lone finger
+    rig.h.down(1, 250, 100);  // off the stick, but short of the fire zone of a lone finger
     rig.h.frames(1);
     EXPECT_EQ(rig.shots().size(), 1u);
     EXPECT_EQ(rig.player->transform.localScale().x, -1);  // aimed left at it
+}
+
+// With two fingers down the aiming finger is the one not on the joystick, whichever came first.
+TEST(Firing, TheAimingFingerIsTheOneOffTheJoystickWhicheverCameFirst) {
+    for (bool aimFirst : {true, false}) {
+        SCOPED_TRACE(aimFirst ? "aiming finger first" : "joystick finger first");
+        CharacterRig rig;
+        rig.addGun();
+        rig.create();
+        auto aim = [&] { rig.h.down(aimFirst ? 0 : 1, 900, 512); };  // right of the character
+        auto thumb = [&] { rig.h.down(aimFirst ? 1 : 0, CharacterRig::kStickX - 60, CharacterRig::kStickY); };
+        if (aimFirst) aim(); else thumb();
+        rig.h.frames(1);
+        if (aimFirst) thumb(); else aim();
+        for (int i = 0; i < 8; ++i) {
+            rig.h.frames(1);
+            ASSERT_EQ(rig.player->transform.localScale().x, 1) << "the gun never turns to the thumb, frame " << i;
+            EXPECT_NEAR(signedAngleZ(rig.gunHand->transform.rotation()), 0, 1) << i;
+        }
+        EXPECT_LT(rig.joystick->Horizontal(), 0) << "the thumb drives the joystick";
+        EXPECT_FALSE(rig.shots().empty());
+    }
+}
+
+// A touch that begins on a button is the button's: it neither aims, nor mirrors, nor fires.
+TEST(Firing, ATouchThatBeginsOnAButtonIsTheButtons) {
+    CharacterRig rig;
+    rig.addGun();
+    Object& pause = rig.h.object("PauseButton");
+    pause.transform.setPosition({100, 900, 0});  // top left: the fire zone, left of the character
+    Button& button = pause.addComponent<Button>();
+    button.size = {160, 56, 0};
+    int presses = 0;
+    button.addListener([&] { ++presses; });
+    rig.h.create(pause);
+    rig.create();
+
+    rig.tap(100, 900);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(rig.shots().empty());
+    EXPECT_EQ(rig.player->transform.localScale().x, 1) << "not mirrored toward the button";
+    // Held on the button with the thumb on the joystick, it is still not the aiming finger.
+    rig.h.down(0, CharacterRig::kStickX, CharacterRig::kStickY);
+    rig.h.down(1, 100, 900);
+    rig.h.frames(20);
+    EXPECT_TRUE(rig.shots().empty());
+    EXPECT_EQ(rig.player->transform.localScale().x, 1);
+    // A touch off the button fires as ever.
+    rig.h.up(1);
+    rig.h.frames(1);
+    rig.h.down(2, 100, 700);
+    rig.h.frames(1);
+    EXPECT_EQ(rig.shots().size(), 1u);
 }
 
 TEST(Firing, PistolTapFiresOneShotFromTheMuzzle) {

@@ -24,7 +24,7 @@ TEST_F(MoveTest, StickHeldRightForOneSecondCoversMoveSpeed) {
     EXPECT_NEAR(x(), rig.move->moveSpeed, rig.move->moveSpeed * CharacterRig::kStep);
     EXPECT_FLOAT_EQ(rig.player->transform.position().y, 0);
     EXPECT_TRUE(rig.anim->getBool("isWalking"));
-    EXPECT_EQ(rig.walking->playCount(), 64);  // restarted at every moving step
+    EXPECT_EQ(rig.walking->playCount(), 1);  // a sound without an end: it never starts over
     EXPECT_FLOAT_EQ(rig.dust->startLifetime, 0.25f);
 
     rig.joystick->setAxes(0, 0);
@@ -32,6 +32,16 @@ TEST_F(MoveTest, StickHeldRightForOneSecondCoversMoveSpeed) {
     EXPECT_FALSE(rig.anim->getBool("isWalking"));
     EXPECT_FALSE(rig.walking->isPlaying());
     EXPECT_FLOAT_EQ(rig.dust->startLifetime, 0);
+}
+
+// Footsteps already sounding go on; they start again only once the clip has played out.
+TEST_F(MoveTest, FootstepsPlayTheirClipOutBeforeStartingAgain) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->length = 0.25f;
+    rig.walking->clip = clip;
+    rig.joystick->setAxes(1, 0);
+    rig.h.seconds(1);
+    EXPECT_EQ(rig.walking->playCount(), 4);
 }
 
 TEST_F(MoveTest, MirroringDoesNotReverseTheStick) {

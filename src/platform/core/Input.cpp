@@ -56,6 +56,20 @@ const Touch& Input::touch(int index) const {
     return touches_[static_cast<std::size_t>(index)];
 }
 
+const Touch& Input::playTouch(int index) const {
+    if (index < 0 || index >= playTouchCount())
+        fatal("play touch " + std::to_string(index) + " asked for, but " + std::to_string(playTouchCount()) +
+              " touches are play's");
+    return playTouches_[static_cast<std::size_t>(index)];
+}
+
+void Input::claimForButton(int fingerId) {
+    // Also a finger already lifted again: a tap within one frame.
+    for (Finger& f : fingers_)
+        if (f.id == fingerId) f.onButton = true;
+    std::erase_if(playTouches_, [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+}
+
 void Input::beginFrame(bool carryUnseen) {
     pressedKey_.swap(pendingKey_);
     pendingKey_.clear();
@@ -96,6 +110,9 @@ void Input::beginFrame(bool carryUnseen) {
         f.listedPosition = f.position;
         touches_.push_back({f.id, f.position, phase});
     }
+    playTouches_.clear();
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
+        if (!fingers_[i].onButton) playTouches_.push_back(touches_[i]);
 }
 
 }  // namespace dustup

@@ -43,6 +43,13 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
+    // The touches that are play's: every touch of the list except those that began on a button
+    // (a button's finger presses it and does nothing else). Touch 0 is the first listed.
+    int playTouchCount() const { return static_cast<int>(playTouches_.size()); }
+    const Touch& playTouch(int index) const;
+    const std::vector<Touch>& playTouches() const { return playTouches_; }
+    // The runtime marks a finger that began on a button; it stays the button's until lifted.
+    void claimForButton(int fingerId);
 
     // Fixes the touch list for a new frame. With `carryUnseen`, a began, ended or cancelled
     // phase that no physics step has read yet is listed again, frame after frame, until a
@@ -71,11 +78,13 @@ private:
         bool listed = false;  // has appeared in a touch list
         bool lifted = false;
         bool cancelled = false;
+        bool onButton = false;
     };
     Finger* findFinger(int fingerId);
 
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    std::vector<Touch> playTouches_;
     bool seenByStep_ = false;
     bool listeningForKey_ = false;
     std::string pendingKey_, pressedKey_;

@@ -54,6 +54,8 @@ private:
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
             if ((*it)->activeAndEnabled() && (*it)->interactable && (*it)->contains(t.position)) {
                 pressed_.emplace_back(t.fingerId, *it);
+                // The finger is the button's: play does not see it.
+                world_.input().claimForButton(t.fingerId);
                 return;
             }
     }

@@ -8,6 +8,7 @@
 #include "platform/base/Assets.h"
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
+#include "platform/core/Input.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {
@@ -99,6 +100,11 @@ public:
     void setAxes(float horizontal, float vertical);
     // Screen position of the control's centre, pixels.
     Vec3 screenPosition() const;
+    // Whether the touch is the control's: the finger driving it, or, while none does, one that
+    // begins on its area (taken at the control's next frame).
+    bool holds(const Touch& t) const {
+        return t.fingerId == finger_ || (finger_ < 0 && t.phase == TouchPhase::Began && contains(t.position));
+    }
 
     void onFrame() override;
 
