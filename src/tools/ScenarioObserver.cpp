@@ -1,11 +1,13 @@
 #include "tools/ScenarioObserver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/data/FieldValue.h"
 #include "platform/media/AudioSource.h"
+#include "platform/ui/Camera.h"
 
 namespace dustup {
 
@@ -77,6 +79,7 @@ Reading ScenarioObserver::read(const Observation& o) const {
             Vec3 p = found->transform.position();
             return {json{p.x, p.y, p.z}, ""};
         }
+        case Source::InView: return readInView(o);
         case Source::Count: return {countLive(o.filter), ""};
         case Source::Seen: return {tracks_.at(o.track).seen.size(), ""};
         case Source::Log: return {world_.log().count(o.text), ""};
@@ -104,6 +107,18 @@ Reading ScenarioObserver::readInstance(const Observation& o) const {
     return {c && !c->isDestroyed() ? json(c->object().path()) : json(nullptr), ""};
 }
 
+// Whether the object's position lies inside the main camera's view rectangle.
+Reading ScenarioObserver::readInView(const Observation& o) const {
+    Found<Object> found = object(o.path);
+    if (!found) return {nullptr, found.problem};
+    Camera* cam = world_.mainCamera();
+    if (!cam) return {nullptr, "no main camera in the scene"};
+    Vec3 min, max;
+    cam->viewRect(min, max);
+    Vec3 p = found->transform.position();
+    return {p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y, ""};
+}
+
 Reading ScenarioObserver::readPlays(const Observation& o) const {
     Found<Object> found = object(o.path);
     if (!found) return {nullptr, found.problem};
@@ -127,6 +142,28 @@ Object* ScenarioObserver::nearestTagged(const std::string& tag, Vec3 from, float
         if (d < bestDistance) best = &o, bestDistance = d;
     });
     return best;
+}
+
+Object* ScenarioObserver::nearestTaggedInside(const std::vector<std::string>& tags, Vec3 from, Vec3 min,
+                                              Vec3 max) const {
+    Object* best = nullptr;
+    float bestDistance = 0;
+    forEachLive(world_, [&](Object& o) {
+        if (std::find(tags.begin(), tags.end(), o.tag) == tags.end()) return;
+        Vec3 p = o.transform.position();
+        if (p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y) return;
+        float d = distance(p, from);
+        if (!best || d < bestDistance) best = &o, bestDistance = d;
+    });
+    return best;
+}
+
+std::vector<Object*> ScenarioObserver::liveWith(std::string_view kind) const {
+    std::vector<Object*> found;
+    forEachLive(world_, [&](Object& o) {
+        if (componentOfKind(o, kind)) found.push_back(&o);
+    });
+    return found;
 }
 
 void ScenarioObserver::Track::note(Object& o) {

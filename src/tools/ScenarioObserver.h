@@ -46,6 +46,11 @@ public:
     Reading read(const Observation& o) const;
     // The nearest live object with the tag within `within` of `from`, or null.
     Object* nearestTagged(const std::string& tag, Vec3 from, float within) const;
+    // The live object with one of the tags nearest to the point whose position lies in the
+    // rectangle; null when there is none.
+    Object* nearestTaggedInside(const std::vector<std::string>& tags, Vec3 from, Vec3 min, Vec3 max) const;
+    // Every live object that has a component of the kind.
+    std::vector<Object*> liveWith(std::string_view kind) const;
 
     // A track step: from now on counts the objects the filter picks, as they are seen live.
     void track(const NameTagFilter& filter);
@@ -64,6 +69,7 @@ private:
     Reading readField(const Observation& o) const;
     Reading readInstance(const Observation& o) const;
     Reading readPlays(const Observation& o) const;
+    Reading readInView(const Observation& o) const;
     int countLive(const NameTagFilter& filter) const;
 
     World& world_;

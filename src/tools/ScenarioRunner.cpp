@@ -279,6 +279,88 @@ int ScenarioRunner::handle(const ShootAtStep& s) {
     return failed(step_->line, message.str());
 }
 
+namespace {
+// The tags of everything the player's shots can harm.
+const std::vector<std::string> kEnemyTags = {"Enemy",  "Crocodile",  "Spider",    "ToffCowboy", "Sheriff",
+                                             "SheriffSpider", "Circle", "EaterUp", "EaterDown", "EnemyBoss1",
+                                             "BossRoom", "BossCrocodile", "Bubble"};
+}  // namespace
+
+// Frame by frame: health pickups switched off; the aiming finger on the nearest enemy in view
+// (held still within the slack, as shootAt), lifted while none is; the joystick finger pushed
+// toward the route's next point, which counts as reached within `within` once no enemy is in
+// view. Prints the outcome:
+// the points reached, the character's health, whether it is down. The `until` object switched
+// on ends it too.
+int ScenarioRunner::handle(const BotStep& s) {
+    Camera* cam = world().mainCamera();
+    Found<Object> stickObject = observer_->object(s.joystick);
+    if (!stickObject) return broken(step_->line, stickObject.problem);
+    Ref<Joystick> stick = stickObject->getComponent<Joystick>();
+    if (stick.empty()) return broken(step_->line, "'" + s.joystick + "' has no Joystick");
+    Found<Object> walkerObject = observer_->object(s.walker);
+    if (!walkerObject) return broken(step_->line, walkerObject.problem);
+    Ref<Object> walker = walkerObject->ref();
+    Component* health = componentOfKind(*walker, "PlayerHealth");
+    const FieldInfo* healthField = health ? health->kind()->field("currentHealth") : nullptr;
+    if (!cam || !healthField) return broken(step_->line, "bot needs a camera and a character with PlayerHealth");
+    auto healthLeft = [&] { return dustup::readField(*healthField, *health).get<double>(); };
+
+    Input& input = world().input();
+    Vec3 centre = stick->screenPosition();
+    float reach = std::max(1.0f, 0.5f * std::min(stick->size.x, stick->size.y) * stick->handleRange);
+    if (!input.fingerIsDown(s.finger)) input.fingerDown(s.finger, {centre.x, centre.y});
+    std::size_t next = 0;
+    Ref<Object> target;
+    Vec2 held{};
+    int frames = framesIn(s.seconds, world().settings().headlessFrameTime);
+    for (int f = 0; f <= frames && !stopped_; ++f) {
+        bool down = !walker.alive() || !walker->activeInScene() || healthLeft() <= 0;
+        Object* until = s.until.empty() ? nullptr : world().find(s.until);
+        if (down || next == s.route.size() || (until && until->activeInScene())) {
+            if (input.fingerIsDown(s.aimFinger)) input.fingerUp(s.aimFinger);
+            if (input.fingerIsDown(s.finger)) input.fingerMove(s.finger, {centre.x, centre.y});
+            print({{"step", step_->index}, {"bot", s.walker}, {"reached", next}, {"of", s.route.size()},
+                   {"health", healthLeft()}, {"down", down}, {"frame", frame()}});
+            return runFrames(1);
+        }
+        for (Object* pickup : observer_->liveWith("HealthPickup")) pickup->setActive(false);
+
+        Vec3 at = walker->transform.position();
+        Vec3 min, max;
+        cam->viewRect(min, max);
+        Object* nearest = observer_->nearestTaggedInside(kEnemyTags, at, min, max);
+        if (!nearest) {
+            if (input.fingerIsDown(s.aimFinger)) input.fingerUp(s.aimFinger);
+            target = {};
+        } else {
+            Vec3 screen = cam->worldToScreen(nearest->transform.position());
+            Vec2 p{screen.x, screen.y};
+            bool retarget = target.empty() || !target.alive() || target.get() != nearest;
+            target = nearest->ref();
+            if (!input.fingerIsDown(s.aimFinger)) input.fingerDown(s.aimFinger, p), held = p;
+            else if (retarget || std::fabs(p.x - held.x) > s.slack || std::fabs(p.y - held.y) > s.slack)
+                input.fingerMove(s.aimFinger, p), held = p;
+        }
+
+        Vec2 d{s.route[next].x - at.x, s.route[next].y - at.y};
+        float length = std::sqrt(d.x * d.x + d.y * d.y);
+        // A point is left behind only once no enemy is in view: room by room.
+        if (length < s.within && !nearest) {
+            ++next;
+            continue;
+        }
+        input.fingerMove(s.finger, {centre.x + d.x / length * reach, centre.y + d.y / length * reach});
+        if (int code = runFrames(1); code != 0) return code;
+    }
+    std::ostringstream message;
+    message << "bot: the route's point " << next << " of " << s.route.size() << " not reached after " << s.seconds
+            << " s; the character stands at [" << walker->transform.position().x << ", "
+            << walker->transform.position().y << "] with " << healthLeft() << " health";
+    if (target.alive()) message << ", shooting at " << target->path();
+    return failed(step_->line, message.str());
+}
+
 int ScenarioRunner::handle(const TrackStep& s) {
     observer_->track(s.filter);
     return 0;

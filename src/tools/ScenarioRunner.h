@@ -53,6 +53,7 @@ private:
     int handle(const TapStep& s);
     int handle(const WalkToStep& s);
     int handle(const ShootAtStep& s);
+    int handle(const BotStep& s);
     int handle(const TrackStep& s);
     int handle(const ObserveStep& s);
     int handle(const AlwaysStep& s);

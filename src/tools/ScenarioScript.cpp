@@ -20,6 +20,7 @@ const std::string* Observation::objectPath() const {
         case Source::Field: return &target.object;
         case Source::Active:
         case Source::Position:
+        case Source::InView:
         case Source::Plays: return &path;
         default: return nullptr;
     }
@@ -100,6 +101,7 @@ private:
     std::optional<StepAction> tap(const JsonMember& action, const JsonValue&);
     std::optional<StepAction> walkTo(const JsonMember& action, const JsonValue&);
     std::optional<StepAction> shootAt(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> bot(const JsonMember& action, const JsonValue&);
     std::optional<StepAction> track(const JsonMember& action, const JsonValue&);
     std::optional<StepAction> observe(const JsonMember& action, const JsonValue& step);
     std::optional<StepAction> always(const JsonMember& action, const JsonValue& step);
@@ -132,6 +134,7 @@ const ScriptReader::StepSyntax ScriptReader::kSteps[] = {
     {"tap", &ScriptReader::tap},
     {"walkTo", &ScriptReader::walkTo},
     {"shootAt", &ScriptReader::shootAt},
+    {"bot", &ScriptReader::bot},
     {"track", &ScriptReader::track},
     {"observe", &ScriptReader::observe, true},
     {"always", &ScriptReader::always, true},
@@ -345,6 +348,32 @@ std::optional<StepAction> ScriptReader::shootAt(const JsonMember& action, const 
     return s;
 }
 
+std::optional<StepAction> ScriptReader::bot(const JsonMember& action, const JsonValue&) {
+    const JsonValue& v = action.value;
+    const JsonValue* route = v.get("route");
+    auto walker = objectPath(v.get("object"), action.line);
+    auto stick = objectPath(v.get("joystick"), action.line);
+    BotStep s;
+    bool routeOk = route && route->isArray() && !route->items.empty();
+    for (std::size_t i = 0; routeOk && i < route->items.size(); ++i) {
+        auto p = point(&route->items[i]);
+        if (p) s.route.push_back(*p);
+        routeOk = p.has_value();
+    }
+    if (!walker || !stick || !routeOk) {
+        problem(action.line, "bot needs \"object\": the character, \"joystick\": a path and \"route\": [[x, y], ...]");
+        return std::nullopt;
+    }
+    s.walker = *walker, s.joystick = *stick;
+    s.until = text(v.get("until")).value_or("");
+    s.within = number(v, "within", s.within);
+    s.slack = number(v, "slack", s.slack);
+    s.seconds = number(v, "seconds", s.seconds);
+    s.finger = finger(v);
+    s.aimFinger = static_cast<int>(numberAt(v, "aimFinger").value_or(1));
+    return s;
+}
+
 std::optional<StepAction> ScriptReader::track(const JsonMember& action, const JsonValue&) {
     auto f = filter(action.value, action.line, "track needs \"name\" and/or \"tag\"");
     if (!f) return std::nullopt;
@@ -387,7 +416,8 @@ struct ObservationSyntax {
 };
 constexpr ObservationSyntax kObservations[] = {
     {"instance", Observation::Source::Instance}, {"active", Observation::Source::Active},
-    {"position", Observation::Source::Position}, {"count", Observation::Source::Count},
+    {"position", Observation::Source::Position}, {"inView", Observation::Source::InView},
+    {"count", Observation::Source::Count},
     {"seen", Observation::Source::Seen},         {"log", Observation::Source::Log},
     {"plays", Observation::Source::Plays},       {"clock", Observation::Source::Clock},
     {"timeScale", Observation::Source::TimeScale}, {"scene", Observation::Source::Scene},
@@ -422,6 +452,7 @@ bool ScriptReader::observationArguments(const JsonValue& what, std::string_view 
         case Source::Instance: return instanceArguments(what, o);
         case Source::Active:
         case Source::Position:
+        case Source::InView:
         case Source::Plays: {
             auto p = objectPath(what.get(key), what.line);
             if (p) o.path = *p;

@@ -42,14 +42,14 @@ struct ComponentTarget {
 
 // What an observation reads.
 struct Observation {
-    enum class Source { Field, Instance, InstanceField, Active, Position, Count, Seen, Log, Plays, Clock, TimeScale, Scene };
+    enum class Source { Field, Instance, InstanceField, Active, Position, InView, Count, Seen, Log, Plays, Clock, TimeScale, Scene };
 
     Source source = Source::Field;
     int line = 0;
     nlohmann::json written;               // as the file writes it, for printed lines and messages
     ComponentTarget target;               // Field
     std::string field;                    // Field
-    std::string path;                     // Active, Position, Plays
+    std::string path;                     // Active, Position, InView, Plays
     const Kind* kind = nullptr;           // Instance, InstanceField
     const FieldInfo* kindField = nullptr; // InstanceField
     NameTagFilter filter;                 // Count
@@ -105,13 +105,24 @@ struct ShootAtStep {
 
     const std::string& named() const { return path ? *path : tag; }
 };
+// A player of its own: walks the route point by point with the joystick finger and, all the
+// while, shoots the nearest enemy in view with the aiming finger, moving on from a point only
+// once no enemy is in view; health pickups are taken away, so that it never heals. Ends when
+// the route is walked, the character is down or the `until` object is on.
+struct BotStep {
+    std::string walker, joystick;
+    std::vector<Vec2> route;
+    std::string until;  // an object whose switching on ends the walk early (a level's end panel)
+    float within = 0.6f, slack = 8, seconds = 300;
+    int finger = 0, aimFinger = 1;
+};
 struct TrackStep { NameTagFilter filter; };
 struct ObserveStep { Observation what; Expectation expect; };
 struct AlwaysStep { Observation what; Expectation expect; };
 
 using StepAction = std::variant<FramesStep, SecondsStep, PressStep, CallStep, SetStep, JoystickStep, FingerStep,
-                                FingerUpStep, SpawnStep, TapStep, WalkToStep, ShootAtStep, TrackStep, ObserveStep,
-                                AlwaysStep>;
+                                FingerUpStep, SpawnStep, TapStep, WalkToStep, ShootAtStep, BotStep, TrackStep,
+                                ObserveStep, AlwaysStep>;
 
 struct ScenarioStep {
     int index = 0;
