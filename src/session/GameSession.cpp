@@ -92,7 +92,9 @@ void GameSession::makeMenuServices() {
     if (!AdManager::instance || !PlayGames::instance || !SelectCharacter::instance) {
         world_->loadSceneNow(0);
         world_->runFrames(1);
-        // A player takes longer in the menu than the ads service takes to start.
+    }
+    // A player takes longer in the menu than the ads service takes to start.
+    if (world_->sceneIndex() == 0) {
         const float frame = settings_.world.headlessFrameTime;
         const int limit = static_cast<int>(std::ceil(settings_.localAds.initializationDelay / frame)) + 2;
         for (int i = 0; i < limit && AdManager::instance && !AdManager::instance->initializationSuccess; ++i)
