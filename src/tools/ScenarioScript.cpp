@@ -12,7 +12,8 @@
 namespace dustup {
 
 bool NameTagFilter::matches(const Object& o) const {
-    return (!name || o.name == *name) && (!tag || o.tag == *tag);
+    return (!name || o.name == *name) && (!tag || o.tag == *tag) &&
+           (tags.empty() || std::find(tags.begin(), tags.end(), o.tag) != tags.end());
 }
 
 const std::string* Observation::objectPath() const {
@@ -171,11 +172,17 @@ std::optional<std::string> ScriptReader::fieldName(const JsonValue& v) {
 std::optional<NameTagFilter> ScriptReader::filter(const JsonValue& v, int line, const char* needs) {
     const JsonValue* name = v.get("name");
     const JsonValue* tag = v.get("tag");
-    if ((!name && !tag) || (name && !name->isString()) || (tag && !tag->isString())) {
+    const JsonValue* tags = v.get("tags");
+    bool tagsOk = !tags || (tags->isArray() && !tags->items.empty() &&
+                            std::all_of(tags->items.begin(), tags->items.end(), [](const JsonValue& t) { return t.isString(); }));
+    if ((!name && !tag && !tags) || (name && !name->isString()) || (tag && !tag->isString()) || !tagsOk) {
         problem(line, needs);
         return std::nullopt;
     }
-    return NameTagFilter{text(name), text(tag)};
+    NameTagFilter f{text(name), text(tag), {}};
+    if (tags)
+        for (const JsonValue& t : tags->items) f.tags.push_back(t.text);
+    return f;
 }
 
 ScenarioScript ScriptReader::script(const JsonValue& doc) {

@@ -26,9 +26,10 @@ struct Settings;
 
 constexpr double kDefaultTolerance = 1e-4;
 
-// Objects picked by name, tag or both (track, seen, count).
+// Objects picked by name, tag or both (track, seen, count); `tags`, any one of several.
 struct NameTagFilter {
     std::optional<std::string> name, tag;
+    std::vector<std::string> tags;
 
     bool matches(const Object& o) const;
     bool operator==(const NameTagFilter&) const = default;
