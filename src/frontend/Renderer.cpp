@@ -29,12 +29,11 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 2
 
 // ---- the view fit ----
 
-ViewFit ViewFit::forWindow(int width, int height) {
+ViewFit ViewFit::forWindow(int width, int height, const ScreenScaling& scaling) {
     ViewFit f;
     f.windowWidth = std::max(1, width);
     f.windowHeight = std::max(1, height);
-    f.scale = std::min(static_cast<float>(f.windowWidth) / kReferenceWidth,
-                       static_cast<float>(f.windowHeight) / kReferenceHeight);
+    f.scale = scaling.scaleFor(f.windowWidth, f.windowHeight);
     f.screenWidth = std::max(1, static_cast<int>(std::lround(f.windowWidth / f.scale)));
     f.screenHeight = std::max(1, static_cast<int>(std::lround(f.windowHeight / f.scale)));
     return f;
@@ -593,14 +592,16 @@ void Renderer::drawJoystick(const Joystick& joystick) {
     SDL_FRect base = widgetRect(centre, joystick.size, joystick.transform().lossyScale());
     SpriteRef baseArt = stock("sprites/ui_joystick_base.sprite");
     SpriteRef handleArt = stock("sprites/ui_joystick_handle.sprite");
-    drawSpriteInRect(baseArt, base, baseArt ? Color{1, 1, 1, 0.85f} : Color{0.2f, 0.15f, 0.1f, 0.6f});
+    const Color& tint = joystick.color;
+    drawSpriteInRect(baseArt, base,
+                     baseArt ? Color{tint.r, tint.g, tint.b, 0.85f * tint.a} : Color{0.2f, 0.15f, 0.1f, 0.6f * tint.a});
     // The handle travels as far as the control lets a finger drag it.
     float reach = 0.5f * std::min(base.w, base.h) * joystick.handleRange;
     float side = std::min(base.w, base.h) * 0.45f;
     float hx = base.x + base.w * 0.5f + joystick.Horizontal() * reach;
     float hy = base.y + base.h * 0.5f - joystick.Vertical() * reach;
     drawSpriteInRect(handleArt, {hx - side * 0.5f, hy - side * 0.5f, side, side},
-                     handleArt ? Color{1, 1, 1, 1} : Color{0.9f, 0.8f, 0.6f, 0.9f});
+                     handleArt ? tint : Color{0.9f, 0.8f, 0.6f, 0.9f * tint.a});
 }
 
 void Renderer::drawPlainButton(const Button& button) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Application.h"
 #include "platform/base/Assets.h"
 #include "platform/base/Guides.h"
 #include "platform/base/Math.h"
@@ -44,7 +45,9 @@ struct ViewFit {
     float scale = 1;                                                      // window pixels per reference pixel
     int screenWidth = kReferenceWidth, screenHeight = kReferenceHeight;  // reference pixels
 
-    static ViewFit forWindow(int width, int height);
+    // The screen a window shows, by the scene's scaling (by default the whole reference
+    // rectangle fits).
+    static ViewFit forWindow(int width, int height, const ScreenScaling& scaling = {});
     // One window pixel per screen pixel: the picture of a world whose screen is `width` x `height`.
     static ViewFit exact(int width, int height);
     // A window pixel (y down, from the top left) to screen coordinates (y up, from the bottom left).

@@ -20,6 +20,11 @@ OffscreenCanvas::~OffscreenCanvas() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void OffscreenCanvas::fitScreen(World& world) {
+    fit_ = ViewFit::forWindow(fit_.windowWidth, fit_.windowHeight, world.screenScaling());
+    world.screen() = {fit_.screenWidth, fit_.screenHeight};
+}
+
 void OffscreenCanvas::draw(World& world) {
     renderer_->draw(world, fit_);
     SDL_RenderPresent(target_);

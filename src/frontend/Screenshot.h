@@ -25,6 +25,9 @@ public:
 
     bool ok() const { return renderer_ != nullptr; }
     const ViewFit& fit() const { return fit_; }
+    // As a window of the picture's size does each frame: the fit follows the scene's scaling
+    // and the world's screen takes its measure.
+    void fitScreen(World& world);
     Renderer& renderer() { return *renderer_; }
     // Draws `world` as it stands now.
     void draw(World& world);

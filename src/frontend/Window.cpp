@@ -95,7 +95,7 @@ std::unique_ptr<AudioMixer> openSound(World& world, AssetStore& assets, bool sou
 void fitToWindow(SDL_Renderer* target, World& world, ViewFit& fit) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target, &w, &h);
-    fit = ViewFit::forWindow(w, h);
+    fit = ViewFit::forWindow(w, h, world.screenScaling());
     world.screen() = {fit.screenWidth, fit.screenHeight};
 }
 

@@ -69,13 +69,18 @@ int sceneShot(const std::filesystem::path& content, const ShotOptions& o) {
     canvas.renderer().debugOverlay = o.overlay;
     ServiceScreens screens(&session->adsService(), &session->gameServices());
     canvas.renderer().serviceScreens = &screens;
-    world.screen() = {canvas.fit().screenWidth, canvas.fit().screenHeight};
+    canvas.fitScreen(world);
     std::vector<LevelProblem> problems;
     if (!session->enterThroughMenu(o.scene.value_or(0), o.character, problems)) {
         printProblems(problems);
         return 1;
     }
-    world.drawHook = [&] { canvas.draw(world); };
+    // The scene's scaling, as the window takes it before its next frame.
+    canvas.fitScreen(world);
+    world.drawHook = [&] {
+        canvas.draw(world);
+        canvas.fitScreen(world);
+    };
     session->runFrames(frames < 1 ? 1 : frames);
     world.drawHook = nullptr;
     std::string error;

@@ -453,3 +453,57 @@ TEST_F(GameScenes, LevelOneShowsTheCharacterAndTheDisplay) {
 }
 
 }  // namespace
+
+// A level's display at four screen shapes: each widget inside the picture, the pause button at
+// the top right, the shop along the bottom, and the screen sized as a window of that size
+// sizes it, by the level's scaling rule.
+TEST(GameLayout, TheDisplayFitsEveryScreen) {
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{2400, 1080}, Size{1280, 720}, Size{800, 600}, Size{720, 1280}}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        std::vector<LevelProblem> problems;
+        auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+        ASSERT_TRUE(session);
+        OffscreenCanvas canvas(size.width, size.height, &session->assets());
+        ASSERT_TRUE(canvas.ok());
+        World& world = session->world();
+        canvas.fitScreen(world);
+        ASSERT_TRUE(session->enterThroughMenu(1, 1, problems));
+        canvas.fitScreen(world);
+        session->runFrames(2);
+        ViewFit window = ViewFit::forWindow(size.width, size.height, world.screenScaling());
+        EXPECT_EQ(world.screen().width, window.screenWidth);
+        EXPECT_EQ(world.screen().height, window.screenHeight);
+
+        auto rectOf = [&](const char* path) {
+            Object* o = world.find(path);
+            EXPECT_TRUE(o) << path;
+            Vec3 p = o->transform.position();
+            Vec3 s = o->getComponent<Widget>()->size;
+            Vec2 lo = window.toWindow(p.x - s.x / 2, p.y + s.y / 2), hi = window.toWindow(p.x + s.x / 2, p.y - s.y / 2);
+            return std::pair<Vec2, Vec2>{lo, hi};  // top left, bottom right in picture pixels
+        };
+        for (const char* path : {"Canvas/PauseButton", "Canvas/HealthBar", "Canvas/KillsText", "Canvas/Joystick",
+                                 "Canvas/GoodGunButton", "Canvas/Shop/GunItem", "Canvas/Shop/HealthAdItem"}) {
+            auto [lo, hi] = rectOf(path);
+            EXPECT_GE(lo.x, 0) << path;
+            EXPECT_GE(lo.y, 0) << path;
+            EXPECT_LE(hi.x, size.width + 0.5f) << path;
+            EXPECT_LE(hi.y, size.height + 0.5f) << path;
+            EXPECT_GE(hi.x - lo.x, 40) << path << ": big enough to press";
+        }
+        auto [pauseLo, pauseHi] = rectOf("Canvas/PauseButton");
+        EXPECT_GT(pauseLo.x, size.width * 0.6f) << "at the right";
+        EXPECT_LT(pauseHi.y, size.height * 0.15f) << "at the top";
+        auto [shopLo, shopHi] = rectOf("Canvas/Shop/GunItem");
+        EXPECT_GT(shopLo.y, size.height * 0.8f) << "along the bottom";
+        // Nothing of the bottom row covers another.
+        auto [stickLo, stickHi] = rectOf("Canvas/Joystick");
+        auto [gunLo, gunHi] = rectOf("Canvas/GoodGunButton");
+        EXPECT_TRUE(stickHi.x <= shopLo.x || stickHi.y <= shopLo.y) << "joystick clear of the shop";
+        auto [lastLo, lastHi] = rectOf("Canvas/Shop/HealthAdItem");
+        EXPECT_TRUE(gunLo.x >= lastHi.x || gunHi.y <= lastLo.y) << "gun button clear of the shop";
+    }
+}

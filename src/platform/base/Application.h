@@ -31,4 +31,15 @@ struct Screen {
     float aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
 };
 
+// How a window's pixels become the interface's: the reference resolution the layout is made
+// for, and how far the scale follows the window's width (0) or its height (1), blended in
+// between on a logarithmic scale. Without a match (below 0) the whole reference rectangle fits.
+struct ScreenScaling {
+    float referenceWidth = 1280, referenceHeight = 720;
+    float matchWidthOrHeight = -1;
+
+    // Window pixels per interface pixel for a window of `width` x `height`.
+    float scaleFor(int width, int height) const;
+};
+
 }  // namespace dustup

@@ -48,6 +48,8 @@ public:
     Physics& physics() { return *physics_; }
     Application& application() { return application_; }
     Screen& screen() { return screen_; }
+    // How the window's pixels become the screen's; set by the scene's canvas, read by the window.
+    ScreenScaling& screenScaling() { return screenScaling_; }
     const WorldSettings& settings() const { return settings_; }
     AudioOutput* audioOutput() const { return audioOutput_; }
     void setAudioOutput(AudioOutput* out) { audioOutput_ = out; }
@@ -138,6 +140,7 @@ private:
     DebugLog log_;
     Application application_;
     Screen screen_;
+    ScreenScaling screenScaling_;
     // The parts made by the layers above core, their hooks and those following objects.
     std::vector<std::unique_ptr<WorldPart>> parts_;
     FrameHooks hooks_;

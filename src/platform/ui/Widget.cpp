@@ -43,7 +43,9 @@ DUSTUP_KIND(Button) {
 
 DUSTUP_KIND(Joystick) {
     describeWidget(kind);
-    kind.field("handleRange", &Joystick::handleRange).field("deadZone", &Joystick::deadZone);
+    kind.field("handleRange", &Joystick::handleRange)
+        .field("deadZone", &Joystick::deadZone)
+        .field("color", &Joystick::color);
 }
 
 void FieldTraits<std::vector<Button::PressAction>>::fill(FieldInfo& f) {

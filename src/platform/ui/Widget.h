@@ -94,6 +94,7 @@ class Joystick : public Widget {
 public:
     float handleRange = 1;  // fraction of the half-size the handle may travel
     float deadZone = 0;
+    Color color{1, 1, 1, 1};  // tints base and handle; a low alpha lets what is under it show
 
     float Horizontal() const { return horizontal_; }
     float Vertical() const { return vertical_; }
