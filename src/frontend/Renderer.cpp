@@ -485,14 +485,25 @@ void Renderer::drawWorldImages(Object& o) {
     for (const auto& child : o.children()) drawWorldImages(*child);
 }
 
+// The world position of a transform whose parents' turns are taken away: the parent's position
+// plus the offset, scaled by the parent's size.
+Vec3 Renderer::uprightPosition(const Transform& t) {
+    const Object* parentObject = t.object().parent();
+    if (!parentObject) return t.position();
+    const Transform& parent = parentObject->transform;
+    Vec3 local = t.localPosition(), scale = parent.lossyScale(), at = parent.position();
+    return {at.x + local.x * std::fabs(scale.x), at.y + local.y * std::fabs(scale.y), at.z};
+}
+
 void Renderer::drawImage(const Image& image) {
     SDL_FRect r;
     if (image.worldSpace) {
-        // Square to the view whatever the object's turn or mirror.
+        // Square to the view whatever the object's turn or mirror, and kept upright over its
+        // parent: a health bar stays above a body that tips over.
         Vec3 scale = image.transform().lossyScale();
         float ppu = windowPixelsPerUnit();
         float w = std::fabs(image.size.x * scale.x) * ppu, h = std::fabs(image.size.y * scale.y) * ppu;
-        Vec2 c = worldToWindow(image.transform().position());
+        Vec2 c = worldToWindow(uprightPosition(image.transform()));
         r = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     } else {
         r = widgetRect(image.transform().position(), image.size, image.transform().lossyScale());

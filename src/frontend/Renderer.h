@@ -21,6 +21,7 @@
 namespace dustup {
 
 class World;
+class Transform;
 class Camera;
 class SpriteRenderer;
 class ParticleSystem;
@@ -134,6 +135,7 @@ private:
     void drawPlainButton(const Button& button);
     void fill(const SDL_FRect& r, Color c);
     void drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount = 1);
+    static Vec3 uprightPosition(const Transform& t);
 
     // The services' pages.
     SDL_FRect boxRect(const ScreenBox& box) const;

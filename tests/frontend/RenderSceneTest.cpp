@@ -154,6 +154,23 @@ TEST_F(Scene, WidgetsLandWhereTheirLayoutSays) {
     EXPECT_EQ(canvas.pixel(640, 360), 0x000000u);  // a switched-off widget is not drawn
 }
 
+// A bar over a body stays above it, level, when the body tips over (a dying enemy).
+TEST_F(Scene, AWorldBarStaysUprightAboveATippedBody) {
+    Object& body = h.object("Body");
+    body.transform.setRotation(Quat::aboutZ(-90));
+    Object& bar = h.object("Bar", &body);
+    bar.transform.setLocalPosition({0, 2, 0});
+    Image& image = bar.addComponent<Image>();
+    image.worldSpace = true;
+    image.size = {2, 0.5f, 0};
+    image.color = {1, 0, 0, 1};
+    h.create(body);
+    draw();
+    EXPECT_EQ(at(0, 2), 0xFF0000u) << "above the body";
+    EXPECT_EQ(at(0.9f, 2), 0xFF0000u) << "level: as wide as ever";
+    EXPECT_NE(at(2, 0), 0xFF0000u) << "not turned with the body";
+}
+
 TEST_F(Scene, ATiledSpriteCoversItsWholeAreaAndCountsAsSeenThere) {
     // One unit-sized tile repeated over 6 x 2 units, its left half red and right half green.
     auto& floor = sprite("Floor", {1, 0, 0}, flatSprite(kGreen, 16, 16, kRed));
