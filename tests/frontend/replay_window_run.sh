@@ -43,6 +43,6 @@ click 300 200 0.3
 # The focus goes to the screen's root and comes back: the window pauses the game.
 xdotool windowfocus "$(xdotool search --maxdepth 0 --name '' | head -1)"; sleep 0.5
 xdotool windowfocus "$win"; sleep 0.5
-xdotool key Escape; sleep 0.5
+xdotool key XF86Back; sleep 0.5   # the platform's back key (Escape pauses instead)
 kill -TERM "$pid"
 wait "$pid"
