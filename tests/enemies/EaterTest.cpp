@@ -4,6 +4,7 @@
 
 #include "enemies/CombatFixture.h"
 #include "enemies/Eater.h"
+#include "enemies/EaterHealthBar.h"
 #include "enemies/EaterCaterpillar.h"
 
 namespace dustup::test {
@@ -92,6 +93,25 @@ TEST_F(EaterTest, HurtsTheCharacterOnceAtEachContactBegin) {
         h.world().destroy(e.object());
         h.frames(1);
     }
+}
+
+// Its bar shows the health left of the health it started with.
+TEST_F(EaterTest, ItsHealthBarFollowsItsHealth) {
+    Eater& e = eater({0, 3, 0}, {1, 3, 0}, 0);
+    Object& bar = h.object("HealthBar");
+    Image& fill = bar.addComponent<Image>();
+    EaterHealthBar& shows = bar.addComponent<EaterHealthBar>();
+    shows.eater = e.self<Eater>();
+    shows.healthBar = fill.self<Image>();
+    h.create(bar);
+    h.frames(1);
+    EXPECT_FLOAT_EQ(fill.fillAmount, 1);
+    e.EaterHealth(1);
+    h.frames(1);
+    EXPECT_FLOAT_EQ(fill.fillAmount, 2.0f / 3.0f);
+    e.EaterHealth(5);
+    h.frames(1);
+    EXPECT_FLOAT_EQ(fill.fillAmount, 0);
 }
 
 TEST_F(EaterTest, DiesAFifthOfASecondAfterItsHealthIsGone) {
