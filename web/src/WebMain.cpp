@@ -55,7 +55,7 @@ double nowSeconds() { return emscripten_get_now() / 1000.0; }
 void measureCanvas(WebGame& g) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(g.target, &w, &h);
-    g.fit = ViewFit::forWindow(w, h);
+    g.fit = ViewFit::forWindow(w, h, g.session->world().screenScaling());
     g.session->world().screen() = {g.fit.screenWidth, g.fit.screenHeight};
 }
 
