@@ -5,8 +5,10 @@
 
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
+#include "platform/base/Logger.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/services/PlayerFiles.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
 #include "session/ReplayRecorder.h"
@@ -72,17 +74,42 @@ void mouseToDrawingPixels(SDL_Event& e, SDL_Window* window, const ViewFit& fit) 
     }
 }
 
-int InputMapper::driveKey(SDL_Scancode key) {
+int InputMapper::actionOf(SDL_Scancode key) const {
+    for (int a = 0; a < kActions; ++a)
+        if (keys_[a] == key) return a;
     switch (key) {
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT: return kLeft;
-        case SDL_SCANCODE_D:
-        case SDL_SCANCODE_RIGHT: return kRight;
-        case SDL_SCANCODE_W:
-        case SDL_SCANCODE_UP: return kUp;
-        case SDL_SCANCODE_S:
-        case SDL_SCANCODE_DOWN: return kDown;
+        case SDL_SCANCODE_UP: return kActionUp;
+        case SDL_SCANCODE_DOWN: return kActionDown;
+        case SDL_SCANCODE_LEFT: return kActionLeft;
+        case SDL_SCANCODE_RIGHT: return kActionRight;
+        case SDL_SCANCODE_Q: return kActionGun;
+        case SDL_SCANCODE_AC_BACK: return kActionBack;
         default: return -1;
+    }
+}
+
+int InputMapper::driveKey(SDL_Scancode key) const {
+    switch (actionOf(key)) {
+        case kActionUp: return kUp;
+        case kActionDown: return kDown;
+        case kActionLeft: return kLeft;
+        case kActionRight: return kRight;
+        default: return -1;
+    }
+}
+
+void InputMapper::bindKeys(const PlayerSettings& settings) {
+    static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,     SDL_SCANCODE_D,
+                                                    SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE};
+    for (int a = 0; a < kActions; ++a) {
+        const std::string& name = settings.keyFor(static_cast<std::size_t>(a));
+        SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
+        if (key == SDL_SCANCODE_UNKNOWN) {
+            logWarning("no key is called \"" + name + "\"; " + PlayerSettings::actions()[static_cast<std::size_t>(a)] +
+                       " keeps " + SDL_GetScancodeName(defaults[a]));
+            key = defaults[a];
+        }
+        keys_[a] = key;
     }
 }
 
@@ -123,9 +150,7 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
         case SDL_KEYDOWN:
             // Keys held now still drive the character once the page is gone.
             if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
-            if (!e.key.repeat &&
-                (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-                record(screens_->back());
+            if (!e.key.repeat && actionOf(e.key.keysym.scancode) == kActionBack) record(screens_->back());
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
@@ -155,10 +180,16 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
     switch (e.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: handleTouch(e.type, e.tfinger, world.input(), fit); break;
+        case SDL_FINGERUP:
+            touchControlsWanted_ = true;
+            handleTouch(e.type, e.tfinger, world.input(), fit);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONUP: handleMouse(e, world.input(), fit); break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.type == SDL_MOUSEBUTTONDOWN) touchControlsWanted_ = true;
+            handleMouse(e, world.input(), fit);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: handleKey(e.type, e.key, world); break;
         case SDL_WINDOWEVENT:
@@ -168,7 +199,10 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
             break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
-        case SDL_CONTROLLERBUTTONDOWN: handleController(e, world); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) touchControlsWanted_ = false;
+            handleController(e, world);
+            break;
         default: break;
     }
 }
@@ -203,14 +237,21 @@ void InputMapper::handleMouse(const SDL_Event& e, Input& input, const ViewFit& f
 }
 
 void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& world) {
+    touchControlsWanted_ = false;
+    // A key the game listens for (rebinding) is only named to it.
+    if (world.input().listeningForKey()) {
+        if (type == SDL_KEYDOWN && !k.repeat) world.input().keyPressed(SDL_GetScancodeName(k.keysym.scancode));
+        return;
+    }
     if (int dir = driveKey(k.keysym.scancode); dir >= 0) held_[dir] = type == SDL_KEYDOWN;
     if (type != SDL_KEYDOWN || k.repeat) return;
-    switch (k.keysym.scancode) {
-        case SDL_SCANCODE_ESCAPE: pressEscape(world); break;
-        case SDL_SCANCODE_AC_BACK: pressBackKey(world); break;
-        case SDL_SCANCODE_SPACE: startSwipe(); break;
-        case SDL_SCANCODE_E:
-        case SDL_SCANCODE_Q: pressGunButton(world); break;
+    switch (actionOf(k.keysym.scancode)) {
+        case kActionBack:
+            if (k.keysym.scancode == SDL_SCANCODE_AC_BACK) pressBackKey(world);
+            else pressEscape(world);
+            break;
+        case kActionDash: startSwipe(); break;
+        case kActionGun: pressGunButton(world); break;
         default: break;
     }
 }
@@ -315,7 +356,7 @@ void InputMapper::holdJoystick(World& world, Vec2 direction, bool hold) {
         joystickDown_ = true;
         return;
     }
-    float reach = std::max(1.0f, 0.5f * std::min(stick->size.x, stick->size.y) * stick->handleRange);
+    float reach = stick->reach();
     input.fingerMove(kJoystickFinger, {c.x + direction.x * reach, c.y + direction.y * reach});
 }
 

@@ -30,6 +30,7 @@ class ReplayRecorder;
 // SDL gives mouse positions in the window's points, which differ from its drawing pixels (the
 // fit's) on high-density displays; this turns a mouse event's position into drawing pixels.
 void mouseToDrawingPixels(SDL_Event& event, SDL_Window* window, const ViewFit& fit);
+struct PlayerSettings;
 
 class InputMapper {
 public:
@@ -44,6 +45,12 @@ public:
 
     // One device event between frames.
     void handle(const SDL_Event& event, World& world, const ViewFit& fit);
+    // The keyboard keys of the actions, by the player's settings; names the window does not know
+    // keep the default key (each is said once in a warning).
+    void bindKeys(const PlayerSettings& settings);
+    // Whether the on-screen touch controls are wanted: not while the keyboard or a controller
+    // is played, again from the next touch or click.
+    bool touchControlsWanted() const { return touchControlsWanted_; }
     // The virtual fingers' moves for the coming frame, from the keys and sticks held now.
     void beforeFrame(World& world);
     // A touch the system took away (a browser's touchcancel) rather than one lifted: the game
@@ -58,7 +65,11 @@ public:
 
 private:
     enum { kLeft, kRight, kUp, kDown };
-    static int driveKey(SDL_Scancode key);
+    // The player's actions, in the order of PlayerSettings::actions().
+    enum Action { kActionUp, kActionDown, kActionLeft, kActionRight, kActionDash, kActionGun, kActionBack, kActions };
+    // The action of a key: its bound key, or a fixed one beside it (the arrows, Q); -1 for none.
+    int actionOf(SDL_Scancode key) const;
+    int driveKey(SDL_Scancode key) const;
     // A device event while a service's page shows; false for those kept track of as ever.
     bool handleOnPage(const SDL_Event& event, World& world, const ViewFit& fit);
     void cancelAllFingers(World& world);
@@ -91,6 +102,9 @@ private:
     std::vector<TouchSlot> touches_;
     int nextTouchFinger_ = 0;
     bool held_[4] = {};
+    SDL_Scancode keys_[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,     SDL_SCANCODE_D,
+                                    SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE};
+    bool touchControlsWanted_ = true;
     SDL_GameController* controller_ = nullptr;
     bool joystickDown_ = false;
     bool aimDown_ = false;

@@ -599,11 +599,13 @@ void Renderer::drawSlider(const Slider& slider) {
 }
 
 void Renderer::drawJoystick(const Joystick& joystick) {
+    if (!touchControlsShown) return;
     Vec3 centre = joystick.transform().position();
-    SDL_FRect base = widgetRect(centre, joystick.size, joystick.transform().lossyScale());
+    SDL_FRect base = widgetRect(centre, joystick.size * joystick.touchScale(), joystick.transform().lossyScale());
     SpriteRef baseArt = stock("sprites/ui_joystick_base.sprite");
     SpriteRef handleArt = stock("sprites/ui_joystick_handle.sprite");
-    const Color& tint = joystick.color;
+    Color tint = joystick.color;
+    if (touchControlOpacity >= 0) tint.a = touchControlOpacity;
     drawSpriteInRect(baseArt, base,
                      baseArt ? Color{tint.r, tint.g, tint.b, 0.85f * tint.a} : Color{0.2f, 0.15f, 0.1f, 0.6f * tint.a});
     // The handle travels as far as the control lets a finger drag it.

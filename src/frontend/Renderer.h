@@ -69,6 +69,10 @@ public:
     void draw(World& world, const ViewFit& fit);
 
     bool debugOverlay = false;
+    // The on-screen touch controls (the joystick): hidden while the keyboard or a controller is
+    // played; drawn at the player's opacity when it is set (0 to 1), else at the level's colour.
+    bool touchControlsShown = true;
+    float touchControlOpacity = -1;
     // The services' pages, drawn over everything while one shows; may be null.
     const ServiceScreens* serviceScreens = nullptr;
 

@@ -153,13 +153,17 @@ public:
         return open;
     }
 
-    // The player's settings as they are now, taken up when they have changed: the volumes and
-    // fullscreen (the settings panel may have changed them).
-    void applySettings() {
+    // The player's settings as they are now, taken up when they have changed: the volumes,
+    // fullscreen, the keys and the touch controls' opacity (the settings panel may have changed
+    // them). The touch controls show while they are played.
+    void applySettings(InputMapper& input) {
+        renderer_.touchControlsShown = input.touchControlsWanted();
         if (!files_ || files_->settingsRevision() == revision_) return;
         revision_ = files_->settingsRevision();
         const PlayerSettings& s = files_->settings();
         if (mixer_) mixer_->setVolumes(s.musicVolume, s.effectsVolume);
+        input.bindKeys(s);
+        renderer_.touchControlOpacity = s.touchControlOpacity;
         bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (fullscreen != s.fullscreen) SDL_SetWindowFullscreen(window_, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
@@ -273,7 +277,7 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
         refit();
         if (options.recorder) options.recorder->frameStarting(world);
         if (!controls.takeEvents(input, world, fit) || world.application().quitRequested()) break;
-        controls.applySettings();
+        controls.applySettings(input);
         if (!playFrame(world, input, renderer, fit, clock, options)) break;
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty() && !saveScreenshot(sdl.target, options.screenshot)) exitCode = 1;

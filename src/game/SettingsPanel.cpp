@@ -140,6 +140,7 @@ void SettingsPanel::show() {
 
 void SettingsPanel::save() {
     show();
+    world().input().setTouchControlScale(current().touchControlSize);
     PlayerFiles* files = installedPlayerFiles();
     if (!files) return;
     files->settingsChanged();

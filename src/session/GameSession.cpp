@@ -62,7 +62,13 @@ GameSession::~GameSession() {
 std::vector<std::string> GameSession::usePlayerFiles(PlayerFiles::Paths paths) {
     playerFiles_ = std::make_shared<PlayerFiles>(std::move(paths));
     installPlayerFiles(playerFiles_);
-    return playerFiles_->load();
+    std::vector<std::string> problems = playerFiles_->load();
+    applyPlayerSettings();
+    return problems;
+}
+
+void GameSession::applyPlayerSettings() {
+    world_->input().setTouchControlScale(playerFiles_->settings().touchControlSize);
 }
 
 void GameSession::keepScoresIn(const std::filesystem::path& directory) {

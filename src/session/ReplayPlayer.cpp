@@ -20,6 +20,7 @@ std::unique_ptr<GameSession> ReplayPlayer::openSession(const std::filesystem::pa
     if (!session) return nullptr;
     error = session->playerFiles().useJson(h.playerSettings, h.playerProgress);
     if (!error.empty()) return nullptr;
+    session->applyPlayerSettings();
     return session;
 }
 

@@ -7,6 +7,7 @@
 
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
+#include "platform/services/PlayerFiles.h"
 #include "platform/ui/Widget.h"
 #include "support/Harness.h"
 
@@ -226,6 +227,71 @@ TEST_F(Devices, ATapInAFrameWithoutAStepReachesTheNextStep) {
         }
     EXPECT_TRUE(sawBegan);
     EXPECT_TRUE(sawEnded);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a second finger began in the touch lists the steps saw: the dash swipe.
+bool swiped(const TouchLog& log) {
+    for (const auto& list : log.seen)
+        if (list.size() >= 2 && list[1].phase == TouchPhase::Began) return true;
+    return false;
+}
+
+TEST_F(Devices, ReboundKeysActAndTheFixedOnesStay) {
+    PlayerSettings settings;
+    settings.keys["dash"] = "Left Shift";
+    settings.keys["up"] = "I";
+    settings.keys["gun"] = "no such key";  // keeps E, with a warning
+    mapper.bindKeys(settings);
+
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_FALSE(swiped(*log)) << "Space is no longer the dash";
+
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT));
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_TRUE(swiped(*log));
+
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_I));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_GT(stick->Vertical(), 0.5f);
+    send(key(SDL_KEYUP, SDL_SCANCODE_I));
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));  // the arrows stay beside the bound keys
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_LT(stick->Horizontal(), -0.5f);
+}
+
+TEST_F(Devices, AKeyTheGameListensForIsOnlyNamedToIt) {
+    Input& input = h.world().input();
+    input.setListeningForKey(true);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_W));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(stick->Vertical(), 0) << "the key drove nothing";
+    EXPECT_EQ(input.pressedKey(), "");  // read for the frame after the press only
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_F));
+    frame();
+    EXPECT_EQ(input.pressedKey(), "F");
+}
+
+TEST_F(Devices, TouchControlsHideWhileKeysArePlayedAndReturnOnTheNextTouch) {
+    EXPECT_TRUE(mapper.touchControlsWanted());
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_D));
+    EXPECT_FALSE(mapper.touchControlsWanted());
+    send(key(SDL_KEYUP, SDL_SCANCODE_D));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 900, 500));
+    EXPECT_TRUE(mapper.touchControlsWanted());
+}
+
+TEST_F(Devices, TheTouchControlSizeGrowsTheJoysticksArea) {
+    // 100 px from the centre is outside a 200-px control and inside it at twice the size.
+    Input& input = h.world().input();
+    EXPECT_FALSE(stick->contains({320, 200}));
+    input.setTouchControlScale(2);
+    EXPECT_TRUE(stick->contains({320, 200}));
+    EXPECT_FLOAT_EQ(stick->reach(), 200);
 }
 
 }  // namespace

@@ -69,6 +69,11 @@ public:
     }
     const std::string& pressedKey() const { return pressedKey_; }
 
+    // The player's touch-control size: on-screen controls are drawn and touched at their
+    // laid-out size times this (0.5 to 2).
+    void setTouchControlScale(float scale) { touchControlScale_ = scale; }
+    float touchControlScale() const { return touchControlScale_; }
+
 private:
     struct Finger {
         int id = 0;
@@ -87,6 +92,7 @@ private:
     std::vector<Touch> playTouches_;
     bool seenByStep_ = false;
     bool listeningForKey_ = false;
+    float touchControlScale_ = 1;
     std::string pendingKey_, pressedKey_;
     InputObserver* observer_ = nullptr;
 };

@@ -128,6 +128,18 @@ Vec3 Joystick::screenPosition() const {
     return {p.x, p.y, 0};
 }
 
+float Joystick::touchScale() const { return World::exists() ? World::current().input().touchControlScale() : 1.0f; }
+
+bool Joystick::contains(Vec2 p) const {
+    Vec3 c = transform().position();
+    Vec3 s = transform().lossyScale();
+    float k = 0.5f * touchScale();
+    float hw = std::fabs(size.x * s.x) * k, hh = std::fabs(size.y * s.y) * k;
+    return p.x >= c.x - hw && p.x <= c.x + hw && p.y >= c.y - hh && p.y <= c.y + hh;
+}
+
+float Joystick::reach() const { return std::max(1.0f, 0.5f * std::min(size.x, size.y) * handleRange * touchScale()); }
+
 void Joystick::onFrame() {
     // A finger that begins on the control drags its handle until lifted.
     const Input& input = world().input();
@@ -140,8 +152,8 @@ void Joystick::onFrame() {
             return;
         }
         Vec3 c = screenPosition();
-        float reach = std::max(1.0f, 0.5f * std::min(size.x, size.y) * handleRange);
-        float h = (t.position.x - c.x) / reach, v = (t.position.y - c.y) / reach;
+        const float r = reach();
+        float h = (t.position.x - c.x) / r, v = (t.position.y - c.y) / r;
         float len = std::sqrt(h * h + v * v);
         if (len > 1) h /= len, v /= len;
         if (len < deadZone) h = v = 0;

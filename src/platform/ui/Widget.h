@@ -101,6 +101,12 @@ public:
     void setAxes(float horizontal, float vertical);
     // Screen position of the control's centre, pixels.
     Vec3 screenPosition() const;
+    // The control's size on screen is its laid-out size times the player's touch-control size
+    // (the input's touch-control scale); its area and the handle's reach grow with it.
+    float touchScale() const;
+    bool contains(Vec2 screenPoint) const;
+    // Pixels from the centre to the handle's farthest travel.
+    float reach() const;
     // Whether the touch is the control's: the finger driving it, or, while none does, one that
     // begins on its area (taken at the control's next frame).
     bool holds(const Touch& t) const {
