@@ -300,11 +300,11 @@ void InputMapper::record(ServiceScreens::Action action) {
     }
 }
 
-// Escape is the desktop's way back: it resumes a paused level, pauses a running one, closes an
-// open menu panel, and only where none of these is on screen is it the platform's back key,
-// and then never inside a level.
+// Escape is the desktop's way back: it resumes a paused level, closes an open panel (a menu
+// panel, the settings over the pause panel), pauses a running level, and only where none of
+// these is on screen is it the platform's back key, and then never inside a level.
 void InputMapper::pressEscape(World& world) {
-    for (const char* name : {"ResumeButton", "PauseButton", "BackButton"}) {
+    for (const char* name : {"ResumeButton", "BackButton", "PauseButton"}) {
         Button* b = findInScene<Button>(world, [name](const Button& b) { return b.interactable && b.object().name == name; });
         if (!b) continue;
         if (recorder_) recorder_->buttonPressed(b->object());

@@ -18,6 +18,7 @@ DUSTUP_KIND(SettingsPanel) {
         .field("fullscreenText", &SettingsPanel::fullscreenText)
         .field("screenShakeText", &SettingsPanel::screenShakeText)
         .field("keyTexts", &SettingsPanel::keyTexts)
+        .field("hideWhileOpen", &SettingsPanel::hideWhileOpen)
         .operation("Open", &SettingsPanel::Open)
         .operation("Close", &SettingsPanel::Close)
         .operation("MusicDown", &SettingsPanel::MusicDown)
@@ -80,6 +81,7 @@ void SettingsPanel::onFrame() {
 }
 
 void SettingsPanel::Open() {
+    if (hideWhileOpen) hideWhileOpen->setActive(false);
     object().setActive(true);
     show();
 }
@@ -88,6 +90,7 @@ void SettingsPanel::Close() {
     listening_ = -1;
     world().input().setListeningForKey(false);
     object().setActive(false);
+    if (hideWhileOpen) hideWhileOpen->setActive(true);
 }
 
 void SettingsPanel::MusicDown() { step(&PlayerSettings::musicVolume, -kVolumeStep, 0, 1); }

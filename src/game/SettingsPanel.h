@@ -24,6 +24,8 @@ public:
     Ref<Text> screenShakeText;  // "Screen shake: on"
     // One text per action, in the order up, down, left, right, dash, gun, back: "Dash: Space".
     std::vector<Ref<Text>> keyTexts;
+    // The panel it is opened from (the main menu, the pause panel): hidden while this one shows.
+    Ref<Object> hideWhileOpen;
 
     void onStart() override;
     void onFrame() override;

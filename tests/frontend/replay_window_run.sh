@@ -21,7 +21,8 @@ if [ -z "$win" ]; then
     exit 1
 fi
 xdotool windowfocus --sync "$win"
-sleep 0.5
+# The menu is built once the window is up; on a busy machine that takes a moment.
+sleep 2
 click() { xdotool mousemove "$1" "$2" click 1; sleep "$3"; }
 click 640 320 0.4   # Play
 click 340 280 0.4   # Good

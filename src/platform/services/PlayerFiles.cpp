@@ -35,7 +35,8 @@ std::string shortNumber(float v) {
 std::string readNumber(const json& v, const char* key, float low, float high, float& out) {
     if (!v.is_number()) return std::string(key) + " is not a number";
     double d = v.get<double>();
-    if (!std::isfinite(d) || d < low || d > high)
+    // Compared as the float it becomes: a written 0.1 is the float 0.1f.
+    if (!std::isfinite(d) || static_cast<float>(d) < low || static_cast<float>(d) > high)
         return std::string(key) + " is outside " + shortNumber(low) + " to " + shortNumber(high);
     out = static_cast<float>(d);
     return {};
@@ -216,7 +217,13 @@ std::string readJson(const std::string& text, T& out, Take take) {
 
 }  // namespace
 
-std::string PlayerFiles::saveSettings() const { return writeKept(paths_.settings, settingsData(settings_)); }
+std::string PlayerFiles::saveSettings() const {
+    // As the player would write them: 0.8 rather than the float's 0.800000011920929.
+    json data = settingsData(settings_);
+    for (const char* key : {"musicVolume", "effectsVolume", "touchControlSize", "touchControlOpacity"})
+        data[key] = std::round(data[key].get<double>() * 1e6) / 1e6;
+    return writeKept(paths_.settings, data);
+}
 
 std::string PlayerFiles::saveProgress() const { return writeKept(paths_.progress, progressData(progress_)); }
 
