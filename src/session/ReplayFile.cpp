@@ -273,6 +273,11 @@ bool ReplayWriter::open(const fs::path& file, std::string& error) {
 
 void ReplayWriter::line(const char* text, std::size_t length) {
     for (std::FILE* f : files_) std::fwrite(text, 1, length, f);
+    written_ += length;
+}
+
+void ReplayWriter::flush() {
+    for (std::FILE* f : files_) std::fflush(f);
 }
 
 void ReplayWriter::header(const ReplayHeader& h) {
@@ -315,7 +320,7 @@ void ReplayWriter::frame(float time) {
     char buf[32];
     int n = std::snprintf(buf, sizeof buf, "f %.9g\n", time);
     line(buf, static_cast<std::size_t>(n));
-    for (std::FILE* f : files_) std::fflush(f);
+    flush();
 }
 
 void ReplayWriter::hash(int second, std::uint64_t hash) {
@@ -325,10 +330,14 @@ void ReplayWriter::hash(int second, std::uint64_t hash) {
 }
 
 void ReplayWriter::end(const std::string& outcome) {
-    std::string text = "end " + outcome + "\n";
+    std::string text = replayClosingLine(outcome);
     line(text.data(), text.size());
-    for (std::FILE* f : files_) std::fflush(f);
+    flush();
 }
+
+std::string replayClosingLine(const std::string& outcome) { return "end " + outcome + "\n"; }
+
+bool readFileText(const fs::path& file, std::string& out) { return readBytes(file, out); }
 
 std::uint64_t contentHash(const fs::path& root) {
     std::vector<std::pair<std::string, fs::path>> files;

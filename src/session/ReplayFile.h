@@ -92,11 +92,20 @@ public:
     void frame(float time);  // and flushes
     void hash(int second, std::uint64_t hash);
     void end(const std::string& outcome);  // and flushes
+    void flush();
+    // The bytes written to each file so far.
+    std::size_t written() const { return written_; }
 
 private:
     void line(const char* text, std::size_t length);
     std::vector<std::FILE*> files_;
+    std::size_t written_ = 0;
 };
+
+// The line that closes a replay: "end OUTCOME".
+std::string replayClosingLine(const std::string& outcome);
+// The whole file; false when it cannot be read.
+bool readFileText(const std::filesystem::path& file, std::string& out);
 
 // Identifies the content folder: a hash of every file's path and bytes.
 std::uint64_t contentHash(const std::filesystem::path& root);

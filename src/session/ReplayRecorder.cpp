@@ -23,8 +23,10 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 bool ReplayRecorder::begin(GameSession& session, int startScene, int character) {
-    for (const fs::path& f : files_)
+    for (const fs::path& f : files_) {
         if (std::string error; !writer_.open(f, error)) logError(error);
+        else if (firstOpened_.empty()) firstOpened_ = f;
+    }
     if (writer_.empty()) return false;
     World& world = session.world();
     ReplayHeader h;
@@ -39,6 +41,7 @@ bool ReplayRecorder::begin(GameSession& session, int startScene, int character) 
     h.playerSettings = session.playerFiles().settingsJson();
     h.playerProgress = session.playerFiles().progressJson();
     writer_.header(h);
+    lastFrameEnd_ = writer_.written();
     screen_ = h.screen;
     world_ = &world;
     world.input().setObserver(this);
@@ -70,15 +73,29 @@ void ReplayRecorder::frameTime(float realFrameTime) {
 
 void ReplayRecorder::frameDone(World& world) {
     int second = static_cast<int>(std::floor(runClock_));
-    if (second <= second_) return;
-    second_ = second;
-    writer_.hash(second, stateHash(world));
+    if (second > second_) {
+        second_ = second;
+        writer_.hash(second, stateHash(world));
+    }
+    lastFrameEnd_ = writer_.written();
 }
 
 std::string ReplayRecorder::end(World& world) {
     std::string outcome = describeOutcome(world);
     writer_.end(outcome);
     return outcome;
+}
+
+std::string ReplayRecorder::closedCopy(World& world, std::string& outcome) {
+    outcome.clear();
+    if (firstOpened_.empty()) return {};
+    writer_.flush();
+    std::string text;
+    if (!readFileText(firstOpened_, text) || text.size() < lastFrameEnd_) return {};
+    text.resize(lastFrameEnd_);
+    outcome = describeOutcome(world);
+    text += replayClosingLine(outcome);
+    return text;
 }
 
 void ReplayRecorder::fingerDown(int fingerId, Vec2 position) {

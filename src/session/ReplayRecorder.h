@@ -43,6 +43,10 @@ public:
     void frameDone(World& world);
     // The closing line with the outcome, which is returned.
     std::string end(World& world);
+    // The run so far as a replay of its own, between frames: the first file as written up to
+    // now (events since the last frame are left to the next) and a closing line with the
+    // outcome now, which goes to `outcome`. The recording goes on. Empty when nothing records.
+    std::string closedCopy(World& world, std::string& outcome);
 
     void fingerDown(int fingerId, Vec2 position) override;
     void fingerMove(int fingerId, Vec2 position) override;
@@ -55,7 +59,9 @@ private:
     void mark(ReplayEvent::Kind kind);
 
     std::vector<std::filesystem::path> files_;
+    std::filesystem::path firstOpened_;
     ReplayWriter writer_;
+    std::size_t lastFrameEnd_ = 0;  // bytes written up to the end of the last frame's lines
     World* world_ = nullptr;
     Screen screen_;
     double runClock_ = 0;

@@ -11,6 +11,8 @@ namespace dustup {
 
 namespace {
 
+// Values of fixed widths only: a count is hashed as 64 bits, so that a 32-bit build (the web's)
+// gives a 64-bit one's hashes.
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
     template <class T>
@@ -29,7 +31,7 @@ void addTree(Hasher& h, const Object& o) {
     h.add(o.activeSelf());
     Vec3 p = o.transform.position();
     h.add(p.x), h.add(p.y), h.add(p.z);
-    h.add(o.children().size());
+    h.add(static_cast<std::uint64_t>(o.children().size()));
     for (const auto& child : o.children()) addTree(h, *child);
 }
 
@@ -41,7 +43,7 @@ std::uint64_t stateHash(World& world) {
     h.add(world.time().frameCount());
     h.add(world.time().preciseClock());
     h.add(world.time().timeScale());
-    h.add(world.roots().size());
+    h.add(static_cast<std::uint64_t>(world.roots().size()));
     for (const auto& root : world.roots()) addTree(h, *root);
     if (CurrencyManager::instance) h.add(CurrencyManager::instance->currentCoins), h.add(CurrencyManager::instance->enemiesKilled);
     if (PlayerHealth::instance) h.add(PlayerHealth::instance->currentHealth);

@@ -2,9 +2,10 @@
 """The web build in a real browser: headless chromium, driven over its DevTools protocol, plays
 the page served from a local server the way a phone would.
 
-usage: browser_test.py SITE OUT_DIR [--figures FILE.json]
+usage: browser_test.py SITE OUT_DIR --dustup PROGRAM [--figures FILE.json]
   SITE     the web build's site folder (build/web/site)
-  OUT_DIR  where the screenshots go (level one at 2400 x 1080)
+  OUT_DIR  where the screenshots and the page's replays go
+  PROGRAM  the native dustup, which replays what the page recorded
 Exits 0 when every check held, 1 at the first that failed, 77 (skipped) without chromium or
 without a web build.
 """
@@ -14,7 +15,9 @@ import importlib.util
 import json
 import os
 import shutil
+import re
 import struct
+import subprocess
 import sys
 import tempfile
 import threading
@@ -261,6 +264,30 @@ def play_level_one(browser, url, out_dir, figures):
     return page, page_id, game
 
 
+def replayed_natively(page, game, dustup, out_dir, name):
+    """The page's replay of its run so far, played by the native program with --check: every
+    second's state hash matches, and the outcome is the one the page reports."""
+    copy = json.loads(page.evaluate("JSON.stringify(window.dustup.replay())"))
+    s = game.state()
+    check(copy["replay"].startswith("dustup-replay 1\n") and copy["replay"].endswith("end " + copy["outcome"] + "\n"),
+          f"the page hands out its replay ({len(copy['replay'])} bytes), closed by its outcome: {copy['outcome']}")
+    page_kills = re.search(r"kills (\S+),", copy["outcome"]).group(1)
+    check(copy["outcome"].startswith(f"scene {s['scene']},") and page_kills == str(s.get("kills", "-")),
+          f"the outcome names the page's scene and kills ({s['scene']}, {s.get('kills')})")
+    path = os.path.join(out_dir, name)
+    with open(path, "w") as f:
+        f.write(copy["replay"])
+    run = subprocess.run([dustup, "replay", path, "--check"], capture_output=True, text=True, timeout=120)
+    lines = run.stdout.splitlines()
+    checked = next((line for line in lines if line.startswith("check: ")), "")
+    matched = re.fullmatch(r"check: (\d+) of (\d+) seconds match", checked)
+    check(run.returncode == 0 and matched and matched.group(1) == matched.group(2) and int(matched.group(1)) > 0,
+          f"the native replay of {name} matches every second: {checked or run.stderr.strip()}")
+    check(f"outcome: {copy['outcome']}" in lines,
+          f"the native replay ends as the page did: {next((l for l in lines if l.startswith('outcome')), run.stdout)}")
+    return copy
+
+
 def advertisement_and_focus(page, game, out_dir):
     item = "Canvas/Shop/GunAdItem"
     game.wait(lambda s: s["object"] and s["object"]["active"] and s["object"].get("interactable"),
@@ -446,6 +473,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("out_dir")
+    parser.add_argument("--dustup", required=True)
     parser.add_argument("--figures")
     args = parser.parse_args()
     chromium = devtools.find_chromium()
@@ -463,6 +491,7 @@ def main():
     page = None
     try:
         page, first_id, game = play_level_one(browser, url, args.out_dir, figures)
+        replayed_natively(page, game, args.dustup, args.out_dir, "web-two-fingers.replay")
         advertisement_and_focus(page, game, args.out_dir)
         mouse_and_keyboard(page, game)
         stored = back_pauses_and_score_keeps(browser, page, game, url)

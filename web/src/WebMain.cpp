@@ -6,7 +6,9 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/base/Logger.h"
 #include "platform/services/PlayerFiles.h"
 #include "session/GameSession.h"
+#include "session/ReplayRecorder.h"
 #include "web/src/WebQuery.h"
 
 namespace dustup {
@@ -30,6 +33,7 @@ struct WebGame {
     SDL_Renderer* target = nullptr;
     std::unique_ptr<AudioMixer> mixer;
     std::unique_ptr<ServiceScreens> screens;
+    std::unique_ptr<ReplayRecorder> recorder;  // the run since the page loaded
     std::unique_ptr<InputMapper> input;
     std::unique_ptr<Renderer> renderer;
     ViewFit fit;
@@ -45,6 +49,8 @@ namespace {
 
 // The page packs the content here (see web/CMakeLists.txt).
 constexpr const char* kContentRoot = "/content";
+// The run's replay, in the page's memory only; the page's "save replay" hands out a copy.
+constexpr const char* kReplayFile = "/tmp/dustup-run.replay";
 // A frame longer than this (the page came back after being hidden) counts as this long.
 constexpr double kLongestFrame = 0.1;
 
@@ -79,10 +85,16 @@ bool wasCancelled(SDL_FingerID id) {
 // pauses a level (which stays paused). False in the menu, so that the page may leave.
 bool pressBack(WebGame& g) {
     if (g.screens->showing()) {
-        g.screens->back();
+        switch (g.screens->back()) {
+            case ServiceScreens::Action::SkippedAd: g.recorder->adSkipped(); break;
+            case ServiceScreens::Action::ClickedAd: g.recorder->adClicked(); break;
+            case ServiceScreens::Action::ClosedPage: g.recorder->pageClosed(); break;
+            case ServiceScreens::Action::None: break;
+        }
         return true;
     }
     if (!UIManager::instance) return false;
+    g.recorder->gamePaused();
     UIManager::instance->PauseGame();
     return true;
 }
@@ -100,7 +112,10 @@ void applyVolumes(WebGame& g) {
 // returns and the level stays paused.
 void pageLeft(WebGame& g) {
     World& world = g.session->world();
-    if (!g.screens->showing() && UIManager::instance && world.time().timeScale() > 0) UIManager::instance->PauseGame();
+    if (!g.screens->showing() && UIManager::instance && world.time().timeScale() > 0) {
+        g.recorder->gamePaused();
+        UIManager::instance->PauseGame();
+    }
     if (g.mixer->opened()) g.mixer->setMuted(true);
     SDL_Event lost{};
     lost.type = SDL_WINDOWEVENT;
@@ -121,6 +136,7 @@ void frame() {
     WebGame& g = *game;
     World& world = g.session->world();
     measureCanvas(g);
+    g.recorder->frameStarting(world);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
@@ -141,7 +157,9 @@ void frame() {
     double now = nowSeconds();
     double seconds = std::min(now - g.lastSeconds, kLongestFrame);
     g.lastSeconds = now;
+    g.recorder->frameTime(static_cast<float>(seconds));
     world.runFrame(static_cast<float>(seconds));
+    g.recorder->frameDone(world);
     for (const Touch& t : world.input().touches()) ++g.touchesListed[static_cast<int>(t.phase)];
     SDL_RenderPresent(g.target);
     ++g.frames;
@@ -180,6 +198,16 @@ EMSCRIPTEN_KEEPALIVE void dustup_page_back() {
     if (game) pageBack(*game);
 }
 
+// The page's "save replay": {"replay": the run so far as a replay file, "outcome": its closing
+// outcome}, both empty when nothing was recorded.
+EMSCRIPTEN_KEEPALIVE const char* dustup_replay() {
+    static std::string answer;
+    std::string outcome, replay;
+    if (game) replay = game->recorder->closedCopy(game->session->world(), outcome);
+    answer = nlohmann::json{{"replay", replay}, {"outcome", outcome}}.dump();
+    return answer.c_str();
+}
+
 }  // extern "C"
 
 int main() {
@@ -212,13 +240,17 @@ int main() {
     else logWarning("playing without sound (" + g->mixer->error() + ")");
 
     g->screens = std::make_unique<ServiceScreens>(&g->session->adsService(), &g->session->gameServices());
-    g->input = std::make_unique<InputMapper>(g->screens.get());
+    g->recorder = std::make_unique<ReplayRecorder>(std::vector<std::filesystem::path>{kReplayFile});
+    g->input = std::make_unique<InputMapper>(g->screens.get(), g->recorder.get());
     g->renderer = std::make_unique<Renderer>(g->target, &g->session->assets());
     g->renderer->serviceScreens = g->screens.get();
     world.drawHook = [g] { g->renderer->draw(g->session->world(), g->fit); };
     emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, noteCancelledTouches);
 
     measureCanvas(*g);
+    // The same header and the same start as a native `dustup play`'s replay, so that the native
+    // `dustup replay` plays it.
+    g->recorder->begin(*g->session);
     g->session->start();
     g->lastSeconds = nowSeconds();
     // The browser calls frame() at its display rate; main returns to it here and never resumes.
