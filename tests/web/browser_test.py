@@ -264,10 +264,11 @@ def play_level_one(browser, url, out_dir, figures):
     return page, page_id, game
 
 
-def replayed_natively(page, game, dustup, out_dir, name):
-    """The page's replay of its run so far, played by the native program with --check: every
-    second's state hash matches, and the outcome is the one the page reports."""
-    copy = json.loads(page.evaluate("JSON.stringify(window.dustup.replay())"))
+def replayed_natively(page, game, dustup, out_dir, name, copy=None):
+    """The page's replay of its run so far (`copy`, else fetched), played by the native program
+    with --check: every second's state hash matches, and the outcome is the one the page reports."""
+    if copy is None:
+        copy = json.loads(page.evaluate("JSON.stringify(window.dustup.replay())"))
     s = game.state()
     check(copy["replay"].startswith("dustup-replay 1\n") and copy["replay"].endswith("end " + copy["outcome"] + "\n"),
           f"the page hands out its replay ({len(copy['replay'])} bytes), closed by its outcome: {copy['outcome']}")
@@ -339,33 +340,75 @@ def mouse_and_keyboard(page, game):
     check(x1 > x0 + 0.2, f"holding D walked the character right ({x0:.2f} -> {x1:.2f})")
 
 
-def back_pauses_and_score_keeps(browser, page, game, url):
+# The stored leaderboard's text, null while there is none.
+READ_LEADERBOARD = ("(() => { try { return new TextDecoder().decode("
+                    "Module.FS.readFile('/save/data/dustup/leaderboards.json')); } catch (e) { return null; } })()")
+
+
+def back_pauses_and_submits_score(page, game, url):
     page.evaluate("history.back()")
     s = game.wait(lambda s: s["timeScale"] == 0 and s["object"] and s["object"]["active"],
                   "the pause panel after back", path="Canvas/PausePanel")
     check(page.evaluate("location.href") == url, "back navigation paused the level and stayed on the page")
     game.tap("Canvas/PausePanel/SubmitScoreButton")
-    read = ("(() => { try { return new TextDecoder().decode(Module.FS.readFile('/save/data/dustup/leaderboards.json')); }"
-            " catch (e) { return null; } })()")
     end = time.monotonic() + 10
     stored = None
     while time.monotonic() < end and not stored:
         page.pump(0.1)
-        stored = page.evaluate(read)
+        stored = page.evaluate(READ_LEADERBOARD)
     check(stored is not None, "the score was written to the leaderboard store")
-    page.pump(1)  # the store's write back to IndexedDB
+    return stored
 
+
+def saved_replay_button(page, game, dustup, out_dir):
+    """"Save replay" beside the canvas downloads the run so far; the native program replays the
+    downloaded file as the page ran it (the advertisement, the pauses, mouse, keys and back)."""
+    folder = tempfile.mkdtemp(prefix="dustup-downloads-")
+    try:
+        page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder, eventsEnabled=True)
+        x, y, width, canvas_left = page.evaluate(
+            "(() => { const b = document.getElementById('save').getBoundingClientRect();"
+            " const c = document.getElementById('canvas').getBoundingClientRect();"
+            " return [b.left + b.width / 2, b.top + b.height / 2, b.width, c.left]; })()")
+        check(0 < width and x + width / 2 < canvas_left, "\"Save replay\" shows beside the canvas, outside it")
+        expected = json.loads(page.evaluate("JSON.stringify(window.dustup.replay())"))
+        page.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        for kind, buttons in (("mousePressed", 1), ("mouseReleased", 0)):
+            page.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=buttons, clickCount=1)
+        end = time.monotonic() + 15
+        done = []
+        while time.monotonic() < end and not done:
+            page.pump(0.1)
+            done = [e["params"] for e in page.events if e["method"] == "Browser.downloadProgress"
+                    and e["params"].get("state") == "completed"]
+        names = [n for n in os.listdir(folder) if n.endswith(".replay")]
+        check(done and len(names) == 1 and re.fullmatch(r"dustup-\d{8}-\d{6}\.replay", names[0]),
+              f"\"Save replay\" downloaded the run: {names}")
+        with open(os.path.join(folder, names[0])) as f:
+            text = f.read()
+        outcome = text.rstrip("\n").rsplit("\n", 1)[-1][len("end "):]
+        # The same run, a few frames on at most: the page still plays while the file is made.
+        before = expected["replay"][:-len("end " + expected["outcome"] + "\n")]
+        check(text.startswith(before) and len(text) >= len(expected["replay"]),
+              f"the downloaded replay is the run's ({len(text)} bytes)")
+        replayed_natively(page, game, dustup, out_dir, "web-saved.replay", {"replay": text, "outcome": outcome})
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def reload_keeps_score(page, game, stored):
+    """After a reload the stored leaderboard is the one submitted."""
+    page.pump(1)  # the store's write back to IndexedDB
     seen = len(page.events)
     page.send("Page.reload")
     end = time.monotonic() + 60
     while time.monotonic() < end and not any(e["method"] == "Page.loadEventFired" for e in page.events[seen:]):
         page.pump(0.05)
     game.wait(lambda s: s["frames"] > 2, "the game after a reload", seconds=60)
-    again = page.evaluate(read)
+    again = page.evaluate(READ_LEADERBOARD)
     check(again is not None and json.loads(again) == json.loads(stored), "the leaderboard survived the reload intact")
     scores = json.loads(again)["leaderboards"]
     check(len(scores.get("dustup_cowboys_down", [])) == 1, "one score stored, as submitted once")
-    return stored
 
 
 def second_tab(browser, page, first_id, url, stored, how=""):
@@ -494,7 +537,9 @@ def main():
         replayed_natively(page, game, args.dustup, args.out_dir, "web-two-fingers.replay")
         advertisement_and_focus(page, game, args.out_dir)
         mouse_and_keyboard(page, game)
-        stored = back_pauses_and_score_keeps(browser, page, game, url)
+        stored = back_pauses_and_submits_score(page, game, url)
+        saved_replay_button(page, game, args.dustup, args.out_dir)
+        reload_keeps_score(page, game, stored)
         page, page_id, errors = second_tab(browser, page, first_id, url, stored)
         errors += tabs_over_the_network(browser, args.site)
         page.close()
