@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/Singleton.h"
+#include "platform/base/StableMath.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/GunShooting.h"
@@ -163,7 +164,7 @@ void PlayerMove::RotateGun(int whichTouch) {
     mousePos = {touch.position.x, touch.position.y, 0};
 
     Vec3 c = theCam->worldToScreen(transform().localPosition());
-    float angle = std::atan2(mousePos.y - c.y, mousePos.x - c.x) * kRadToDeg;
+    float angle = stableAtan2(mousePos.y - c.y, mousePos.x - c.x) * kRadToDeg;
     gunHand->transform.setRotation(Quat::aboutZ(angle));
 
     // Aiming left mirrors the character; the pivot is mirrored on both axes so that the gun

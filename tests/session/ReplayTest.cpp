@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "game/UIManager.h"
@@ -65,8 +66,9 @@ protected:
     // Into level one through the menu with taps, as the window's mouse gives them, then the
     // character walks right and shoots, and the window pauses the game as its focus goes; the
     // window's frame loop calls the recorder as here.
-    // Returns the recorded outcome.
-    std::string record(const fs::path& file) {
+    // `afterFrame` runs between frames, after each frame's end. Returns the recorded outcome.
+    std::string record(const fs::path& file,
+                       const std::function<void(ReplayRecorder&, World&, int frame)>& afterFrame = {}) {
         std::vector<LevelProblem> problems;
         auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
         EXPECT_TRUE(session);
@@ -101,6 +103,7 @@ protected:
             recorder.frameTime(kFrame);
             session->runFrame(kFrame);
             recorder.frameDone(world);
+            if (afterFrame) afterFrame(recorder, world, frame);
         }
         EXPECT_EQ(world.sceneIndex(), 1) << "the taps reached level one";
         return recorder.end(world);
@@ -121,6 +124,37 @@ TEST_F(Replays, ARecordedRunPlaysAgainWithEveryHashMatchingAndTheSameOutcome) {
     Played p = check(file);
     EXPECT_EQ(p.code, 0) << p.out << p.err;
     EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.out, "outcome: " + outcome + "\ncheck: 6 of 6 seconds match\n");
+}
+
+// As the web page's "Save replay" makes it: a copy between frames, after a finger already told
+// for the next frame.
+TEST_F(Replays, ACopyClosedMidRunPlaysAsTheRunUpToItsLastFrame) {
+    fs::path file = dir_ / "run.replay", copy = dir_ / "copy.replay";
+    std::string copied, copiedOutcome;
+    std::string outcome = record(file, [&](ReplayRecorder& r, World& world, int frame) {
+        if (frame == 250) {
+            world.input().fingerDown(7, {600, 300});
+            copied = r.closedCopy(world, copiedOutcome);
+            writeAll(copy, copied);
+        }
+        if (frame == 251) world.input().fingerUp(7);
+    });
+    EXPECT_EQ(copiedOutcome.rfind("scene 1, ", 0), 0u) << copiedOutcome;
+    EXPECT_NE(copiedOutcome, outcome) << "the run went on after the copy";
+    const std::string closing = "end " + copiedOutcome + "\n";
+    ASSERT_GT(copied.size(), closing.size());
+    EXPECT_EQ(copied.substr(copied.size() - closing.size()), closing);
+    std::string whole = readAll(file);
+    EXPECT_EQ(whole.rfind(copied.substr(0, copied.size() - closing.size()), 0), 0u) << "the copy is the run's beginning";
+    EXPECT_EQ(copied.find("\nd 7 "), std::string::npos) << "the next frame's finger is not in the copy";
+    EXPECT_NE(whole.find("\nd 7 600 300\n", copied.size() - closing.size() - 1), std::string::npos) << "but it is in the run's, after";
+
+    Played p = check(copy);
+    EXPECT_EQ(p.code, 0) << p.out << p.err;
+    EXPECT_EQ(p.out, "outcome: " + copiedOutcome + "\ncheck: 4 of 4 seconds match\n");
+    p = check(file);
+    EXPECT_EQ(p.code, 0) << p.out << p.err;
     EXPECT_EQ(p.out, "outcome: " + outcome + "\ncheck: 6 of 6 seconds match\n");
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/StableMath.h"
+
 namespace dustup {
 
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxStep) {
@@ -17,12 +19,12 @@ float signedAngle(Vec3 from, Vec3 to) {
     if (cross == 0.0f && d == 0.0f) return 0.0f;
     // Exactly opposite vectors give +180: atan2 answers -180 for a cross product of -0.
     if (cross == 0.0f) return d > 0 ? 0.0f : 180.0f;
-    return std::atan2(cross, d) * kRadToDeg;
+    return stableAtan2(cross, d) * kRadToDeg;
 }
 
 Quat Quat::aboutZ(float degrees) {
     float half = degrees * kDegToRad * 0.5f;
-    float z = std::sin(half), w = std::cos(half);
+    float z = stableSin(half), w = stableCos(half);
     // The same turn has two quaternions; keep the one with w >= 0, so that 340 and -20 degrees
     // read alike (z < 0 for a clockwise turn), whatever range an angle came in.
     return w < 0 ? Quat{0, 0, -z, -w} : Quat{0, 0, z, w};
@@ -30,7 +32,7 @@ Quat Quat::aboutZ(float degrees) {
 
 float Quat::angleZ() const {
     // Only the z part matters for rotations in the plane.
-    float deg = 2.0f * std::atan2(z, w) * kRadToDeg;
+    float deg = 2.0f * stableAtan2(z, w) * kRadToDeg;
     deg = std::fmod(deg, 360.0f);
     if (deg < 0) deg += 360.0f;
     if (deg >= 360.0f) deg -= 360.0f;
@@ -62,10 +64,10 @@ Quat slerp(Quat a, Quat b, float t) {
         wa = 1 - t;
         wb = t;
     } else {
-        float half = std::acos(cosHalf);
-        float s = std::sin(half);
-        wa = std::sin((1 - t) * half) / s;
-        wb = std::sin(t * half) / s;
+        float half = stableAcos(cosHalf);
+        float s = stableSin(half);
+        wa = stableSin((1 - t) * half) / s;
+        wb = stableSin(t * half) / s;
     }
     Quat r{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
     float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
@@ -74,7 +76,7 @@ Quat slerp(Quat a, Quat b, float t) {
 
 float angleBetween(Quat a, Quat b) {
     float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;
+    return 2.0f * stableAcos(std::min(d, 1.0f)) * kRadToDeg;
 }
 
 Quat rotateTowards(Quat from, Quat to, float maxDegrees) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/base/StableMath.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -165,7 +166,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         Affine2 toBody = pb->object->transform.localToWorld().inverse() * o.transform.localToWorld();
         Vec3 centre = toBody.apply(c.offset);
         Vec3 scale = o.transform.lossyScale();
-        float angle = std::atan2(toBody.ay, toBody.ax);
+        float angle = stableAtan2(toBody.ay, toBody.ax);
 
         b2PolygonShape box;
         b2CircleShape circle;
