@@ -21,9 +21,18 @@ if [ -z "$win" ]; then
     exit 1
 fi
 xdotool windowfocus --sync "$win"
-# The menu is built once the window is up; on a busy machine that takes a moment.
-sleep 2
-click() { xdotool mousemove "$1" "$2" click 1; sleep "$3"; }
+# The run's frames, as the replay counts them: on a busy machine a frame can take longer than the
+# pauses below, so each click also waits for frames to pass, and two clicks never share a frame.
+frames() { grep -c '^f ' "$replay" 2>/dev/null || echo 0; }
+wait_frames() {
+    target=$(( $(frames) + $1 ))
+    for _ in $(seq 1 200); do
+        [ "$(frames)" -ge "$target" ] && return
+        sleep 0.1
+    done
+}
+wait_frames 20   # the menu is up and running
+click() { xdotool mousemove "$1" "$2" click 1; sleep "$3"; wait_frames 5; }
 click 640 320 0.4   # Play
 click 340 280 0.4   # Good
 click 640 440 0.4   # Choose level
