@@ -13,7 +13,7 @@ DUSTUP_KIND(GunShooting) {
         .field("timeBetFire", &GunShooting::timeBetFire)
         .field("isMachineGun", &GunShooting::isMachineGun)
         .field("spread", &GunShooting::spread)
-        .field("amtBulletsPerSet", &GunShooting::amtBulletsPerSet)
+        .field("amtBulletsPerSet", &GunShooting::amtBulletsPerSet).range(0, 100)
         .field("gunImageSprite", &GunShooting::gunImageSprite)
         .field("weaponName", &GunShooting::weaponName)
         .field("timeBetBullets", &GunShooting::timeBetBullets);

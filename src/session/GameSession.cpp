@@ -79,6 +79,10 @@ void GameSession::keepScoresIn(const std::filesystem::path& directory) {
     installGameServices(services_);
 }
 
+bool GameSession::readSceneList(std::vector<LevelProblem>& problems) {
+    return loadSceneList(settings_, *levels_, problems);
+}
+
 void GameSession::start() { world_->loadSceneNow(0); }
 
 bool GameSession::startScene(int buildIndex, std::vector<LevelProblem>& problems) {

@@ -54,6 +54,9 @@ public:
     // empty: the user's data folder, as from the start).
     void keepScoresIn(const std::filesystem::path& directory);
 
+    // Reads every scene of the list now, so that a broken one stops a run before it starts
+    // rather than in its middle. False with the problems when one does not load.
+    bool readSceneList(std::vector<LevelProblem>& problems);
     // Loads scene 0, the main menu.
     void start();
     // Starts from another scene of the list, or from any scene file under the content folder

@@ -4,7 +4,9 @@
 #include <ostream>
 #include <set>
 
+#include "platform/base/TextFile.h"
 #include "platform/data/AssetStore.h"
+#include "platform/data/JsonText.h"
 #include "platform/data/LevelData.h"
 #include "platform/data/Settings.h"
 
@@ -26,6 +28,15 @@ std::vector<std::filesystem::path> contentFiles(const std::filesystem::path& roo
     return files;
 }
 
+// settings.json, or any file with a scene list at its top (the settings' fixtures).
+bool isSettingsFile(const std::filesystem::path& file) {
+    if (file.filename() == "settings.json") return true;
+    std::string text;
+    JsonValue doc;
+    JsonError error;
+    return readTextFile(file, text) && parseJson(text, doc, error) && doc.isObject() && doc.get("scenes");
+}
+
 }  // namespace
 
 int runCheck(const std::filesystem::path& contentRoot, const std::vector<std::string>& files, std::ostream& out) {
@@ -37,11 +48,10 @@ int runCheck(const std::filesystem::path& contentRoot, const std::vector<std::st
 
     std::vector<LevelProblem> problems;
     for (const auto& file : todo) {
-        if (file.filename() == "settings.json") {
+        if (isSettingsFile(file)) {
             Settings settings;
             // The scene list must name scenes that load.
-            if (loadSettings(file, settings, problems))
-                for (const auto& scene : settings.scenes) loader.scene(scene, problems);
+            if (loadSettings(file, settings, problems)) loadSceneList(settings, loader, problems);
         } else {
             auto found = loader.check(file);
             problems.insert(problems.end(), found.begin(), found.end());

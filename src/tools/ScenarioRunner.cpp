@@ -67,7 +67,7 @@ int ScenarioRunner::run(const std::filesystem::path& contentRoot) {
 
 bool ScenarioRunner::start(const std::filesystem::path& contentRoot, std::vector<LevelProblem>& problems) {
     session_ = GameSession::open(contentRoot, problems, [&](Settings& s) { script_.settings.applyTo(s); });
-    if (!session_) return false;
+    if (!session_ || !session_->readSceneList(problems)) return false;
     bool started = hooks_.startScene    ? session_->startScene(*hooks_.startScene, problems)
                    : script_.startIndex ? session_->startScene(*script_.startIndex, problems)
                                         : session_->startSceneFile(script_.startFile, problems);

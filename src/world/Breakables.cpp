@@ -6,7 +6,7 @@
 namespace dustup {
 
 DUSTUP_KIND(Breakables) {
-    kind.field("maxPieces", &Breakables::maxPieces)
+    kind.field("maxPieces", &Breakables::maxPieces).range(0, 100)
         .field("brokenPieces", &Breakables::brokenPieces)
         .field("dropChance", &Breakables::dropChance)
         .field("caterpillarChance", &Breakables::caterpillarChance)

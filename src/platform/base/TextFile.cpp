@@ -1,17 +1,65 @@
 #include "platform/base/TextFile.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace dustup {
 
+bool readTextFile(const std::filesystem::path& file, std::string& out, std::string& problem) {
+    // Opened without blocking, so that a named pipe cannot hold the reader; the checks are made
+    // on what was opened, not on the name.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) {
+        problem = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxTextFileBytes) {
+        problem = "larger than " + std::to_string(kMaxTextFileBytes / 1024) + " KiB";
+    } else {
+        std::string text;
+        text.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t have = 0;
+        ok = true;
+        // A file that grows while it is read is read on up to the limit, and refused past it.
+        while (have < kMaxTextFileBytes + 1) {
+            if (have == text.size()) text.resize(std::min(2 * text.size(), kMaxTextFileBytes + 1));
+            ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = std::strerror(errno);
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            have += static_cast<std::size_t>(n);
+        }
+        if (ok && have > kMaxTextFileBytes) {
+            problem = "larger than " + std::to_string(kMaxTextFileBytes / 1024) + " KiB";
+            ok = false;
+        }
+        if (ok) {
+            text.resize(have);
+            out = std::move(text);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool readTextFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+    std::string problem;
+    return readTextFile(file, out, problem);
 }
 
 }  // namespace dustup

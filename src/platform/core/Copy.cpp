@@ -104,6 +104,7 @@ void clearReferences(Component& c) {
             case FieldType::ComponentRef: f.setComponent(at, nullptr); break;
             case FieldType::ComponentList: f.listClear(at); break;
             case FieldType::Template: static_cast<TemplateRef*>(at)->reset(); break;
+            case FieldType::TemplateList: static_cast<std::vector<TemplateRef>*>(at)->clear(); break;
             default:
                 if (f.clearValue) f.clearValue(at);
                 break;

@@ -52,6 +52,10 @@ struct FieldInfo {
     std::function<void(void* field)> clearValue;
     // A reference that level data must give: loading fails when it is missing.
     bool required = false;
+    // Numbers (ints, floats, each coordinate of a vector) that level data may give for this
+    // field, when narrower than its type's own range (docs/limits.md).
+    bool ranged = false;
+    double min = 0, max = 0;
 
     const void* at(const Component& c) const { return address(const_cast<Component&>(c)); }
 };
@@ -105,6 +109,15 @@ public:
     KindBuilder& required() {
         if (kind_.fields.empty()) fatal("kind " + kind_.name + ": required() before any field");
         kind_.fields.back().required = true;
+        return *this;
+    }
+    // Narrows the numbers level data may give the field described last to [min, max].
+    KindBuilder& range(double min, double max) {
+        if (kind_.fields.empty()) fatal("kind " + kind_.name + ": range() before any field");
+        FieldInfo& f = kind_.fields.back();
+        f.ranged = true;
+        f.min = min;
+        f.max = max;
         return *this;
     }
     template <class T>

@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <cmath>
+
 #include "platform/core/Object.h"
 
 namespace dustup {
@@ -11,8 +13,8 @@ Affine2 Affine2::operator*(const Affine2& o) const {
 
 Affine2 Affine2::inverse() const {
     float det = ax * by - bx * ay;
-    if (det == 0.0f) return {};
     float inv = 1.0f / det;
+    if (!std::isnormal(det) || !std::isfinite(inv)) return {};
     Affine2 r{by * inv, -ay * inv, -bx * inv, ax * inv, 0, 0};
     r.tx = -(r.ax * tx + r.bx * ty);
     r.ty = -(r.ay * tx + r.by * ty);

@@ -11,6 +11,8 @@ namespace dustup {
 
 namespace {
 
+constexpr float kMinPixelsPerUnit = 1, kMaxPixelsPerUnit = 1024;
+
 std::string trim(std::string_view s) {
     auto b = s.find_first_not_of(" \t\r");
     if (b == std::string_view::npos) return {};
@@ -114,7 +116,9 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
             } catch (...) {
                 return fail(lineNo, "ppu needs a number");
             }
-            if (ppu <= 0) return fail(lineNo, "ppu must be positive");
+            if (!(ppu >= kMinPixelsPerUnit && ppu <= kMaxPixelsPerUnit))
+                return fail(lineNo, "ppu must be a number from " + std::to_string(static_cast<int>(kMinPixelsPerUnit)) +
+                                        " to " + std::to_string(static_cast<int>(kMaxPixelsPerUnit)));
             section = Section::Header;
         } else if (line.rfind("use ", 0) == 0) {
             std::string name = trim(line.substr(4));
@@ -131,7 +135,7 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
         } else if (section == Section::Colours) {
             if (std::string e = paletteLine(line); !e.empty()) return fail(lineNo, e);
         } else {
-            return fail(lineNo, "unexpected '" + line + "'");
+            return fail(lineNo, "unexpected '" + (line.size() > 40 ? line.substr(0, 40) + "..." : line) + "'");
         }
     }
     if (section == Section::Pixels)
@@ -140,7 +144,34 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
     return frames;
 }
 
-AssetStore::AssetStore(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+AssetStore::AssetStore(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {
+    std::error_code ec;
+    realRoot_ = std::filesystem::canonical(root_, ec);
+    if (ec) realRoot_ = std::filesystem::absolute(root_, ec).lexically_normal();
+}
+
+bool AssetStore::read(std::string_view path, const char* what, std::string& text, std::string& error) const {
+    std::string shown(path);
+    auto outside = [&] {
+        error = std::string(what) + " path '" + shown + "' is outside content/";
+        return false;
+    };
+    if (!staysInside(path)) return outside();
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(root_ / shown, ec);
+    if (ec) {
+        error = "cannot read " + std::string(what) + " '" + shown + "'";
+        return false;
+    }
+    std::filesystem::path inside = real.lexically_relative(realRoot_);
+    if (inside.empty() || *inside.begin() == "..") return outside();
+    std::string problem;
+    if (!readTextFile(real, text, problem)) {
+        error = "cannot read " + std::string(what) + " '" + shown + "': " + problem;
+        return false;
+    }
+    return true;
+}
 
 bool AssetStore::staysInside(std::string_view path) {
     if (path.empty()) return false;
@@ -156,16 +187,13 @@ const AssetStore::SpriteFile& AssetStore::spriteFile(const std::string& file) {
     if (it != sprites_.end()) return it->second;
     SpriteFile sf;
     std::string text;
-    if (!staysInside(file)) {
-        sf.error = "sprite path '" + file + "' is outside content/";
-    } else if (!readTextFile(root_ / file, text)) {
-        sf.error = "cannot read sprite '" + file + "'";
-    } else {
-        auto folder = (root_ / file).parent_path();
+    if (read(file, "sprite", text, sf.error)) {
+        auto folder = std::filesystem::path(file).parent_path();
         // A palette beside the sprite, else the shared one in the sprites folder.
         auto readPalette = [&](const std::string& name) {
-            std::string out;
-            if (staysInside(name) && !readTextFile(folder / name, out)) readTextFile(root_ / "sprites" / name, out);
+            std::string out, ignored;
+            if (staysInside(name) && !read((folder / name).generic_string(), "palette", out, ignored))
+                read("sprites/" + name, "palette", out, ignored);
             return out;
         };
         std::string err;
@@ -212,14 +240,7 @@ AudioClipRef AssetStore::clip(std::string_view path, std::string& error) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;
     std::string file(path), text;
-    if (!staysInside(file)) {
-        error = "sound path '" + file + "' is outside content/";
-        return nullptr;
-    }
-    if (!readTextFile(root_ / file, text)) {
-        error = "cannot read sound '" + file + "'";
-        return nullptr;
-    }
+    if (!read(file, "sound", text, error)) return nullptr;
     SoundParams params;
     std::string err;
     if (!parseSoundParams(text, params, err)) {
@@ -250,9 +271,15 @@ FontRef AssetStore::font(std::string_view name, std::string& error) {
         fonts_.emplace(file, font);
         return font;
     }
-    std::filesystem::path candidates[] = {root_ / "fonts" / file, "/usr/share/fonts/truetype/dejavu/" + file};
+    // The content's own fonts folder (links followed, as for every content file), then the
+    // system's DejaVu fonts.
+    std::error_code ec;
+    std::filesystem::path own = std::filesystem::canonical(root_ / "fonts" / file, ec);
+    std::filesystem::path inside = ec ? std::filesystem::path() : own.lexically_relative(realRoot_);
+    if (inside.empty() || *inside.begin() == "..") own.clear();
+    std::filesystem::path candidates[] = {own, "/usr/share/fonts/truetype/dejavu/" + file};
     for (const auto& c : candidates) {
-        if (std::filesystem::exists(c)) {
+        if (!c.empty() && std::filesystem::is_regular_file(c, ec)) {
             auto font = std::make_shared<Font>();
             font->path = c.string();
             fonts_.emplace(file, font);

@@ -26,6 +26,11 @@ public:
 
     // A relative path with no "..", no root and no drive, naming something under the root.
     static bool staysInside(std::string_view path);
+    // Reads the content file at `path` (see readTextFile for the size limit). The path is
+    // resolved with every symbolic link followed and must end inside the content folder.
+    // On failure `error` names the file by `path` only, as "<what> path 'x' is outside
+    // content/" or "cannot read <what> 'x'...", and never shows what an outside file holds.
+    bool read(std::string_view path, const char* what, std::string& text, std::string& error) const;
     // Every frame of a sprite file, for animation clips.
     int spriteFrameCount(std::string_view file, std::string& error);
 
@@ -37,6 +42,7 @@ private:
     const SpriteFile& spriteFile(const std::string& file);
 
     std::filesystem::path root_;
+    std::filesystem::path realRoot_;  // with links followed
     std::map<std::string, SpriteFile, std::less<>> sprites_;
     std::map<std::string, AudioClipRef, std::less<>> clips_;
     std::map<std::string, FontRef, std::less<>> fonts_;

@@ -14,6 +14,9 @@ namespace dustup {
 
 namespace {
 
+// An animation clip's frames per second.
+constexpr double kMinFrameRate = 0.01, kMaxFrameRate = 1000;
+
 template <class T>
 T& at(const FieldInfo& f, Component& c) {
     return *static_cast<T*>(f.address(c));
@@ -23,24 +26,35 @@ const T& at(const FieldInfo& f, const Component& c) {
     return *static_cast<const T*>(f.at(c));
 }
 
+std::string numberText(double x) {
+    char buf[32];
+    if (x == std::floor(x) && std::fabs(x) < 1e15) std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(x));
+    else std::snprintf(buf, sizeof buf, "%.9g", x);
+    return buf;
+}
+
 // ", got 2.5": small values as written, others by what they are.
 std::string got(const JsonValue& v) {
-    if (v.isNumber()) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.9g", v.number);
-        return std::string(", got ") + buf;
-    }
+    if (v.isNumber()) return ", got " + numberText(v.number);
     if (v.isString() && v.text.size() <= 40) return ", got \"" + v.text + "\"";
     return std::string(", got ") + v.describe();
 }
 
-bool numbers(const JsonValue& v, std::size_t min, std::size_t max, float* out) {
-    if (!v.isArray() || v.items.size() < min || v.items.size() > max) return false;
+std::string range(double min, double max) { return " from " + numberText(min) + " to " + numberText(max); }
+
+// The numbers of a short list, each within [lo, hi]. "" when taken; otherwise the problem,
+// `shape` saying what was expected.
+std::string numbers(const JsonValue& v, std::size_t min, std::size_t max, double lo, double hi, const char* shape,
+                    float* out) {
+    if (!v.isArray() || v.items.size() < min || v.items.size() > max) return std::string("expected ") + shape + got(v);
     for (std::size_t i = 0; i < v.items.size(); ++i) {
-        if (!v.items[i].isNumber()) return false;
-        out[i] = static_cast<float>(v.items[i].number);
+        const JsonValue& x = v.items[i];
+        if (!x.isNumber()) return std::string("expected ") + shape + got(x);
+        if (!(x.number >= lo && x.number <= hi))
+            return std::string("expected ") + shape + " with each number" + range(lo, hi) + got(x);
     }
-    return true;
+    for (std::size_t i = 0; i < v.items.size(); ++i) out[i] = static_cast<float>(v.items[i].number);
+    return {};
 }
 
 int hexDigit(char c) {
@@ -129,7 +143,8 @@ std::shared_ptr<AnimatorController> controllerFrom(const JsonValue& v, Component
                 if (!x.isString() || x.text.empty()) return fail("a state's name must be a text");
                 st.name = x.text;
             } else if (m.key == "frameRate") {
-                if (!x.isNumber() || x.number <= 0) return fail("state '" + st.name + "': frameRate must be a positive number");
+                if (!x.isNumber() || !(x.number >= kMinFrameRate && x.number <= kMaxFrameRate))
+                    return fail("state '" + st.name + "': frameRate must be a number" + range(kMinFrameRate, kMaxFrameRate));
                 st.frameRate = static_cast<float>(x.number);
             } else if (m.key == "loop") {
                 if (!x.isBool()) return fail("state '" + st.name + "': loop must be true or false");
@@ -157,7 +172,7 @@ std::shared_ptr<AnimatorController> controllerFrom(const JsonValue& v, Component
                     const JsonValue* frame = ev.get("frame");
                     const JsonValue* op = ev.get("operation");
                     if (!ev.isObject() || ev.members.size() != 2 || !frame || !op || !frame->isNumber() ||
-                        !frame->integral || !op->isString())
+                        !frame->integral || std::fabs(frame->number) > std::numeric_limits<int>::max() || !op->isString())
                         return fail("state '" + st.name + "': an event is {\"frame\": N, \"operation\": \"Name\"}");
                     bool found = false;
                     for (const auto& comp : owner.object().components())
@@ -209,6 +224,17 @@ std::shared_ptr<AnimatorController> controllerFrom(const JsonValue& v, Component
 
 }  // namespace
 
+std::string numbersWithin(const JsonValue& v, std::size_t minCount, std::size_t maxCount, double min, double max,
+                          const char* shape, float* out) {
+    return numbers(v, minCount, maxCount, min, max, shape, out);
+}
+
+std::string numberWithin(const JsonValue& v, double min, double max) {
+    if (!v.isNumber()) return "expected a number" + got(v);
+    if (!(v.number >= min && v.number <= max)) return "expected a number" + range(min, max) + got(v);
+    return {};
+}
+
 Component* componentOfKind(const Object& object, std::string_view kind) {
     const Kind* k = Kind::find(kind);
     for (const auto& c : object.components())
@@ -222,23 +248,29 @@ std::string writeField(const FieldInfo& f, Component& c, const JsonValue& v, Val
             if (!v.isBool()) return "expected true or false" + got(v);
             at<bool>(f, c) = v.boolean;
             return {};
-        case FieldType::Int:
-            if (!v.isNumber() || !v.integral || v.number < std::numeric_limits<int>::min() ||
-                v.number > std::numeric_limits<int>::max())
-                return "expected a whole number" + got(v);
+        case FieldType::Int: {
+            double lo = f.ranged ? f.min : std::numeric_limits<int>::min();
+            double hi = f.ranged ? f.max : std::numeric_limits<int>::max();
+            if (!v.isNumber() || !v.integral) return "expected a whole number" + got(v);
+            if (!(v.number >= lo && v.number <= hi)) return "expected a whole number" + range(lo, hi) + got(v);
             at<int>(f, c) = static_cast<int>(v.number);
             return {};
-        case FieldType::Float:
-            if (!v.isNumber()) return "expected a number" + got(v);
+        }
+        case FieldType::Float: {
+            std::string e = f.ranged ? numberWithin(v, f.min, f.max) : numberWithin(v, -kLevelNumberLimit, kLevelNumberLimit);
+            if (!e.empty()) return e;
             at<float>(f, c) = static_cast<float>(v.number);
             return {};
+        }
         case FieldType::String:
             if (!v.isString()) return "expected a text" + got(v);
             at<std::string>(f, c) = v.text;
             return {};
         case FieldType::Vec3: {
             float p[3] = {0, 0, 0};
-            if (!numbers(v, 2, 3, p)) return "expected [x, y] or [x, y, z]" + got(v);
+            std::string e = f.ranged ? numbers(v, 2, 3, f.min, f.max, "[x, y] or [x, y, z]", p)
+                                     : numbers(v, 2, 3, -kLevelNumberLimit, kLevelNumberLimit, "[x, y] or [x, y, z]", p);
+            if (!e.empty()) return e;
             at<Vec3>(f, c) = {p[0], p[1], p[2]};
             return {};
         }
@@ -249,7 +281,8 @@ std::string writeField(const FieldInfo& f, Component& c, const JsonValue& v, Val
                 at<Color>(f, c) = col;
                 return {};
             }
-            if (!numbers(v, 3, 4, p)) return "expected [r, g, b], [r, g, b, a] or \"#rrggbb\"" + got(v);
+            if (!v.isArray()) return "expected [r, g, b], [r, g, b, a] or \"#rrggbb\"" + got(v);
+            if (std::string e = numbers(v, 3, 4, 0, 1, "[r, g, b] or [r, g, b, a]", p); !e.empty()) return e;
             at<Color>(f, c) = {p[0], p[1], p[2], p[3]};
             return {};
         }

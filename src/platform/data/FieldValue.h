@@ -29,6 +29,18 @@ public:
     virtual AssetStore& assets() = 0;
 };
 
+// Every float that level data gives (field values and transforms) lies within ±this, so that
+// sums and products of them stay finite in a float; narrower ranges are set per field.
+constexpr double kLevelNumberLimit = 1e6;
+
+// "" when `v` is a number from `min` to `max`; otherwise the problem, as
+// "expected a number from MIN to MAX, got V".
+std::string numberWithin(const JsonValue& v, double min, double max);
+// The same for a list of `minCount` to `maxCount` numbers written as `shape` ("[x, y] or [x, y, z]"),
+// read into `out` when all are taken.
+std::string numbersWithin(const JsonValue& v, std::size_t minCount, std::size_t maxCount, double min, double max,
+                          const char* shape, float* out);
+
 // The component on `object` of the kind named `kind` (that kind or one derived from it).
 Component* componentOfKind(const Object& object, std::string_view kind);
 

@@ -1,5 +1,8 @@
 #include "platform/data/JsonText.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +33,27 @@ const char* JsonValue::describe() const {
 
 namespace {
 
+// The length of the UTF-8 sequence that starts at `at`, or 0 when it is not a valid one
+// (overlong forms, surrogates and code points past U+10FFFF are not).
+std::size_t utf8Sequence(std::string_view s, std::size_t at) {
+    auto byte = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    unsigned b0 = byte(at);
+    if (b0 < 0x80) return 1;
+    auto continuation = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+    if (b0 >= 0xC2 && b0 <= 0xDF) return continuation(at + 1) ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        unsigned b1 = byte(at + 1);
+        if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F)) return 0;
+        return continuation(at + 1) && continuation(at + 2) ? 3 : 0;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        unsigned b1 = byte(at + 1);
+        if ((b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F)) return 0;
+        return continuation(at + 1) && continuation(at + 2) && continuation(at + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : s_(text) {}
@@ -45,10 +69,8 @@ public:
     }
 
 private:
-    static constexpr int kMaxDepth = 200;
-
     bool fail(JsonError& error) {
-        error.line = line_;
+        error.line = problemLine_ ? problemLine_ : line_;
         error.message = "malformed JSON: " + problem_;
         return false;
     }
@@ -67,7 +89,8 @@ private:
     }
 
     bool value(JsonValue& v, int depth) {
-        if (depth > kMaxDepth) return stop("nested too deeply");
+        if (depth >= kJsonMaxDepth) return stop("nested more than " + std::to_string(kJsonMaxDepth) + " levels deep");
+        if (++values_ > kJsonMaxValues) return stop("more than " + std::to_string(kJsonMaxValues) + " values");
         skipSpace();
         v.line = line_;
         if (at_ >= s_.size()) return stop("unexpected end of the text");
@@ -89,6 +112,11 @@ private:
             return true;
         }
         if (word("null")) return true;
+        if (c < 0x20 || c > 0x7E) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
+            return stop(std::string("unexpected byte ") + code);
+        }
         return stop(std::string("unexpected character '") + c + "'");
     }
 
@@ -112,8 +140,6 @@ private:
             JsonMember m;
             m.line = line_;
             if (!string(m.key)) return false;
-            for (const auto& other : v.members)
-                if (other.key == m.key) return stop("the key '" + m.key + "' appears twice");
             skipSpace();
             if (at_ >= s_.size() || s_[at_] != ':') return stop("expected ':' after the key '" + m.key + "'");
             ++at_;
@@ -126,10 +152,24 @@ private:
             }
             if (at_ < s_.size() && s_[at_] == '}') {
                 ++at_;
-                return true;
+                return uniqueKeys(v);
             }
             return stop("expected ',' or '}'");
         }
+    }
+
+    // Sorted, so that an object of many keys costs no more than n log n.
+    bool uniqueKeys(const JsonValue& v) {
+        std::vector<const JsonMember*> sorted;
+        sorted.reserve(v.members.size());
+        for (const auto& m : v.members) sorted.push_back(&m);
+        std::stable_sort(sorted.begin(), sorted.end(), [](const JsonMember* a, const JsonMember* b) { return a->key < b->key; });
+        const JsonMember* repeated = nullptr;
+        for (std::size_t i = 1; i < sorted.size(); ++i)
+            if (sorted[i]->key == sorted[i - 1]->key && (!repeated || sorted[i]->line < repeated->line)) repeated = sorted[i];
+        if (!repeated) return true;
+        problemLine_ = repeated->line;
+        return stop("the key '" + repeated->key + "' appears twice");
     }
 
     bool array(JsonValue& v, int depth) {
@@ -201,6 +241,13 @@ private:
             if (c == '"') return true;
             if (c == '\n') return stop("a string is not closed before the end of the line");
             if (static_cast<unsigned char>(c) < 0x20) return stop("a control character inside a string");
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                std::size_t n = utf8Sequence(s_, at_ - 1);
+                if (n == 0) return stop("a string that is not valid UTF-8");
+                out.append(s_.substr(at_ - 1, n));
+                at_ += n - 1;
+                continue;
+            }
             if (c != '\\') {
                 out += c;
                 continue;
@@ -219,6 +266,7 @@ private:
                 case 'u': {
                     unsigned cp;
                     if (!hex4(cp)) return false;
+                    if (cp >= 0xDC00 && cp < 0xE000) return stop("a \\u escape of half a surrogate pair");
                     if (cp >= 0xD800 && cp < 0xDC00) {
                         unsigned low;
                         if (!word("\\u") || !hex4(low) || low < 0xDC00 || low >= 0xE000)
@@ -261,6 +309,7 @@ private:
         std::string literal(s_.substr(start, at_ - start));
         v.type = JsonValue::Type::Number;
         v.number = std::strtod(literal.c_str(), nullptr);
+        if (!std::isfinite(v.number)) return stop("a number beyond the range of numbers");
         v.integral = integral;
         return true;
     }
@@ -268,6 +317,8 @@ private:
     std::string_view s_;
     std::size_t at_ = 0;
     int line_ = 1;
+    int problemLine_ = 0;  // where the problem is when that is not where reading stopped
+    std::size_t values_ = 0;
     std::string problem_;
 };
 
@@ -276,6 +327,18 @@ private:
 bool parseJson(std::string_view text, JsonValue& out, JsonError& error) {
     out = JsonValue{};
     return Reader(text).document(out, error);
+}
+
+bool isValidUtf8(std::string_view text, std::size_t* bad) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t n = utf8Sequence(text, at);
+        if (n == 0) {
+            if (bad) *bad = at;
+            return false;
+        }
+        at += n;
+    }
+    return true;
 }
 
 nlohmann::json toJson(const JsonValue& v) {

@@ -12,14 +12,15 @@ namespace dustup {
 struct JsonMember;
 
 struct JsonValue {
-    enum class Type { Null, Bool, Number, String, Array, Object };
+    enum class Type : unsigned char { Null, Bool, Number, String, Array, Object };
 
+    // Small members first, so that they share one word.
     Type type = Type::Null;
-    int line = 0;
     bool boolean = false;
-    double number = 0;
     bool integral = false;  // a number written without fraction or exponent
-    std::string text;
+    int line = 0;
+    double number = 0;      // always finite
+    std::string text;       // always valid UTF-8
     std::vector<JsonValue> items;
     std::vector<JsonMember> members;  // in file order
 
@@ -48,8 +49,16 @@ struct JsonError {
     std::string message;
 };
 
-// Parses a whole text; on failure returns false and says where and why.
+// What a document may hold (docs/limits.md): deeper nesting or more values is refused.
+constexpr int kJsonMaxDepth = 64;
+constexpr std::size_t kJsonMaxValues = 200000;
+
+// Parses a whole text; on failure returns false and says where and why. Numbers must be
+// finite doubles; strings must be valid UTF-8 (escapes included).
 bool parseJson(std::string_view text, JsonValue& out, JsonError& error);
+
+// Whether `text` is valid UTF-8; `bad` is the offset of the first byte that is not.
+bool isValidUtf8(std::string_view text, std::size_t* bad = nullptr);
 
 // The same value for writing out.
 nlohmann::json toJson(const JsonValue& v);

@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/TextFile.h"
 #include "platform/core/Kind.h"
@@ -28,6 +31,9 @@ struct LevelLoader::TemplateEntry {
 };
 
 namespace {
+
+// Objects of one tree, template instances included (docs/limits.md).
+constexpr int kMaxObjectDepth = 64;
 
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
                                    "components", "children", "instance", "overrides"};
@@ -124,20 +130,43 @@ private:
                 if (!v.isBool()) problem(m.line, path, std::string("active: expected true or false, got ") + v.describe());
                 else obj.setActive(v.boolean);
             } else if (m.key == "position" || m.key == "scale") {
-                bool ok = v.isArray() && (v.items.size() == 2 || v.items.size() == 3);
                 float p[3] = {0, 0, m.key == "scale" ? 1.0f : 0.0f};
-                for (std::size_t i = 0; ok && i < v.items.size(); ++i) {
-                    ok = v.items[i].isNumber();
-                    if (ok) p[i] = static_cast<float>(v.items[i].number);
-                }
-                if (!ok) problem(m.line, path, m.key + ": expected [x, y] or [x, y, z], got " + v.describe());
+                std::string e = numbersWithin(v, 2, 3, -kLevelNumberLimit, kLevelNumberLimit, "[x, y] or [x, y, z]", p);
+                if (!e.empty()) problem(m.line, path, m.key + ": " + e);
                 else if (m.key == "position") obj.transform.setLocalPosition({p[0], p[1], p[2]});
                 else obj.transform.setLocalScale({p[0], p[1], p[2]});
             } else if (m.key == "rotation") {
-                if (!v.isNumber()) problem(m.line, path, std::string("rotation: expected degrees, got ") + v.describe());
+                if (std::string e = numberWithin(v, -kLevelNumberLimit, kLevelNumberLimit); !e.empty())
+                    problem(m.line, path, "rotation: " + e.replace(0, std::string("expected a number").size(), "expected degrees"));
                 else obj.transform.setLocalRotation(Quat::aboutZ(static_cast<float>(v.number)));
             }
         }
+    }
+
+    // Paths name objects: siblings must have names of their own.
+    bool nameIsFree(const Object* parent, const std::string& name, int line) {
+        if (siblingNames_[parent].insert(name).second) return true;
+        problem(line, pathOf(parent, name), "another object under " + (parent ? "'" + parent->path() + "'" : std::string("the top")) +
+                                                " has this name");
+        return false;
+    }
+
+    static int depthOf(const Object* o) {
+        int depth = 0;
+        for (; o; o = o->parent()) ++depth;
+        return depth;
+    }
+    // Levels of objects in a tree, its root included; without recursion.
+    static int heightOf(const Object& root) {
+        int height = 0;
+        std::vector<std::pair<const Object*, int>> todo{{&root, 1}};
+        while (!todo.empty()) {
+            auto [o, level] = todo.back();
+            todo.pop_back();
+            height = std::max(height, level);
+            for (const auto& c : o->children()) todo.push_back({c.get(), level + 1});
+        }
+        return height;
     }
 
     Object* makeObject(const std::string& name, Object* parent) {
@@ -163,6 +192,9 @@ private:
         if (instance) return buildInstance(o, *instance, name, parent);
         if (o.member("overrides"))
             problem(o.member("overrides")->line, at + name->value.text, "overrides belong to an \"instance\"");
+        if (!nameIsFree(parent, name->value.text, name->line)) return;
+        if (parent && depthOf(parent) + 1 > kMaxObjectDepth)
+            return problem(o.line, parent->path(), "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
 
         Object* obj = makeObject(name->value.text, parent);
         applyCommon(o, *obj);
@@ -221,6 +253,10 @@ private:
             problems.insert(problems.end(), nested.begin(), nested.end());
             return;
         }
+        if (!nameIsFree(parent, name ? name->value.text : t->root->name, name ? name->line : instance.line)) return;
+        if ((parent ? depthOf(parent) : 0) + heightOf(*t->root) > kMaxObjectDepth)
+            return problem(instance.line, shownPath, "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                                                         " deep with this instance of template '" + file + "'");
         CopyMap map;
         std::shared_ptr<Object> copy = copyDetached(*t->root, parent, map);
         if (!parent) roots.push_back(copy);
@@ -302,6 +338,7 @@ private:
     bool isTemplate_;
     std::vector<PendingFields> pending_;
     std::unordered_map<const Component*, int> declared_;  // line of each component's declaration
+    std::unordered_map<const Object*, std::unordered_set<std::string>> siblingNames_;  // by parent
 };
 
 StagedScene::~StagedScene() {
@@ -309,7 +346,48 @@ StagedScene::~StagedScene() {
 }
 
 LevelLoader::LevelLoader(AssetStore& assets) : assets_(assets) {}
-LevelLoader::~LevelLoader() = default;
+// A template whose objects name it (a gun whose shot spawns another such gun) holds itself:
+// when the loader goes, the trees of the templates that nothing outside the loader holds any
+// longer are let go, so that such loops are freed too.
+LevelLoader::~LevelLoader() {
+    scenes_.clear();
+    std::unordered_map<const Template*, long> inside;  // holders among the templates' own objects
+    std::unordered_map<const Template*, std::vector<const Template*>> names;  // the templates each one names
+    auto note = [&](const Template* from, const TemplateRef& t) {
+        if (!t) return;
+        ++inside[t.get()];
+        names[from].push_back(t.get());
+    };
+    for (const auto& [file, entry] : templates_) {
+        const Template* t = entry->value.get();
+        if (!t->root) continue;
+        std::vector<const Object*> todo{t->root.get()};
+        while (!todo.empty()) {
+            const Object* o = todo.back();
+            todo.pop_back();
+            for (const auto& c : o->components())
+                for (const FieldInfo& f : c->kind()->fields) {
+                    if (f.type == FieldType::Template) note(t, *static_cast<const TemplateRef*>(f.at(*c)));
+                    if (f.type == FieldType::TemplateList)
+                        for (const auto& x : *static_cast<const std::vector<TemplateRef>*>(f.at(*c))) note(t, x);
+                }
+            for (const auto& child : o->children()) todo.push_back(child.get());
+        }
+    }
+    // Held from outside: more holders than this map and the templates' own objects.
+    std::unordered_set<const Template*> kept;
+    std::vector<const Template*> todo;
+    for (const auto& [file, entry] : templates_)
+        if (entry->value.use_count() > 1 + inside[entry->value.get()]) todo.push_back(entry->value.get());
+    while (!todo.empty()) {
+        const Template* t = todo.back();
+        todo.pop_back();
+        if (!kept.insert(t).second) continue;
+        for (const Template* n : names[t]) todo.push_back(n);
+    }
+    for (const auto& [file, entry] : templates_)
+        if (entry->value->root && !kept.count(entry->value.get())) entry->value->root->releaseTree();
+}
 
 std::string LevelLoader::shownName(const std::string& contentPath) const {
     return (assets_.root() / contentPath).generic_string();
@@ -333,7 +411,9 @@ StagedSceneRef LevelLoader::sceneFromText(const std::string& text, const std::st
 TemplateRef LevelLoader::templateFromText(const std::string& text, const std::string& name,
                                           std::vector<LevelProblem>& problems) {
     FileBuild build(*this, name, true);
+    ++loadingDepth_;
     build.read(text);
+    --loadingDepth_;
     if (!build.problems.empty()) {
         problems.insert(problems.end(), build.problems.begin(), build.problems.end());
         return nullptr;
@@ -345,17 +425,24 @@ TemplateRef LevelLoader::templateFromText(const std::string& text, const std::st
     return t;
 }
 
+bool LevelLoader::readFile(const std::string& file, const char* what, std::string& text,
+                           std::vector<LevelProblem>& problems) const {
+    std::string error;
+    if (assets_.read(file, what, text, error)) return true;
+    // Outside content/: named by the path as written; unreadable: by the file, with why.
+    if (error.rfind("cannot read", 0) == 0) {
+        auto why = error.find("': ");
+        problems.push_back({shownName(file), 0, "", "cannot read the file" + (why == std::string::npos ? "" : error.substr(why + 1))});
+    } else {
+        problems.push_back({file, 0, "", std::string(what) + " path is outside content/"});
+    }
+    return false;
+}
+
 StagedSceneRef LevelLoader::scene(const std::string& file, std::vector<LevelProblem>& problems) {
     if (auto it = scenes_.find(file); it != scenes_.end()) return it->second;
     std::string text;
-    if (!AssetStore::staysInside(file)) {
-        problems.push_back({file, 0, "", "scene path is outside content/"});
-        return nullptr;
-    }
-    if (!readTextFile(assets_.root() / file, text)) {
-        problems.push_back({shownName(file), 0, "", "cannot read the file"});
-        return nullptr;
-    }
+    if (!readFile(file, "scene", text, problems)) return nullptr;
     StagedSceneRef s = sceneFromText(text, shownName(file), problems);
     if (s) scenes_[file] = s;
     return s;
@@ -378,12 +465,13 @@ TemplateRef LevelLoader::templateFile(const std::string& file, std::vector<Level
     entry->value->name = file;
     templates_[file] = entry;
 
+    // Each template read while another is being read nests the reading one level deeper.
     std::string text;
-    if (!AssetStore::staysInside(file)) {
-        entry->problems.push_back({file, 0, "", "template path is outside content/"});
-    } else if (!readTextFile(assets_.root() / file, text)) {
-        entry->problems.push_back({shownName(file), 0, "", "cannot read the file"});
-    } else {
+    if (loadingDepth_ >= kMaxTemplateDepth) {
+        entry->problems.push_back({shownName(file), 0, "", "templates nest more than " + std::to_string(kMaxTemplateDepth) +
+                                                               " deep (each naming the next) when this one is reached"});
+    } else if (readFile(file, "template", text, entry->problems)) {
+        ++loadingDepth_;
         FileBuild build(*this, shownName(file), true);
         build.read(text);
         entry->problems = std::move(build.problems);
@@ -391,6 +479,7 @@ TemplateRef LevelLoader::templateFile(const std::string& file, std::vector<Level
             entry->value->root = std::move(build.roots.front());
             build.roots.clear();
         }
+        --loadingDepth_;
     }
     if (!entry->problems.empty()) {
         entry->state = TemplateEntry::State::Failed;
@@ -405,8 +494,9 @@ std::vector<LevelProblem> LevelLoader::check(const std::filesystem::path& file) 
     std::vector<LevelProblem> problems;
     std::string text;
     std::string shown = file.generic_string();
-    if (!readTextFile(file, text)) {
-        problems.push_back({shown, 0, "", "cannot read the file"});
+    std::string why;
+    if (!readTextFile(file, text, why)) {
+        problems.push_back({shown, 0, "", "cannot read the file: " + why});
         return problems;
     }
     // A template file has "object" at its top; anything else is read as a scene.

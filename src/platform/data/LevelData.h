@@ -38,6 +38,9 @@ struct StagedScene {
 };
 using StagedSceneRef = std::shared_ptr<const StagedScene>;
 
+// Templates read while reading another one, each inside the one before (docs/limits.md).
+constexpr int kMaxTemplateDepth = 16;
+
 class LevelLoader {
 public:
     explicit LevelLoader(AssetStore& assets);
@@ -63,8 +66,11 @@ private:
     struct TemplateEntry;
 
     std::string shownName(const std::string& contentPath) const;
+    // Reads a file under the content folder; false with a problem at line 0 of it.
+    bool readFile(const std::string& file, const char* what, std::string& text, std::vector<LevelProblem>& problems) const;
 
     AssetStore& assets_;
+    int loadingDepth_ = 0;  // templates being read, each inside the one before
     std::map<std::string, std::shared_ptr<TemplateEntry>> templates_;
     std::map<std::string, StagedSceneRef> scenes_;
 };

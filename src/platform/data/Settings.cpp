@@ -7,6 +7,7 @@
 
 #include "platform/base/TextFile.h"
 #include "platform/data/AssetStore.h"
+#include "platform/data/FieldValue.h"
 #include "platform/data/JsonText.h"
 
 namespace dustup {
@@ -27,9 +28,9 @@ public:
             if (!read(m)) problem(m.line, std::string("unknown key '") + m.key + "' in " + what);
     }
 
-    void number(const JsonMember& m, float& out, bool positive) {
-        if (!m.value.isNumber() || (positive && m.value.number <= 0))
-            return problem(m.line, m.key + ": expected a " + (positive ? "positive " : "") + "number");
+    void number(const JsonMember& m, float& out, double min, double max) {
+        if (!m.value.isNumber() || m.value.number <= 0) return problem(m.line, m.key + ": expected a positive number");
+        if (std::string e = numberWithin(m.value, min, max); !e.empty()) return problem(m.line, m.key + ": " + e);
         out = static_cast<float>(m.value.number);
     }
     void whole(const JsonMember& m, long long min, long long max, long long& out) {
@@ -58,9 +59,9 @@ private:
 bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<LevelProblem>& problems) {
     std::size_t before = problems.size();
     std::string shown = file.generic_string();
-    std::string text;
-    if (!readTextFile(file, text)) {
-        problems.push_back({shown, 0, "", "cannot read the file"});
+    std::string text, why;
+    if (!readTextFile(file, text, why)) {
+        problems.push_back({shown, 0, "", "cannot read the file: " + why});
         return false;
     }
     JsonValue doc;
@@ -78,21 +79,23 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
                 return true;
             }
             for (const JsonValue& v : m.value.items) {
-                if (!v.isString() || !AssetStore::staysInside(v.text))
+                if (!v.isString() || !AssetStore::staysInside(v.text)) {
                     r.problem(v.line, "scenes: expected a scene file path under content/");
-                else
+                } else {
                     settings.scenes.push_back(v.text);
+                    settings.sceneLines.push_back(v.line);
+                }
             }
         } else if (m.key == "stepLength") {
-            r.number(m, settings.world.stepLength, true);
+            r.number(m, settings.world.stepLength, kMinStepLength, kMaxStepLength);
         } else if (m.key == "headlessFrameTime") {
-            r.number(m, settings.world.headlessFrameTime, true);
+            r.number(m, settings.world.headlessFrameTime, kMinFrameTime, kMaxFrameTime);
         } else if (m.key == "seed") {
             long long seed = settings.world.seed;
             r.whole(m, 0, UINT32_MAX, seed);
             settings.world.seed = static_cast<std::uint32_t>(seed);
         } else if (m.key == "uiPixelScale") {
-            r.number(m, settings.world.uiPixelScale, true);
+            r.number(m, settings.world.uiPixelScale, kMinUiPixelScale, kMaxUiPixelScale);
         } else if (m.key == "isIOS") {
             r.flag(m, settings.world.isIOS);
         } else if (m.key == "screen") {
@@ -122,8 +125,25 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
     });
     if (!doc.get("scenes")) r.problem(doc.line, "missing \"scenes\"");
     if (problems.size() != before) return false;
+    settings.file = shown;
     out = std::move(settings);
     return true;
+}
+
+bool loadSceneList(const Settings& settings, LevelLoader& levels, std::vector<LevelProblem>& problems) {
+    bool ok = true;
+    for (std::size_t i = 0; i < settings.scenes.size(); ++i) {
+        std::vector<LevelProblem> found;
+        if (levels.scene(settings.scenes[i], found)) continue;
+        ok = false;
+        // A file that is not there is the settings' problem; a broken one is its own.
+        int line = i < settings.sceneLines.size() ? settings.sceneLines[i] : 0;
+        std::string shown = (levels.assets().root() / settings.scenes[i]).generic_string();
+        for (auto& p : found)
+            if (p.line == 0 && (p.file == shown || p.file == settings.scenes[i])) p = {settings.file, line, "", "scenes: '" + settings.scenes[i] + "': " + p.message};
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+    return ok;
 }
 
 }  // namespace dustup

@@ -19,8 +19,16 @@ struct ServiceSettings {
     bool signedIn = true;  // the local game-services client's answer to every sign-in
 };
 
+// What settings may give (docs/limits.md): seconds of a physics step, of a headless frame (a
+// frame never counts for more than Time::kMaxFrameTime), and interface pixels per sprite pixel.
+constexpr double kMinStepLength = 0.001, kMaxStepLength = 0.1;
+constexpr double kMinFrameTime = 0.001, kMaxFrameTime = 1.0 / 3.0;
+constexpr double kMinUiPixelScale = 0.1, kMaxUiPixelScale = 100;
+
 struct Settings {
+    std::string file;                 // as read, for messages
     std::vector<std::string> scenes;  // scene files by build index, under the content folder
+    std::vector<int> sceneLines;      // where each is named
     WorldSettings world;
     ServiceSettings services;
     LocalAdsSettings localAds;
@@ -29,5 +37,9 @@ struct Settings {
 // Reads a settings file; keys left out keep their defaults. On problems returns false and
 // reports each one as file:line.
 bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<LevelProblem>& problems);
+
+// Reads every scene of the list; false with their problems when one does not load. A scene
+// file that cannot be read is reported at the line of the settings that names it.
+bool loadSceneList(const Settings& settings, LevelLoader& levels, std::vector<LevelProblem>& problems);
 
 }  // namespace dustup

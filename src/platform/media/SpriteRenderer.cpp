@@ -19,7 +19,7 @@ DUSTUP_KIND(SpriteRenderer) {
         .field("flipY", &SpriteRenderer::flipY)
         .field("sortingLayer", &SpriteRenderer::sortingLayer)
         .field("sortingOrder", &SpriteRenderer::sortingOrder)
-        .field("tileSize", &SpriteRenderer::tileSize)
+        .field("tileSize", &SpriteRenderer::tileSize).range(0, 1000)
         .enumField("tileLayout", &SpriteRenderer::tileLayout, {"Repeat", "Scatter", "Run"});
 }
 

@@ -43,6 +43,9 @@ Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 std::unique_ptr<WorldPart> makePhysics(World& world) { return std::make_unique<Physics>(world); }
 [[maybe_unused]] const bool joined = addWorldPart(&makePhysics);
 
+// Half-widths and radii of shapes, world units.
+constexpr float kMinExtent = 0.005f, kMaxExtent = 1e5f;
+
 b2BodyType toBox2d(BodyType t) {
     switch (t) {
         case BodyType::Kinematic: return b2_kinematicBody;
@@ -171,14 +174,18 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         b2PolygonShape box;
         b2CircleShape circle;
         b2FixtureDef def;
+        // Shapes are kept within sizes that Box2D's float sums handle (NaN falls to the least).
+        auto extent = [](float e) { return std::clamp(std::isnan(e) ? 0.0f : e, kMinExtent, kMaxExtent); };
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) centre = {};
+        if (!std::isfinite(angle)) angle = 0;
         if (auto* bc = dynamic_cast<BoxCollider*>(&c)) {
-            float hx = std::max(0.005f, std::fabs(bc->size.x * scale.x) * 0.5f);
-            float hy = std::max(0.005f, std::fabs(bc->size.y * scale.y) * 0.5f);
+            float hx = extent(std::fabs(bc->size.x * scale.x) * 0.5f);
+            float hy = extent(std::fabs(bc->size.y * scale.y) * 0.5f);
             box.SetAsBox(hx, hy, b2Vec2(centre.x, centre.y), angle);
             def.shape = &box;
         } else if (auto* cc = dynamic_cast<CircleCollider*>(&c)) {
             circle.m_p.Set(centre.x, centre.y);
-            circle.m_radius = std::max(0.005f, cc->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+            circle.m_radius = extent(cc->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
             def.shape = &circle;
         } else {
             return;
@@ -214,6 +221,8 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             area += fm.mass;
         }
         md.I = area > 0 ? md.I / area * md.mass : 0.5f * md.mass * 0.25f;
+        if (!std::isfinite(md.mass) || md.mass <= 0) md.mass = 1;
+        if (!std::isfinite(md.I) || md.I <= 0) md.I = 0.5f * md.mass * 0.25f;
         md.center.SetZero();
         pb.body->SetMassData(&md);
     }
@@ -406,10 +415,10 @@ void Physics::colliderEnabledChanged(Collider& c) {
 
 DUSTUP_KIND(Rigidbody) {
     kind.enumField("bodyType", &Rigidbody::bodyType, {"Dynamic", "Kinematic", "Static"})
-        .field("mass", &Rigidbody::mass)
+        .field("mass", &Rigidbody::mass).range(0.001, 1e6)
         .field("gravityScale", &Rigidbody::gravityScale)
-        .field("linearDrag", &Rigidbody::linearDrag)
-        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("linearDrag", &Rigidbody::linearDrag).range(0, 1e6)
+        .field("angularDrag", &Rigidbody::angularDrag).range(0, 1e6)
         .field("freezeRotation", &Rigidbody::freezeRotation);
 }
 
@@ -459,13 +468,13 @@ Vec3 Rigidbody::position() const { return transform().position(); }
 // ---- Colliders ----
 
 DUSTUP_KIND(BoxCollider) {
-    kind.field("isTrigger", &BoxCollider::isTrigger).field("offset", &BoxCollider::offset).field("size", &BoxCollider::size);
+    kind.field("isTrigger", &BoxCollider::isTrigger).field("offset", &BoxCollider::offset).field("size", &BoxCollider::size).range(0, 1e4);
 }
 
 DUSTUP_KIND(CircleCollider) {
     kind.field("isTrigger", &CircleCollider::isTrigger)
         .field("offset", &CircleCollider::offset)
-        .field("radius", &CircleCollider::radius);
+        .field("radius", &CircleCollider::radius).range(0, 1e4);
 }
 
 void Collider::onEnabledChanged() { world().physics().colliderEnabledChanged(*this); }
