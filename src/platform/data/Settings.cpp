@@ -57,13 +57,17 @@ private:
 }  // namespace
 
 bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<LevelProblem>& problems) {
-    std::size_t before = problems.size();
     std::string shown = file.generic_string();
     std::string text, why;
     if (!readTextFile(file, text, why)) {
         problems.push_back({shown, 0, "", "cannot read the file: " + why});
         return false;
     }
+    return readSettings(text, shown, out, problems);
+}
+
+bool readSettings(const std::string& text, const std::string& shown, Settings& out, std::vector<LevelProblem>& problems) {
+    std::size_t before = problems.size();
     JsonValue doc;
     JsonError error;
     if (!parseJson(text, doc, error)) {
