@@ -1,6 +1,7 @@
 #include "game/CurrencyManager.h"
 
 #include "game/Singleton.h"
+#include "platform/base/Math.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {
@@ -14,13 +15,13 @@ DUSTUP_KIND(CurrencyManager) {
 
 void CurrencyManager::onCreate() { registerIfAbsent(instance, *this); }
 
-void CurrencyManager::AddCoins(int amount) { currentCoins += amount; }
+void CurrencyManager::AddCoins(int amount) { currentCoins = saturatingAdd(currentCoins, amount); }
 
 void CurrencyManager::ReduceCoins(int amount) {
-    currentCoins -= amount;
+    currentCoins = saturatingAdd(currentCoins, amount == INT_MIN ? INT_MAX : -amount);
     if (currentCoins < 0) currentCoins = 0;
 }
 
-void CurrencyManager::EnemiesKilled() { enemiesKilled += 1; }
+void CurrencyManager::EnemiesKilled() { enemiesKilled = saturatingAdd(enemiesKilled, 1); }
 
 }  // namespace dustup

@@ -20,7 +20,7 @@ void ChestCoins::onCollisionBegin(const Collision& collision) {
     if (!collision.object().compareTag("Player") || coinsCollected) return;
     coinsCollected = true;
     AudioManager::instance->coinCollectedAudio->play();
-    CurrencyManager::instance->currentCoins += coins;
+    CurrencyManager::instance->AddCoins(coins);
     sr->sprite = emptyChest->sprite;
 }
 

@@ -12,7 +12,7 @@ DUSTUP_KIND(CoinPickup) { kind.field("coins", &CoinPickup::coins); }
 void CoinPickup::onTriggerBegin(Collider& other) {
     if (!other.object().compareTag("Player")) return;
     AudioManager::instance->coinCollectedAudio->play();
-    CurrencyManager::instance->currentCoins += coins;
+    CurrencyManager::instance->AddCoins(coins);
     world().destroy(object());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/AudioManager.h"
 #include "game/CarryForwardInfo.h"
 #include "game/CurrencyManager.h"
@@ -52,6 +54,23 @@ TEST(CurrencyManager, AddCoinsHasNoBoundOrSignCheck) {
     EXPECT_EQ(c.currentCoins, -3);
     c.AddCoins(10);
     EXPECT_EQ(c.currentCoins, 7);
+}
+
+TEST(CurrencyManager, CountersThatLevelDataStartsAtTheEndsOfIntHoldThere) {
+    test::Harness h;
+    CurrencyManager& c = purse(h, "Currency", INT_MAX, INT_MAX);
+    c.AddCoins(5);
+    c.EnemiesKilled();
+    EXPECT_EQ(c.currentCoins, INT_MAX);
+    EXPECT_EQ(c.enemiesKilled, INT_MAX);
+    c.currentCoins = INT_MIN + 1;
+    c.AddCoins(-5);
+    EXPECT_EQ(c.currentCoins, INT_MIN);
+    c.ReduceCoins(INT_MIN);
+    EXPECT_EQ(c.currentCoins, 0) << "taking away INT_MIN adds all there is room for";
+    c.currentCoins = 7;
+    c.ReduceCoins(INT_MIN);
+    EXPECT_EQ(c.currentCoins, INT_MAX);
 }
 
 TEST(CurrencyManager, KillCountOperationIsReachableByName) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,6 +42,20 @@ bool writeAll(int fd, const std::string& text) {
 fs::path userDataDirectory() { return userDirectory("XDG_DATA_HOME", ".local/share"); }
 
 fs::path userConfigDirectory() { return userDirectory("XDG_CONFIG_HOME", ".config"); }
+
+void removeStrayTemporaries(const fs::path& path) {
+    const std::string prefix = "." + path.filename().string() + ".";
+    const std::size_t length = prefix.size() + 6;  // mkstemp's XXXXXX
+    std::error_code ec;
+    auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code e;
+        if (!it->is_regular_file(e) || now - it->last_write_time(e) < std::chrono::minutes(1) || e) continue;
+        fs::remove(it->path(), e);
+    }
+}
 
 fs::path setAside(const fs::path& path, std::error_code& ec) {
     for (int n = 1; n < 1000; ++n) {

@@ -19,6 +19,11 @@ std::filesystem::path userConfigDirectory();
 // Empty on success, otherwise what went wrong.
 std::string writeDurably(const std::filesystem::path& path, const std::string& text);
 
+// Removes the temporary files of `path` that writes cut short by a crash left behind (named as
+// writeDurably names them), once they are a minute old: a younger one may be the write in
+// progress of another running game.
+void removeStrayTemporaries(const std::filesystem::path& path);
+
 // Moves a bad file out of the way under the first free name "<file>.corrupt", "<file>.corrupt.2",
 // ... so that an earlier bad file is never replaced either. Empty on failure.
 std::filesystem::path setAside(const std::filesystem::path& path, std::error_code& ec);

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 // Vector and rotation maths for a game on the x-y plane viewed along +z.
 #include <cmath>
 
@@ -79,5 +80,11 @@ Quat slerp(Quat a, Quat b, float t);
 // Turns `from` toward `to` by at most `maxDegrees`.
 Quat rotateTowards(Quat from, Quat to, float maxDegrees);
 float angleBetween(Quat a, Quat b);
+
+// a + b held at the ends of int's range, for counters that level data may start anywhere.
+constexpr int saturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
 
 }  // namespace dustup

@@ -1,6 +1,8 @@
 #include "platform/services/LocalGameServices.h"
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "platform/base/DurableFile.h"
 #include "platform/base/Logger.h"
+#include "platform/base/TextFile.h"
 #include "platform/core/World.h"
 
 namespace dustup {
@@ -46,20 +49,8 @@ ReadResult readJson(const fs::path& path) {
         r.problem = ec.message();
         return r;
     }
-    if (status.type() != fs::file_type::regular) {
-        r.problem = "not a regular file";
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.problem = std::strerror(errno);
-        return r;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        r.problem = "read error";
-        return r;
-    }
+    std::string text;
+    if (!readTextFile(path, text, r.problem)) return r;  // at most kMaxTextFileBytes, regular files only
     r.data = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (r.data.is_discarded()) {
         r.problem = "not valid JSON";
@@ -67,6 +58,17 @@ ReadResult readJson(const fs::path& path) {
     }
     r.ok = true;
     return r;
+}
+
+// Orders are handed out counting up; should they ever reach the top of their range, every
+// entry is numbered afresh from 1 in its order, so that the next one is still the newest.
+void renumber(std::map<std::string, std::vector<ScoreEntry>>& boards, std::uint64_t& last) {
+    std::vector<ScoreEntry*> all;
+    for (auto& [id, list] : boards)
+        for (ScoreEntry& e : list) all.push_back(&e);
+    std::sort(all.begin(), all.end(), [](const ScoreEntry* a, const ScoreEntry* b) { return a->order < b->order; });
+    last = 0;
+    for (ScoreEntry* e : all) e->order = ++last;
 }
 
 }  // namespace
@@ -113,6 +115,7 @@ void LocalGameServices::open(Store& store, Take take) {
         report("no user data directory (neither XDG_DATA_HOME nor HOME is set); nothing is kept");
         return;
     }
+    removeStrayTemporaries(store.path);
     ReadResult r = readJson(store.path);
     if (r.missing) return;
     if (r.ok && take(r.data)) return;
@@ -189,6 +192,7 @@ void LocalGameServices::reportScore(const std::string& leaderboardId, std::int64
         report("score not reported: no leaderboard identifier");
     } else {
         openScores();
+        if (lastOrder_ == std::numeric_limits<std::uint64_t>::max()) renumber(boards_, lastOrder_);
         auto& board = boards_[leaderboardId];
         ScoreEntry entry{score, ++lastOrder_, static_cast<std::int64_t>(std::time(nullptr))};
         board.insert(std::upper_bound(board.begin(), board.end(), entry, betterFirst), entry);
@@ -200,7 +204,7 @@ void LocalGameServices::reportScore(const std::string& leaderboardId, std::int64
             json& out = all[id] = json::array();
             for (const ScoreEntry& e : list) out.push_back({{"score", e.score}, {"order", e.order}, {"reportedAt", e.reportedAt}});
         }
-        ok = save(scores_, file.dump(2) + "\n");
+        ok = save(scores_, file.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
         if (ok) note("score " + std::to_string(score) + " reported to " + leaderboardId);
     }
     if (done) done(ok);
@@ -222,7 +226,7 @@ void LocalGameServices::reportProgress(const std::string& achievementId, double 
         json file;
         json& all = file["achievements"] = json::object();
         for (const auto& [id, p] : progress_) all[id] = {{"percent", p}};
-        ok = save(achievements_, file.dump(2) + "\n");
+        ok = save(achievements_, file.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
         if (ok) note("achievement " + achievementId + " at " + std::to_string(kept) + " %");
     }
     if (done) done(ok);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -322,4 +324,29 @@ TEST_F(LocalGameServicesTest, BadAchievementsFileIsSetAsideToo) {
     EXPECT_TRUE(fs::exists(dir / "achievements.json.corrupt"));
     json fresh = json::parse(readFile(dir / "achievements.json"));
     EXPECT_EQ(fresh["achievements"]["hunter"]["percent"], 100.0);
+}
+
+TEST_F(LocalGameServicesTest, StrayTemporaryFilesOfAnEarlierCrashAreRemovedAtTheFirstUse) {
+    writeFile(dir / ".leaderboards.json.Old123", "{\"leaderboards\": {\"kills\": [{\"sc");
+    writeFile(dir / ".leaderboards.json.New456", "{\"leaderboards\": {");  // another game's write in progress
+    writeFile(dir / ".leaderboards.json.notmine", "kept: not a name this client gives");
+    fs::last_write_time(dir / ".leaderboards.json.Old123", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(dir / ".leaderboards.json.notmine", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    auto c = signedIn();
+    ASSERT_TRUE(score(*c, "kills", 3));
+    EXPECT_FALSE(fs::exists(dir / ".leaderboards.json.Old123"));
+    EXPECT_TRUE(fs::exists(dir / ".leaderboards.json.New456"));
+    EXPECT_TRUE(fs::exists(dir / ".leaderboards.json.notmine"));
+}
+
+TEST_F(LocalGameServicesTest, AnOrderCounterAtTheTopOfItsRangeStartsAgainInOrder) {
+    const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    writeFile(dir / "leaderboards.json",
+              json{{"leaderboards", {{"kills", {{{"score", 5}, {"order", top}}, {{"score", 5}, {"order", top - 1}}}}}}}.dump());
+    auto c = signedIn();
+    ASSERT_TRUE(score(*c, "kills", 5));
+    json file = scoresJson();
+    std::vector<std::uint64_t> orders;
+    for (const auto& e : file["leaderboards"]["kills"]) orders.push_back(e["order"].get<std::uint64_t>());
+    EXPECT_EQ(orders, (std::vector<std::uint64_t>{3, 2, 1})) << "the newest of equal scores stays first";
 }
