@@ -152,6 +152,7 @@ private:
             }
             if (at_ < s_.size() && s_[at_] == '}') {
                 ++at_;
+                v.members.shrink_to_fit();  // no room to spare: the parsed form stays near the text's size
                 return uniqueKeys(v);
             }
             return stop("expected ',' or '}'");
@@ -191,6 +192,7 @@ private:
             }
             if (at_ < s_.size() && s_[at_] == ']') {
                 ++at_;
+                v.items.shrink_to_fit();
                 return true;
             }
             return stop("expected ',' or ']'");

@@ -51,7 +51,7 @@ struct JsonError {
 
 // What a document may hold (docs/limits.md): deeper nesting or more values is refused.
 constexpr int kJsonMaxDepth = 64;
-constexpr std::size_t kJsonMaxValues = 200000;
+constexpr std::size_t kJsonMaxValues = 50000;
 
 // Parses a whole text; on failure returns false and says where and why. Numbers must be
 // finite doubles; strings must be valid UTF-8 (escapes included).

@@ -34,6 +34,8 @@ namespace {
 
 // Objects of one tree, template instances included (docs/limits.md).
 constexpr int kMaxObjectDepth = 64;
+// Problems told per file; a file with any loads nothing, so the first ones are enough.
+constexpr std::size_t kMaxProblems = 100;
 
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
                                    "components", "children", "instance", "overrides"};
@@ -71,6 +73,8 @@ public:
         }
         writeFields();
         checkRequired();
+        if (ownProblems_ > kMaxProblems)
+            problems.push_back({file_, 0, "", "and " + std::to_string(ownProblems_ - kMaxProblems) + " more problems"});
         if (!problems.empty()) release();
     }
 
@@ -110,8 +114,9 @@ private:
         Component* component;
         const JsonValue* fields;
     };
+    // The first kMaxProblems of the file are told; the rest are counted.
     void problem(int line, const std::string& path, std::string message) {
-        problems.push_back({file_, line, path, std::move(message)});
+        if (ownProblems_++ < kMaxProblems) problems.push_back({file_, line, path, std::move(message)});
     }
 
     static std::string pathOf(const Object* parent, const std::string& name) {
@@ -336,6 +341,7 @@ private:
     LevelLoader& loader_;
     std::string file_;
     bool isTemplate_;
+    std::size_t ownProblems_ = 0;
     std::vector<PendingFields> pending_;
     std::unordered_map<const Component*, int> declared_;  // line of each component's declaration
     std::unordered_map<const Object*, std::unordered_set<std::string>> siblingNames_;  // by parent
@@ -500,9 +506,12 @@ std::vector<LevelProblem> LevelLoader::check(const std::filesystem::path& file) 
         return problems;
     }
     // A template file has "object" at its top; anything else is read as a scene.
-    JsonValue doc;
-    JsonError error;
-    bool isTemplate = parseJson(text, doc, error) && doc.isObject() && doc.get("object") && !doc.get("objects");
+    bool isTemplate = false;
+    {
+        JsonValue doc;  // let go before the file is read again below
+        JsonError error;
+        isTemplate = parseJson(text, doc, error) && doc.isObject() && doc.get("object") && !doc.get("objects");
+    }
     if (isTemplate)
         templateFromText(text, shown, problems);
     else

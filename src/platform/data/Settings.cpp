@@ -18,7 +18,13 @@ class SettingsReader {
 public:
     SettingsReader(std::string file, std::vector<LevelProblem>& problems) : file_(std::move(file)), problems_(problems) {}
 
-    void problem(int line, std::string message) { problems_.push_back({file_, line, "", std::move(message)}); }
+    // The first hundred are told, the rest counted (see finish()).
+    void problem(int line, std::string message) {
+        if (told_++ < kMaxTold) problems_.push_back({file_, line, "", std::move(message)});
+    }
+    void finish() {
+        if (told_ > kMaxTold) problems_.push_back({file_, 0, "", "and " + std::to_string(told_ - kMaxTold) + " more problems"});
+    }
 
     // Every member of `obj` must be one of the keys read from it.
     template <class Read>
@@ -50,8 +56,10 @@ public:
     }
 
 private:
+    static constexpr std::size_t kMaxTold = 100;
     std::string file_;
     std::vector<LevelProblem>& problems_;
+    std::size_t told_ = 0;
 };
 
 }  // namespace
@@ -128,6 +136,7 @@ bool readSettings(const std::string& text, const std::string& shown, Settings& o
         return true;
     });
     if (!doc.get("scenes")) r.problem(doc.line, "missing \"scenes\"");
+    r.finish();
     if (problems.size() != before) return false;
     settings.file = shown;
     out = std::move(settings);

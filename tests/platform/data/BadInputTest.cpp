@@ -88,15 +88,15 @@ TEST(JsonLimits, NumbersDepthAndSizeAreBounded) {
     std::string many = "[0";
     for (std::size_t i = 1; i < kJsonMaxValues - 1; ++i) many += ",0";
     EXPECT_EQ(parseProblem(many + "]"), "");
-    EXPECT_EQ(parseProblem(many + ",0]"), "1: malformed JSON: more than 200000 values");
+    EXPECT_EQ(parseProblem(many + ",0]"), "1: malformed JSON: more than 50000 values");
 }
 
 TEST(JsonLimits, ARepeatedKeyAmongManyIsFoundQuicklyAtItsLine) {
     std::string text = "{\n";
-    for (int i = 0; i < 60000; ++i) text += "\"k" + std::to_string(i) + "\": 0,\n";
+    for (int i = 0; i < 40000; ++i) text += "\"k" + std::to_string(i) + "\": 0,\n";
     text += "\"k17\": 1}";
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(parseProblem(text), "60002: malformed JSON: the key 'k17' appears twice");
+    EXPECT_EQ(parseProblem(text), "40002: malformed JSON: the key 'k17' appears twice");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
