@@ -296,6 +296,13 @@ void Renderer::drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, f
     const Sprite& sprite = *r.sprite;
     float areaW = r.tileSize.x * sx * ppu, areaH = r.tileSize.y * sy * ppu;
     float left = centre.x - areaW * 0.5f, top = centre.y - areaH * 0.5f;
+    // An area of more tiles than a screen could show is drawn as one stretched sprite.
+    constexpr float kMaxTiles = 1 << 16;
+    if (!(tileW >= 1 && tileH >= 1 && (areaW / tileW) * (areaH / tileH) <= kMaxTiles)) {
+        SDL_FRect all{left, top, areaW, areaH};
+        SDL_RenderCopyF(target_, t, nullptr, &all);
+        return;
+    }
     const std::vector<SDL_Texture*>* frames = nullptr;
     if (r.tileLayout != TileLayout::Repeat && r.flashUntil <= clock_) frames = &fileFrames(r.sprite);
     int columns = static_cast<int>(std::ceil(areaW / tileW - 0.01f)), rows = static_cast<int>(std::ceil(areaH / tileH - 0.01f));
