@@ -19,6 +19,10 @@ using nlohmann::json;
 
 namespace {
 
+// JSON as printed: text that is not UTF-8 (a component may hold any bytes) is shown replaced,
+// never thrown over.
+std::string shown(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
 constexpr int kTapFinger = 9;  // a finger of its own, so taps leave held fingers alone
 
 // Values written by a scenario name the objects of the running scene.
@@ -95,7 +99,7 @@ int ScenarioRunner::contentBroken(const std::vector<LevelProblem>& problems) {
     return 2;
 }
 
-void ScenarioRunner::print(const json& record) { out_ << record.dump() << "\n"; }
+void ScenarioRunner::print(const json& record) { out_ << shown(record) << "\n"; }
 
 int ScenarioRunner::runFrames(int count) {
     for (int i = 0; i < count && !stopped_; ++i) {
@@ -390,7 +394,7 @@ int ScenarioRunner::handle(const ObserveStep& s) {
     print(line);
     if (ok) return 0;
     return failed(step_->line, "expectation failed: " + (s.expect.name ? *s.expect.name + ": " : "") +
-                                   s.what.written.dump() + " is " + r.value.dump() + ", expected " + expected.dump());
+                                   shown(s.what.written) + " is " + shown(r.value) + ", expected " + shown(expected));
 }
 
 // One that names an object ends with that object, so a scene load ends it.
@@ -423,8 +427,8 @@ int ScenarioRunner::checkWatch(const Watch& w, bool report) {
     print(line);
     if (ok) return 0;
     return failed(w.step->line, "expectation failed at frame " + std::to_string(frame()) + ": " +
-                                    (e.name ? *e.name + ": " : "") + what.written.dump() + " is " + r.value.dump() +
-                                    ", expected " + e.value->dump());
+                                    (e.name ? *e.name + ": " : "") + shown(what.written) + " is " + shown(r.value) +
+                                    ", expected " + shown(*e.value));
 }
 
 }  // namespace dustup

@@ -1,11 +1,16 @@
 #include "tools/ScenarioScript.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <tuple>
 #include <set>
 
 #include "platform/base/TextFile.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
+#include "platform/data/FieldValue.h"
 #include "platform/data/Settings.h"
 #include "platform/services/LocalAdsService.h"
 
@@ -39,6 +44,15 @@ void ScenarioSettings::applyTo(Settings& s) const {
 
 namespace {
 
+// What a scenario may ask for (docs/limits.md).
+constexpr int kMaxStepFrames = 10000000;  // in one frames step: over two days at 0.02 s
+constexpr int kMaxStepSeconds = 200000;   // in one seconds, walkTo or shootAt step
+constexpr int kMaxFinger = 1000;
+constexpr int kMaxScreenSide = 16384;
+constexpr int kMaxSceneIndex = 1000000;
+
+std::string got(const JsonValue& v) { return ", got " + numberText(v.number); }
+
 bool isScenarioKey(std::string_view key) {
     for (std::string_view k : {"start", "seed", "frameTime", "stepLength", "screen", "signedIn", "ads", "steps"})
         if (key == k) return true;
@@ -62,23 +76,36 @@ private:
     };
     static const StepSyntax kSteps[];
 
-    // Values. Optional numbers of another kind keep their defaults.
+    // Values. Optional numbers of another kind keep their defaults; numbers out of their range
+    // are problems (docs/limits.md), so that nothing past them reaches a cast or a clock.
     void problem(int line, std::string message) { problems_.push_back({file_, line, "", std::move(message)}); }
     static std::optional<std::string> text(const JsonValue* v) {
         return v && v->isString() ? std::optional<std::string>(v->text) : std::nullopt;
     }
-    static std::optional<double> numberAt(const JsonValue& target, const char* key) {
+    std::optional<double> numberAt(const JsonValue& target, const char* key, double min, double max, bool whole = false) {
         const JsonValue* v = target.get(key);
-        return v && v->isNumber() ? std::optional<double>(v->number) : std::nullopt;
+        if (!v || !v->isNumber()) return std::nullopt;
+        if ((whole && !v->integral) || !(v->number >= min && v->number <= max)) {
+            problem(v->line, std::string(key) + ": expected a " + (whole ? "whole number" : "number") + " from " +
+                                 numberText(min) + " to " + numberText(max) + got(*v));
+            return std::nullopt;
+        }
+        return v->number;
     }
-    static float number(const JsonValue& target, const char* key, float fallback) {
-        return static_cast<float>(numberAt(target, key).value_or(fallback));
+    float number(const JsonValue& target, const char* key, float fallback, double min, double max) {
+        return static_cast<float>(numberAt(target, key, min, max).value_or(fallback));
     }
-    static int finger(const JsonValue& target) { return static_cast<int>(numberAt(target, "finger").value_or(0)); }
-    static std::optional<Vec2> point(const JsonValue* p) {
+    int finger(const JsonValue& target) { return static_cast<int>(numberAt(target, "finger", 0, kMaxFinger, true).value_or(0)); }
+    // [x, y], each within the level-data number limit.
+    std::optional<Vec2> point(const JsonValue* p) {
         if (!p || !p->isArray() || p->items.size() != 2 || !p->items[0].isNumber() || !p->items[1].isNumber())
             return std::nullopt;
-        return Vec2{static_cast<float>(p->items[0].number), static_cast<float>(p->items[1].number)};
+        float xy[2];
+        if (std::string e = numbersWithin(*p, 2, 2, -kLevelNumberLimit, kLevelNumberLimit, "[x, y]", xy); !e.empty()) {
+            problem(p->line, e);
+            return std::nullopt;
+        }
+        return Vec2{xy[0], xy[1]};
     }
     std::optional<std::string> objectPath(const JsonValue* v, int line);
     std::optional<ComponentTarget> componentTarget(const JsonValue& v);
@@ -209,17 +236,31 @@ ScenarioScript ScriptReader::script(const JsonValue& doc) {
 void ScriptReader::readStart(const JsonValue& doc, ScenarioScript& s) {
     const JsonValue* start = doc.get("start");
     if (start && start->isString()) s.startFile = start->text;
-    else if (start && start->isNumber() && start->integral) s.startIndex = static_cast<int>(start->number);
+    else if (start && start->isNumber() && start->integral && std::fabs(start->number) <= kMaxSceneIndex)
+        s.startIndex = static_cast<int>(start->number);
     else problem(start ? start->line : doc.line, "\"start\" must be a build index or a scene file");
 }
 
 void ScriptReader::readSettings(const JsonValue& doc, ScenarioSettings& s) {
-    if (auto v = numberAt(doc, "seed")) s.seed = static_cast<std::uint32_t>(*v);
-    if (auto v = numberAt(doc, "frameTime")) s.frameTime = static_cast<float>(*v);
-    if (auto v = numberAt(doc, "stepLength")) s.stepLength = static_cast<float>(*v);
-    if (const JsonValue* v = doc.get("signedIn"); v && v->isBool()) s.signedIn = v->boolean;
-    if (const JsonValue* v = doc.get("screen"); v && v->isArray() && v->items.size() == 2)
-        s.screen = {static_cast<int>(v->items[0].number), static_cast<int>(v->items[1].number)};
+    // The same ranges as the settings file's own keys.
+    if (auto v = numberAt(doc, "seed", 0, UINT32_MAX, true)) s.seed = static_cast<std::uint32_t>(*v);
+    for (auto [key, out, min, max] : {std::tuple{"frameTime", &s.frameTime, kMinFrameTime, kMaxFrameTime},
+                                      std::tuple{"stepLength", &s.stepLength, kMinStepLength, kMaxStepLength}}) {
+        const JsonValue* v = doc.get(key);
+        if (v && (!v->isNumber() || v->number <= 0)) problem(v->line, std::string(key) + ": expected a positive number");
+        else if (auto t = numberAt(doc, key, min, max)) *out = static_cast<float>(*t);
+    }
+    if (const JsonValue* v = doc.get("signedIn")) {
+        if (v->isBool()) s.signedIn = v->boolean;
+        else problem(v->line, "signedIn: expected true or false");
+    }
+    if (const JsonValue* v = doc.get("screen")) {
+        auto side = [](const JsonValue& x) { return x.isNumber() && x.integral && x.number >= 1 && x.number <= kMaxScreenSide; };
+        if (v->isArray() && v->items.size() == 2 && side(v->items[0]) && side(v->items[1]))
+            s.screen = {static_cast<int>(v->items[0].number), static_cast<int>(v->items[1].number)};
+        else
+            problem(v->line, "screen: expected [width, height], whole numbers of pixels from 1 to " + std::to_string(kMaxScreenSide));
+    }
     if (const JsonValue* v = doc.get("ads")) {
         // Checked here over default settings: what the block says does not depend on them.
         Settings scratch;
@@ -257,7 +298,17 @@ std::optional<StepAction> ScriptReader::frames(const JsonMember& action, const J
         problem(action.line, action.key + ": expected a count");
         return std::nullopt;
     }
-    if (action.key == "frames") return FramesStep{static_cast<int>(v.number)};
+    if (action.key == "frames") {
+        if (!v.integral || v.number > kMaxStepFrames) {
+            problem(action.line, "frames: expected a whole number from 0 to " + std::to_string(kMaxStepFrames) + got(v));
+            return std::nullopt;
+        }
+        return FramesStep{static_cast<int>(v.number)};
+    }
+    if (v.number > kMaxStepSeconds) {
+        problem(action.line, "seconds: expected a number from 0 to " + std::to_string(kMaxStepSeconds) + got(v));
+        return std::nullopt;
+    }
     return SecondsStep{v.number};
 }
 
@@ -295,7 +346,7 @@ std::optional<StepAction> ScriptReader::joystick(const JsonMember& action, const
     const JsonValue& v = action.value;
     auto path = objectPath(v.get("object"), action.line);
     if (!path) return std::nullopt;
-    return JoystickStep{*path, number(v, "horizontal", 0), number(v, "vertical", 0)};
+    return JoystickStep{*path, number(v, "horizontal", 0, -1, 1), number(v, "vertical", 0, -1, 1)};
 }
 
 std::optional<StepAction> ScriptReader::fingerDownOrMove(const JsonMember& action, const JsonValue&) {
@@ -335,7 +386,8 @@ std::optional<StepAction> ScriptReader::walkTo(const JsonMember& action, const J
     auto stickPath = objectPath(stick, action.line);
     auto walkerPath = objectPath(walker, action.line);
     if (!stickPath || !walkerPath) return std::nullopt;
-    return WalkToStep{*walkerPath, *stickPath, *target, number(v, "within", 0.25f), number(v, "seconds", 10), finger(v)};
+    return WalkToStep{*walkerPath, *stickPath, *target, number(v, "within", 0.25f, 0, kLevelNumberLimit),
+                      number(v, "seconds", 10, 0, kMaxStepSeconds), finger(v)};
 }
 
 std::optional<StepAction> ScriptReader::shootAt(const JsonMember& action, const JsonValue&) {
@@ -348,9 +400,9 @@ std::optional<StepAction> ScriptReader::shootAt(const JsonMember& action, const 
         return std::nullopt;
     }
     ShootAtStep s{text(path), text(tag).value_or(""), near.value_or(Vec2{})};
-    s.within = number(v, "within", 1e9f);
-    s.slack = number(v, "slack", 8);
-    s.seconds = number(v, "seconds", 10);
+    s.within = number(v, "within", 1e9f, 0, 1e9);
+    s.slack = number(v, "slack", 8, 0, kLevelNumberLimit);
+    s.seconds = number(v, "seconds", 10, 0, kMaxStepSeconds);
     s.finger = finger(v);
     return s;
 }
@@ -514,7 +566,7 @@ std::optional<Expectation> ScriptReader::expectation(const JsonValue& st) {
     Expectation e;
     bool ok = true;
     if (const JsonValue* v = st.get("expect")) e.value = toJson(*v);
-    e.tolerance = numberAt(st, "tolerance").value_or(kDefaultTolerance);
+    e.tolerance = numberAt(st, "tolerance", 0, 1e9).value_or(kDefaultTolerance);
     for (auto [key, slot] : {std::pair{"name", &e.name}, std::pair{"as", &e.keepAs}})
         if (const JsonValue* v = st.get(key)) {
             *slot = text(v);

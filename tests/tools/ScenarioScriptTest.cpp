@@ -70,6 +70,29 @@ TEST(ScenarioScript, ABrokenScenarioIsNamedWithItsLineBeforeAnythingRuns) {
     }
 }
 
+// Clocks, seeds, screens and counts past their ranges would stall the frame loop, run the
+// clock backwards or reach a cast: they are refused in the same way.
+TEST(ScenarioScript, NumbersPastTheirRangesAreNamedBeforeAnythingRuns) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"negative_frame_time.json", "negative_frame_time.json:3: frameTime: expected a positive number"},
+        {"zero_step.json", "zero_step.json:3: stepLength: expected a positive number"},
+        {"step_rounds_to_zero.json", "step_rounds_to_zero.json:3: stepLength: expected a number from 0.001 to 0.1, got 1e-300"},
+        {"seed_past_its_range.json",
+         "seed_past_its_range.json:3: seed: expected a whole number from 0 to 4294967295, got 4294967296"},
+        {"screen_negative.json",
+         "screen_negative.json:3: screen: expected [width, height], whole numbers of pixels from 1 to 16384"},
+        {"frames_past_int.json", "frames_past_int.json:4: frames: expected a whole number from 0 to 10000000, got 1e+300"},
+        {"finger_past_int.json", "finger_past_int.json:4: finger: expected a whole number from 0 to 1000, got 1e+300"},
+    };
+    for (const auto& [fixture, first] : cases) {
+        FixtureRun r = runFixture(fixture);
+        EXPECT_EQ(r.code, 2) << fixture;
+        ASSERT_FALSE(r.problems.empty()) << fixture;
+        EXPECT_EQ(r.problems.front(), first);
+        EXPECT_EQ(r.out, "") << fixture << ": nothing runs";
+    }
+}
+
 TEST(ScenarioScript, EveryProblemOfAScenarioIsReportedAtOnceInFileOrder) {
     FixtureRun r = runFixture("many_problems.json");
     EXPECT_EQ(r.code, 2);

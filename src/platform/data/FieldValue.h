@@ -36,6 +36,8 @@ constexpr double kLevelNumberLimit = 1e6;
 // "" when `v` is a number from `min` to `max`; otherwise the problem, as
 // "expected a number from MIN to MAX, got V".
 std::string numberWithin(const JsonValue& v, double min, double max);
+// A number as messages show it: whole numbers in full, others to nine digits.
+std::string numberText(double x);
 // The same for a list of `minCount` to `maxCount` numbers written as `shape` ("[x, y] or [x, y, z]"),
 // read into `out` when all are taken.
 std::string numbersWithin(const JsonValue& v, std::size_t minCount, std::size_t maxCount, double min, double max,
