@@ -14,7 +14,7 @@ seeds() {
     case $1 in
         LevelLoaderFuzz) find content/scenes content/templates tests/levels -type f -name '*.json' ;;
         SettingsFuzz) find content/settings.json tests/levels -type f -name 'settings*.json' ;;
-        ScenarioFuzz) find tests/scenarios tests/levels -type f -name '*.json' -path '*scenario*' ;;
+        ScenarioFuzz) find tests/scenarios tests/tools/broken_scenarios -type f -name '*.json' ;;
     esac
 }
 

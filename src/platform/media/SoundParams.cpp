@@ -28,6 +28,8 @@ bool noteFrequency(const std::string& name, float& hz) {
     return true;
 }
 
+constexpr float kMaxSoundSeconds = 60;
+
 bool readFloat(std::istringstream& in, float& v) { return static_cast<bool>(in >> v); }
 
 }  // namespace
@@ -114,6 +116,8 @@ bool parseSoundParams(const std::string& text, SoundParams& out, std::string& er
     if (p.tempo <= 0) return fail("tempo must be positive");
     if (p.volume > 1 || p.noise > 1 || p.duty > 1) return fail("volume, noise and duty lie within 0..1");
     if (p.duration() <= 0) return fail("the sound has no length");
+    // Sounds are synthesised whole when loaded: a longer one would take memory by the minute.
+    if (!(p.duration() <= kMaxSoundSeconds)) return fail("the sound lasts longer than 60 s");
     out = std::move(p);
     return true;
 }

@@ -126,6 +126,7 @@ std::string readProgress(const json& data, SavedProgress& p) {
 template <class T, class Take>
 std::string openKept(const fs::path& path, T& out, Take take) {
     if (path.empty()) return {};
+    removeStrayTemporaries(path);
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return {};
