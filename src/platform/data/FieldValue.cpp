@@ -12,6 +12,13 @@
 
 namespace dustup {
 
+std::string numberText(double x) {
+    char buf[32];
+    if (x == std::floor(x) && std::fabs(x) < 1e15) std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(x));
+    else std::snprintf(buf, sizeof buf, "%.9g", x);
+    return buf;
+}
+
 namespace {
 
 // An animation clip's frames per second.
@@ -26,21 +33,14 @@ const T& at(const FieldInfo& f, const Component& c) {
     return *static_cast<const T*>(f.at(c));
 }
 
-std::string shownNumber(double x) {
-    char buf[32];
-    if (x == std::floor(x) && std::fabs(x) < 1e15) std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(x));
-    else std::snprintf(buf, sizeof buf, "%.9g", x);
-    return buf;
-}
-
 // ", got 2.5": small values as written, others by what they are.
 std::string got(const JsonValue& v) {
-    if (v.isNumber()) return ", got " + shownNumber(v.number);
+    if (v.isNumber()) return ", got " + numberText(v.number);
     if (v.isString() && v.text.size() <= 40) return ", got \"" + v.text + "\"";
     return std::string(", got ") + v.describe();
 }
 
-std::string range(double min, double max) { return " from " + shownNumber(min) + " to " + shownNumber(max); }
+std::string range(double min, double max) { return " from " + numberText(min) + " to " + numberText(max); }
 
 // The numbers of a short list, each within [lo, hi]. "" when taken; otherwise the problem,
 // `shape` saying what was expected.
@@ -223,8 +223,6 @@ std::shared_ptr<AnimatorController> controllerFrom(const JsonValue& v, Component
 }
 
 }  // namespace
-
-std::string numberText(double x) { return shownNumber(x); }
 
 std::string numbersWithin(const JsonValue& v, std::size_t minCount, std::size_t maxCount, double min, double max,
                           const char* shape, float* out) {

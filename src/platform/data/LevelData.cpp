@@ -1,9 +1,9 @@
 #include "platform/data/LevelData.h"
 
-#include <fstream>
-#include <sstream>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -183,6 +183,16 @@ private:
     void buildObject(const JsonValue& o, Object* parent) {
         std::string at = parent ? parent->path() + "/" : "";
         if (!o.isObject()) return problem(o.line, parent ? parent->path() : "", std::string("expected an object, got ") + o.describe());
+        // Objects being built nest through the templates their instances read, too: the count
+        // runs across files, so that no chain of them can run the reader out of stack.
+        if (loader_.nesting_ >= kMaxObjectDepth)
+            return problem(o.line, parent ? parent->path() : "",
+                           "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep (templates read for their instances included)");
+        ++loader_.nesting_;
+        struct Leave {
+            int& nesting;
+            ~Leave() { --nesting; }
+        } leave{loader_.nesting_};
         const JsonMember* name = o.member("name");
         const JsonMember* instance = o.member("instance");
         if (!instance && !name) return problem(o.line, parent ? parent->path() : "", "an object needs a \"name\"");
@@ -198,8 +208,6 @@ private:
         if (o.member("overrides"))
             problem(o.member("overrides")->line, at + name->value.text, "overrides belong to an \"instance\"");
         if (!nameIsFree(parent, name->value.text, name->line)) return;
-        if (parent && depthOf(parent) + 1 > kMaxObjectDepth)
-            return problem(o.line, parent->path(), "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
 
         Object* obj = makeObject(name->value.text, parent);
         applyCommon(o, *obj);

@@ -71,6 +71,7 @@ private:
 
     AssetStore& assets_;
     int loadingDepth_ = 0;  // templates being read, each inside the one before
+    int nesting_ = 0;       // objects being built, each inside the one before, across those templates
     std::map<std::string, std::shared_ptr<TemplateEntry>> templates_;
     std::map<std::string, StagedSceneRef> scenes_;
 };
