@@ -32,8 +32,9 @@ bool readText(const json& j, const char* key, std::string& out, std::string& err
 
 bool readSeconds(const json& j, const char* key, float& out, std::string& error) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_number() || j[key].get<double>() < 0) {
-        error = std::string("'") + key + "' must be a number of seconds, 0 or more";
+    // An hour at most: the local service answers after these, and a float past them never ends.
+    if (!j[key].is_number() || !(j[key].get<double>() >= 0 && j[key].get<double>() <= 3600)) {
+        error = std::string("'") + key + "' must be a number of seconds from 0 to 3600";
         return false;
     }
     out = j[key].get<float>();
