@@ -32,7 +32,7 @@ for h in "${harnesses[@]}"; do
             "$build/$h" -timeout=10 -rss_limit_mb=2048 "${regressions[@]}" > "$build/findings/$h.regressions.log" 2>&1 ||
                 { echo "fuzz: $h: a regression input fails again (see $build/findings/$h.regressions.log)" >&2; exit 1; }
         fi
-        "$build/$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+        "$build/$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=100000 \
             -dict=tests/fuzz/json.dict -print_final_stats=1 -artifact_prefix="$build/findings/$h-" \
             "$corpus" > "$build/findings/$h.log" 2>&1
         status=$?
