@@ -22,7 +22,6 @@ std::unique_ptr<GameSession> openFittedSession(const std::filesystem::path& cont
     auto session = GameSession::open(content, problems, [&](Settings& s) {
         s.world.screen = {fit.screenWidth, fit.screenHeight};
     });
-    if (session && !session->readSceneList(problems)) session.reset();
     printProblems(problems);
     return session;
 }
