@@ -425,11 +425,11 @@ std::optional<StepAction> ScriptReader::bot(const JsonMember& action, const Json
     }
     s.walker = *walker, s.joystick = *stick;
     s.until = text(v.get("until")).value_or("");
-    s.within = number(v, "within", s.within);
-    s.slack = number(v, "slack", s.slack);
-    s.seconds = number(v, "seconds", s.seconds);
+    s.within = number(v, "within", s.within, 0, kLevelNumberLimit);
+    s.slack = number(v, "slack", s.slack, 0, kLevelNumberLimit);
+    s.seconds = number(v, "seconds", s.seconds, 0, kMaxStepSeconds);
     s.finger = finger(v);
-    s.aimFinger = static_cast<int>(numberAt(v, "aimFinger").value_or(1));
+    s.aimFinger = static_cast<int>(numberAt(v, "aimFinger", 0, kMaxFinger, true).value_or(1));
     return s;
 }
 
