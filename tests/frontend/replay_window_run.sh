@@ -23,7 +23,7 @@ fi
 xdotool windowfocus --sync "$win"
 # The run's frames, as the replay counts them: on a busy machine a frame can take longer than the
 # pauses below, so each click also waits for frames to pass, and two clicks never share a frame.
-frames() { grep -c '^f ' "$replay" 2>/dev/null || echo 0; }
+frames() { n=$(grep -c '^f ' "$replay" 2>/dev/null); echo "${n:-0}"; }
 wait_frames() {
     target=$(( $(frames) + $1 ))
     for _ in $(seq 1 200); do
