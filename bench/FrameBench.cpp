@@ -1,119 +1,181 @@
-// One frame of the stress scene against one step of the same bodies in a bare Box2D world.
-// The two run in turns inside one benchmark, so that a busy machine weighs on both alike.
+// The game's speed, row by row against its goals:
 //
-//   dustup_bench                             both costs (medians of 5 runs), then their ratio
-//   dustup_bench --benchmark_min_time=0.01   a quick run (the test command's smoke run)
-#include <benchmark/benchmark.h>
+//   dustup_bench           every row (the window rows need a display; ./run bench brings one)
+//   dustup_bench --quick   a short run of the in-process rows (the tests' smoke run)
+//
+// The busy frame runs the scene and its bare Box2D twin frame by frame in turns, so that a
+// busy machine weighs on both alike; each figure is the best and the median of several runs.
+#include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "LevelRuns.h"
 #include "StressScene.h"
-#include "platform/media/SpriteRenderer.h"
 
 namespace dustup::bench {
 namespace {
 
-constexpr float kStep = 0.02f;
-// The crowd piles up on the character within a few seconds; after this many frames both
-// scenes are built again, off the clock, so that every measured frame sees the same kind of
-// scene.
-constexpr int kFramesPerScene = 250;
-constexpr int kWarmUpFrames = 5;
-
 using Clock = std::chrono::steady_clock;
 
-double secondsOf(void (*run)(void*), void* what) {
-    auto start = Clock::now();
-    run(what);
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+constexpr int kFramesPerScene = 250;
 
-// The timed time is the frame's; the bare step is timed beside it and kept in counters.
-void StressFrame(benchmark::State& state) {
-    StressLayout layout;
-    std::unique_ptr<World> world;
-    std::unique_ptr<BareWorld> bare;
-    int frame = kFramesPerScene;
+struct BusyRun {
     double frameSeconds = 0, bareSeconds = 0;
-    for (auto _ : state) {
-        if (frame == kFramesPerScene) {
-            world.reset();
-            bare.reset();
-            world = buildStressWorld(layout);
-            bare = std::make_unique<BareWorld>(layout);
-            // Starts, first sight, first decisions and the bodies' first moves happen once per
-            // scene, not once per frame.
-            for (int i = 0; i < kWarmUpFrames; ++i) {
-                world->runFrame(kStep);
-                bare->step(kStep);
-            }
-            frame = 0;
-        }
-        double f = secondsOf([](void* w) { static_cast<World*>(w)->runFrame(kStep); }, world.get());
-        double b = secondsOf([](void* w) { static_cast<BareWorld*>(w)->step(kStep); }, bare.get());
-        state.SetIterationTime(f);
-        frameSeconds += f;
-        bareSeconds += b;
-        ++frame;
-    }
-    // What the last frame held: every renderer on screen, the shots still flying.
-    int seen = 0, renderers = 0;
-    for (SpriteRenderer* r : world->spriteRenderers()) {
-        ++renderers;
-        seen += r->isVisible() ? 1 : 0;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["frame_us"] = frameSeconds / n * 1e6;
-    state.counters["bare_us"] = bareSeconds / n * 1e6;
-    state.counters["ratio"] = frameSeconds / bareSeconds;
-    state.counters["bodies"] = static_cast<double>(layout.enemies + layout.shots + 1);
-    state.counters["unseen"] = renderers - seen;
-}
-BENCHMARK(StressFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// Prints the usual table, then a summary line: the medians of the repetitions when there are
-// any, else the one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!run.counters.count("ratio")) continue;  // another benchmark's run
-            if (!median && (run.run_type != Run::RT_Iteration || haveMedian_)) continue;
-            haveMedian_ = haveMedian_ || median;
-            frame_ = run.counters.at("frame_us");
-            bare_ = run.counters.at("bare_us");
-            ratio_ = run.counters.at("ratio");
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (ratio_ > 0)
-            std::printf("frame %.1f us, bare Box2D step %.1f us, ratio %.2f (target at most 1.50)\n", frame_, bare_,
-                        ratio_);
-    }
-
-private:
-    bool haveMedian_ = false;
-    double frame_ = 0, bare_ = 0, ratio_ = 0;
+    int frames = 0;
+    StressCounts scene, bare;
+    double ratio() const { return frameSeconds / bareSeconds; }
 };
+
+// One whole scene, every frame timed, built off the clock.
+BusyRun runBusyScene(const StressLayout& layout, int frames) {
+    BusyRun run;
+    auto world = buildStressWorld(layout);
+    BareWorld bare(layout);
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = Clock::now();
+        world->runFrame(kStep);
+        auto t1 = Clock::now();
+        bare.frame();
+        auto t2 = Clock::now();
+        run.frameSeconds += std::chrono::duration<double>(t1 - t0).count();
+        run.bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    run.frames = frames;
+    run.scene = stressCounts(*world);
+    run.bare = bare.counts();
+    return run;
+}
+
+template <class T, class F>
+std::pair<double, double> bestAndMedian(std::vector<T> runs, F value, bool lowIsBest) {
+    std::vector<double> v;
+    for (const T& r : runs) v.push_back(value(r));
+    std::sort(v.begin(), v.end());
+    return {lowIsBest ? v.front() : v.back(), v[v.size() / 2]};
+}
+
+struct Busy {
+    StressLayout layout;
+    std::vector<BusyRun> runs;
+    double ratioBest = 0, ratioMedian = 0, frameUs = 0, bareUs = 0;
+    double bodies() const { return layout.enemies + layout.shots + 1; }
+    // The runtime's own share of the frame, per body: Box2D's own cost per body grows with the
+    // size of the world, the runtime's must not.
+    double overheadPerBodyUs() const { return (frameUs - bareUs) / bodies(); }
+};
+
+Busy measureBusy(int enemies, int scenes, int frames) {
+    Busy b;
+    b.layout.enemies = enemies;
+    b.layout.shots = 2 * enemies;
+    for (int i = 0; i < scenes; ++i) b.runs.push_back(runBusyScene(b.layout, frames));
+    std::tie(b.ratioBest, b.ratioMedian) = bestAndMedian(b.runs, [](const BusyRun& r) { return r.ratio(); }, true);
+    b.frameUs = bestAndMedian(b.runs, [](const BusyRun& r) { return r.frameSeconds / r.frames * 1e6; }, true).second;
+    b.bareUs = bestAndMedian(b.runs, [](const BusyRun& r) { return r.bareSeconds / r.frames * 1e6; }, true).second;
+    return b;
+}
+
+void printRow(const char* what, const std::string& figure, const char* goal, const std::string& detail = "") {
+    std::printf("%-62s %-22s %-18s %s\n", what, figure.c_str(), goal, detail.c_str());
+    std::fflush(stdout);
+}
+
+std::string format(const char* f, double a, double b = 0, double c = 0, double d = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, f, a, b, c, d);
+    return text;
+}
+
+void busyRow(const char* what, const Busy& b, const char* goal) {
+    const BusyRun& last = b.runs.back();
+    printRow(what, format("%.2f / %.2f", b.ratioBest, b.ratioMedian), goal,
+             format("frame %.0f us, bare %.0f us; ", b.frameUs, b.bareUs) +
+                 format("per scene: hits %.0f (bare %.0f), shots fired %.0f (bare %.0f)", last.scene.hits, last.bare.hits,
+                        last.scene.shotsFired, last.bare.shotsFired));
+}
 
 }  // namespace
 }  // namespace dustup::bench
 
 int main(int argc, char** argv) {
-    // Five repetitions by default: the machine may be busy, and the median shrugs that off.
-    // Flags given on the command line come later and win.
-    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=5")};
-    args.insert(args.end(), argv + 1, argv + argc);
-    argc = static_cast<int>(args.size());
-    benchmark::Initialize(&argc, args.data());
-    if (benchmark::ReportUnrecognizedArguments(argc, args.data())) return 1;
-    dustup::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    using namespace dustup::bench;
+    const bool quick = argc > 1 && !std::strcmp(argv[1], "--quick");
+    if (argc > 2 || (argc == 2 && !quick)) {
+        std::fprintf(stderr, "usage: dustup_bench [--quick]\n");
+        return 2;
+    }
+    // The runs' player files and scores go to the build folder, never to the user's own.
+    setenv("XDG_DATA_HOME", DUSTUP_BENCH_DATA, 1);
+    setenv("XDG_CONFIG_HOME", DUSTUP_BENCH_DATA, 1);
+    std::printf("%-62s %-22s %-18s %s\n", "what", quick ? "quick run" : "best / median", "goal", "");
+    if (quick) {
+        Busy b = measureBusy(100, 1, 60);
+        busyRow("busy frame vs bare Box2D, 100 enemies + 200 shots", b, "-");
+        printRow("headless level one, steady frames, game s per wall s", format("%.0f", levelOneSteadyRate(200)), "-");
+        return b.runs.back().scene.shotsFired > 0 ? 0 : 1;
+    }
+
+    Busy small = measureBusy(250, 9, kFramesPerScene);
+    Busy usual = measureBusy(1000, 7, kFramesPerScene);
+    busyRow("busy frame vs bare Box2D, 1,000 enemies + 2,000 shots", usual, "at most 1.10");
+    Busy large = measureBusy(4000, 3, kFramesPerScene);
+    busyRow("same at 4,000 enemies + 8,000 shots", large, "at most 1.12");
+    auto perBody = [](const Busy& b) { return b.overheadPerBodyUs(); };
+    double spread = std::max({perBody(small), perBody(usual), perBody(large)}) /
+                    std::min({perBody(small), perBody(usual), perBody(large)});
+    printRow("scaling: runtime us per body (frame - bare), 250 / 1,000 / 4,000",
+             format("%.3f / %.3f / %.3f", perBody(small), perBody(usual), perBody(large)), "within 20 %",
+             format("largest / smallest %.2f; bare Box2D alone ", spread) +
+                 format("%.2f / %.2f / %.2f us per body", small.bareUs / small.bodies(), usual.bareUs / usual.bodies(),
+                        large.bareUs / large.bodies()));
+
+    std::vector<double> steady;
+    for (int i = 0; i < 5; ++i) steady.push_back(levelOneSteadyRate(3000));
+    auto [steadyBest, steadyMedian] = bestAndMedian(steady, [](double v) { return v; }, false);
+    printRow("headless level one, steady frames, game s per wall s", format("%.0f / %.0f", steadyBest, steadyMedian),
+             "at least 5,000");
+
+    double gameSeconds = playthroughGameSeconds();
+    std::vector<double> whole;
+    for (int i = 0; i < 5; ++i) whole.push_back(gameSeconds / playthroughProcessSeconds());
+    auto [wholeBest, wholeMedian] = bestAndMedian(whole, [](double v) { return v; }, false);
+    printRow("headless playthrough of level one, whole process, game s/wall s",
+             format("%.0f / %.0f", wholeBest, wholeMedian), "at least 3,000",
+             format("%.1f game s", gameSeconds));
+
+    // The two window programs in turns, as for the busy frame.
+    std::vector<WindowStart> game, bare;
+    for (int i = 0; i < 7; ++i) {
+        auto b = startBareWindow();
+        auto g = startDustupWindow();
+        if (!b || !g) break;
+        bare.push_back(*b);
+        game.push_back(*g);
+    }
+    if (game.empty()) {
+        printRow("window rows", "skipped", "", "no display, or a window program failed: run under xvfb-run -a");
+        return 0;
+    }
+    std::vector<double> ratios, extra;
+    for (std::size_t i = 0; i < game.size(); ++i) {
+        ratios.push_back(game[i].seconds / bare[i].seconds);
+        extra.push_back(static_cast<double>(game[i].residentKb - bare[i].residentKb) / 1024.0);
+    }
+    auto low = [](double v) { return v; };
+    auto [ratioBest, ratioMedian] = bestAndMedian(ratios, low, true);
+    auto [gameBest, gameMedian] = bestAndMedian(game, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
+    auto [bareBest, bareMedian] = bestAndMedian(bare, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
+    printRow("window: start to first presented menu frame, vs bare SDL2", format("%.2f / %.2f", ratioBest, ratioMedian),
+             "at most 1.30", format("game %.0f / %.0f ms, bare %.0f / %.0f ms", gameBest, gameMedian, bareBest, bareMedian));
+    auto [extraBest, extraMedian] = bestAndMedian(extra, low, true);
+    printRow("window: resident memory at the menu, more than bare SDL2", format("%.1f / %.1f MB", extraBest, extraMedian),
+             "at most 24 MB",
+             format("game %.0f MB, bare %.0f MB", game.back().residentKb / 1024.0, bare.back().residentKb / 1024.0));
+    std::printf("first frame's costs (last run): %s\n", game.back().costs.c_str());
     return 0;
 }

@@ -38,6 +38,7 @@ struct Commands {
     std::string content;
     std::string logFile;
     bool verbose = false;
+    StartReport startReport;  // first, so that it starts timing as the command line is read
     WindowOptions play;
     std::string record;
     ReplayOptions replay;
@@ -64,6 +65,10 @@ void addPlay(CLI::App& app, Commands& c) {
                      "record the run as a replay into FILE (every run also keeps its replay in "
                      "$XDG_DATA_HOME/dustup/replays, the newest three) and print its outcome at the end")
         ->type_name("FILE");
+    play->add_flag_callback("--report-start", [&c] {
+        c.startReport.on = true;
+        c.play.startReport = &c.startReport;
+    }, "print where the time to the first presented frame went, and the memory then");
 }
 
 CLI::App* addReplay(CLI::App& app, Commands& c) {

@@ -36,6 +36,7 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     WindowOptions options = given;
     auto session = openFittedSession(content, options.width, options.height);
     if (!session) return 1;
+    if (options.startReport) options.startReport->mark("content");
     for (const std::string& problem : session->usePlayerFiles(PlayerFiles::userPaths())) logWarning(problem);
     options.playerFiles = &session->playerFiles();
     options.fullscreen = options.fullscreen || options.playerFiles->settings().fullscreen;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "frontend/AudioMixer.h"
@@ -49,7 +50,7 @@ bool soundDevicePresent() {
 }
 
 // The display, the window and its renderer; false, having said why in one line, without them.
-bool openWindow(SdlSession& sdl, const WindowOptions& options) {
+bool openWindow(SdlSession& sdl, const WindowOptions& options, StartReport& report) {
     // Without a display SDL would settle for its offscreen driver and draw into nothing; unless
     // a driver was asked for by name, only a real display will do.
     bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
@@ -62,6 +63,7 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options) {
     }
     // Controllers already plugged in announce themselves as events once this is up.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    report.mark("video and controllers");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
@@ -69,12 +71,14 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options) {
         logError(std::string("cannot open a window (") + SDL_GetError() + "); without a display run it under xvfb-run");
         return false;
     }
+    report.mark("window");
     sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.target) sdl.target = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl.target) {
         logError(std::string("cannot draw into the window: ") + SDL_GetError());
         return false;
     }
+    report.mark("renderer");
     return true;
 }
 
@@ -250,14 +254,47 @@ bool saveScreenshot(SDL_Renderer* target, const std::string& file) {
     return false;
 }
 
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        std::getline(status, key);
+    }
+    return 0;
+}
+
 }  // namespace
+
+void StartReport::mark(const char* phase) {
+    if (!on) return;
+    auto now = std::chrono::steady_clock::now();
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%s %.1f ms", costs_.empty() ? "" : ", ", phase,
+                  std::chrono::duration<double, std::milli>(now - last_).count());
+    costs_ += text;
+    last_ = now;
+}
+
+void StartReport::print() const {
+    if (!on) return;
+    std::printf("first frame presented: %s; resident %ld kB\n", costs_.c_str(), residentKb());
+    std::fflush(stdout);
+}
 
 int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const WindowOptions& options,
               const std::function<void()>& start) {
+    StartReport unreported;
+    StartReport& report = options.startReport ? *options.startReport : unreported;
     SdlSession sdl;
-    if (!openWindow(sdl, options)) return 1;
+    if (!openWindow(sdl, options, report)) return 1;
     setIcon(sdl.window, assets);
     std::unique_ptr<AudioMixer> mixer = openSound(world, assets, options.sound);
+    report.mark("sound");
     InputMapper input(&screens, options.recorder);
     Renderer renderer(sdl.target, &assets);
     renderer.serviceScreens = &screens;
@@ -270,6 +307,7 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     };
     refit();
     if (start) start();
+    report.mark("menu scene");
 
     FrameClock clock;
     int exitCode = 0;
@@ -279,9 +317,14 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
         if (!controls.takeEvents(input, world, fit) || world.application().quitRequested()) break;
         controls.applySettings(input);
         if (!playFrame(world, input, renderer, fit, clock, options)) break;
+        if (frame == 1) report.mark("first frame");
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty() && !saveScreenshot(sdl.target, options.screenshot)) exitCode = 1;
         SDL_RenderPresent(sdl.target);
+        if (frame == 1) {
+            report.mark("present");
+            report.print();
+        }
         if (lastFrame || world.application().quitRequested()) break;
     }
     world.drawHook = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 // The game in a desktop window: the frame loop on real time, drawing, sound and input.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,19 @@ public:
     virtual int playFrames(double realSeconds) = 0;
 };
 
+// Where the time to the first presented frame goes: each phase's milliseconds, printed on one
+// line with the resident memory once the first frame is presented.
+class StartReport {
+public:
+    bool on = false;
+    void mark(const char* phase);
+    void print() const;
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    std::string costs_;
+};
+
 struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
@@ -38,6 +52,7 @@ struct WindowOptions {
     ReplayRecorder* recorder = nullptr;
     // When set, plays the frames; the world's screen keeps the measure the driver gives it.
     WindowDriver* driver = nullptr;
+    StartReport* startReport = nullptr;  // measures the start, when given
 };
 
 // Opens the window, calls `start` once the world's screen has the window's measure (so that
