@@ -1,6 +1,5 @@
 #include "player/BulletMove.h"
 
-#include <string_view>
 #include <type_traits>
 
 #include "bosses/BlowBubble.h"
@@ -35,8 +34,8 @@ namespace {
 // One row of the hit routing. A matching row calls the intake of the kind found on the object
 // hit, leaves the impact effect at the shot, starts the cue and destroys the shot, in that order.
 struct HitRoute {
-    std::string_view tag;
-    std::string_view otherTag;                   // a second tag of the same row, or empty
+    Tag tag;
+    Tag otherTag;                                // a second tag of the same row, or the first again
     void (*intake)(Object& hit, float damage);   // none for walls
     bool impact;
     Ref<AudioSource> AudioManager::*cue;         // none for walls
@@ -55,23 +54,23 @@ void reach(Object& hit, float damage) {
 
 // Tested top to bottom, and a match does not stop the testing: the level-one boss is named by
 // two rows and so takes every shot twice, with two effects and two cues.
-constexpr HitRoute kHitRoutes[] = {
-    {"Wall", "", nullptr, true, nullptr},
-    {"Enemy", "", reach<EnemyMove, &EnemyMove::EnemyDamage>, true, &AudioManager::enemyHitAudio},
-    {"Axe", "", reach<PendulumAxe, &PendulumAxe::DamageAxe>, true, &AudioManager::oilBarrelHitAudio},
-    {"Circle", "", reach<Circle, &Circle::DamageCircle>, true, &AudioManager::oilBarrelHitAudio},
-    {"EaterUp", "EaterDown", reach<Eater, &Eater::EaterHealth>, true, &AudioManager::oilBarrelHitAudio},
-    {"EnemyBoss1", "", reach<Level1Boss, &Level1Boss::ReduceBossHealth>, true, &AudioManager::oilBarrelHitAudio},
-    {"EnemyBoss1", "", reach<Level1Boss, &Level1Boss::ReduceBossHealth>, true, &AudioManager::oilBarrelHitAudio},
-    {"BossRoom", "", reach<BossController, &BossController::BossRoomHealth>, true, &AudioManager::oilBarrelHitAudio},
-    {"Sheriff", "", reach<Sheriff, &Sheriff::ReduceSheriffHealth>, true, &AudioManager::oilBarrelHitAudio},
-    {"Spider", "", reach<Spider, &Spider::EnemyDamage>, true, &AudioManager::enemyHitAudio},
-    {"Crocodile", "", reach<Crocodile, &Crocodile::EnemyDamage>, true, &AudioManager::enemyHitAudio},
-    {"SheriffSpider", "", reach<SheriffSpider, &SheriffSpider::ReduceSheriffHealth>, true,
+const HitRoute kHitRoutes[] = {
+    {Tag("Wall"), Tag("Wall"), nullptr, true, nullptr},
+    {Tag("Enemy"), Tag("Enemy"), reach<EnemyMove, &EnemyMove::EnemyDamage>, true, &AudioManager::enemyHitAudio},
+    {Tag("Axe"), Tag("Axe"), reach<PendulumAxe, &PendulumAxe::DamageAxe>, true, &AudioManager::oilBarrelHitAudio},
+    {Tag("Circle"), Tag("Circle"), reach<Circle, &Circle::DamageCircle>, true, &AudioManager::oilBarrelHitAudio},
+    {Tag("EaterUp"), Tag("EaterDown"), reach<Eater, &Eater::EaterHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {Tag("EnemyBoss1"), Tag("EnemyBoss1"), reach<Level1Boss, &Level1Boss::ReduceBossHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {Tag("EnemyBoss1"), Tag("EnemyBoss1"), reach<Level1Boss, &Level1Boss::ReduceBossHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {Tag("BossRoom"), Tag("BossRoom"), reach<BossController, &BossController::BossRoomHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {Tag("Sheriff"), Tag("Sheriff"), reach<Sheriff, &Sheriff::ReduceSheriffHealth>, true, &AudioManager::oilBarrelHitAudio},
+    {Tag("Spider"), Tag("Spider"), reach<Spider, &Spider::EnemyDamage>, true, &AudioManager::enemyHitAudio},
+    {Tag("Crocodile"), Tag("Crocodile"), reach<Crocodile, &Crocodile::EnemyDamage>, true, &AudioManager::enemyHitAudio},
+    {Tag("SheriffSpider"), Tag("SheriffSpider"), reach<SheriffSpider, &SheriffSpider::ReduceSheriffHealth>, true,
      &AudioManager::oilBarrelHitAudio},
-    {"Bubble", "", reach<BlowBubble, &BlowBubble::BombDestroy>, false, &AudioManager::enemyHitAudio},
-    {"BossCrocodile", "", reach<BossCrocodile, &BossCrocodile::EnemyDamage>, true, &AudioManager::enemyHitAudio},
-    {"ToffCowboy", "", reach<ToffCowboy, &ToffCowboy::EnemyDamage>, true, &AudioManager::enemyHitAudio},
+    {Tag("Bubble"), Tag("Bubble"), reach<BlowBubble, &BlowBubble::BombDestroy>, false, &AudioManager::enemyHitAudio},
+    {Tag("BossCrocodile"), Tag("BossCrocodile"), reach<BossCrocodile, &BossCrocodile::EnemyDamage>, true, &AudioManager::enemyHitAudio},
+    {Tag("ToffCowboy"), Tag("ToffCowboy"), reach<ToffCowboy, &ToffCowboy::EnemyDamage>, true, &AudioManager::enemyHitAudio},
 };
 
 }  // namespace
@@ -88,7 +87,7 @@ void BulletMove::onInvisible() { world().destroy(object()); }
 void BulletMove::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
     for (const HitRoute& route : kHitRoutes) {
-        if (hit.tag != route.tag && (route.otherTag.empty() || hit.tag != route.otherTag)) continue;
+        if (hit.tag != route.tag && hit.tag != route.otherTag) continue;
         if (route.intake) {
             route.intake(hit, damage);
             flashHit(hit);

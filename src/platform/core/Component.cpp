@@ -11,8 +11,6 @@ void Component::setEnabled(bool on) {
     if (created_ && !destroyed_) onEnabledChanged();
 }
 
-bool Component::activeAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInScene(); }
-
 Transform& Component::transform() const { return object_->transform; }
 
 World& Component::world() const {

@@ -43,7 +43,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Enabled, on an object that is active in the scene, and not destroyed.
-    bool activeAndEnabled() const;
+    bool activeAndEnabled() const { return enabled_ && objectActive_ && !destroyed_; }
     bool isDestroyed() const { return destroyed_; }
     bool created() const { return created_; }
 
@@ -80,6 +80,7 @@ private:
     const Kind* kind_ = nullptr;
     std::uint64_t order_ = 0;
     bool enabled_ = true;
+    bool objectActive_ = true;  // the object's activeInScene, kept here by the object
     bool entered_ = false;  // onEnterScene ran (it may run before a held-back onCreate)
     bool created_ = false;
     bool started_ = false;

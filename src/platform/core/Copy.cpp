@@ -29,12 +29,12 @@ Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& m
     copy.transform.setLocalPosition(source.transform.localPosition());
     copy.transform.setLocalRotation(source.transform.localRotation());
     copy.transform.setLocalScale(source.transform.localScale());
-    map.objects[&source] = &copy;
+    map.objects.emplace_back(&source, &copy);
     for (const auto& c : source.components()) {
         if (!c->kind()) fatal("cannot copy '" + source.path() + "': one of its component kinds is not registered");
         auto made = c->kind()->make();
         made->setEnabled(c->enabled());
-        map.components[c.get()] = &copy.addComponent(made, c->kind());
+        map.components.emplace_back(c.get(), &copy.addComponent(made, c->kind()));
     }
     for (const auto& child : source.children()) buildTree(world, *child, &copy, map);
     return copy;
@@ -44,14 +44,14 @@ Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& m
 
 std::shared_ptr<Component> CopyMap::mapped(const std::shared_ptr<Component>& c) const {
     if (!c) return c;
-    auto it = components.find(c.get());
-    return it == components.end() ? c : it->second->shared_from_this();
+    Component* copy = find(components, sortedComponents_, c.get());
+    return copy ? copy->shared_from_this() : c;
 }
 
 Ref<Object> CopyMap::mapped(const Ref<Object>& o) const {
     if (o.empty()) return o;
-    auto it = objects.find(o.get());
-    return it == objects.end() ? o : it->second->ref();
+    Object* copy = find(objects, sortedObjects_, o.get());
+    return copy ? copy->ref() : o;
 }
 
 void copyFields(const Component& from, Component& to, const CopyMap& map) {

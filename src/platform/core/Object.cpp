@@ -21,6 +21,7 @@ void Object::setActive(bool on) {
 
 void Object::updateActiveInScene(bool parentActive) {
     activeInScene_ = parentActive && activeSelf_;
+    for (auto& c : components_) c->objectActive_ = activeInScene_;
     for (auto& c : children_) c->updateActiveInScene(activeInScene_);
 }
 
@@ -33,6 +34,7 @@ void Object::setParent(Object* newParent, bool keepWorld) {
     from.erase(std::remove(from.begin(), from.end(), self), from.end());
     parent_ = newParent;
     (parent_ ? parent_->children_ : world_->roots_).push_back(self);
+    transform.markStale();
     if (keepWorld) {
         transform.setPosition(pos);
         transform.setRotation(rot);
@@ -87,6 +89,7 @@ std::string Object::path() const {
 Component& Object::addComponent(std::shared_ptr<Component> c, const Kind* kind) {
     c->object_ = this;
     c->kind_ = kind;
+    c->objectActive_ = activeInScene_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (world_ && created_ && !destroyed_) world_->registerComponent(ref);

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Tag.h"
 #include "platform/core/Transform.h"
 
 namespace dustup {
@@ -25,10 +26,11 @@ public:
     ~Object();
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag;
     Transform transform{*this};
 
     bool compareTag(std::string_view t) const { return tag == t; }
+    bool compareTag(const Tag& t) const { return tag == t; }
 
     bool activeSelf() const { return activeSelf_; }
     // On, and every ancestor on.

@@ -25,22 +25,25 @@ Affine2 Affine2::inverse() const {
 // rotation, scale = parent scale x own scale (signs included), and the map is position, then
 // rotation, then scale. A child turned under a mirrored parent therefore points where it was
 // turned, and its own mirroring only flips it about its own axis.
-Affine2 Transform::localToWorld() const {
-    Vec3 p = position();
-    Vec3 s = lossyScale();
-    // The first two columns of the rotation matrix, straight from the quaternion: this runs
-    // for every renderer and body each frame.
-    const Quat q = rotation();
+void Transform::place() const {
+    Placement& w = world_;
+    if (Object* parent = object_.parent()) {
+        const Placement& above = parent->transform.world();
+        w.position = above.map.apply(localPosition_);
+        w.rotation = above.rotation * localRotation_;
+        w.scale = {above.scale.x * localScale_.x, above.scale.y * localScale_.y, above.scale.z * localScale_.z};
+    } else {
+        w.position = localPosition_;
+        w.rotation = localRotation_;
+        w.scale = localScale_;
+    }
+    // The first two columns of the rotation matrix, straight from the quaternion.
+    const Quat q = w.rotation;
+    const Vec3 s = w.scale;
     Vec3 xAxis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
     Vec3 yAxis{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 0};
-    return {xAxis.x * s.x, xAxis.y * s.x, yAxis.x * s.y, yAxis.y * s.y, p.x, p.y};
-}
-
-Vec3 Transform::position() const {
-    Object* parent = object_.parent();
-    if (!parent) return localPosition_;
-    Vec3 p = parent->transform.localToWorld().apply(localPosition_);
-    return p;
+    w.map = {xAxis.x * s.x, xAxis.y * s.x, yAxis.x * s.y, yAxis.y * s.y, w.position.x, w.position.y};
+    stale_ = false;
 }
 
 void Transform::setPosition(Vec3 p) {
@@ -54,22 +57,10 @@ void Transform::setPosition(Vec3 p) {
     changed();
 }
 
-Quat Transform::rotation() const {
-    Object* parent = object_.parent();
-    return parent ? parent->transform.rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::setRotation(Quat q) {
     Object* parent = object_.parent();
     localRotation_ = parent ? parent->transform.rotation().inverse() * q : q;
     changed();
-}
-
-Vec3 Transform::lossyScale() const {
-    Object* parent = object_.parent();
-    if (!parent) return localScale_;
-    Vec3 ps = parent->transform.lossyScale();
-    return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
 }
 
 // Setting what is already there moves nothing: the body is left alone (components that face
@@ -99,6 +90,15 @@ void Transform::rotateSelf(float degrees) {
     changed();
 }
 
-void Transform::changed() { object_.transformChanged(); }
+void Transform::changed() {
+    markStale();
+    object_.transformChanged();
+}
+
+void Transform::markStale() {
+    if (stale_) return;
+    stale_ = true;
+    for (const auto& child : object_.children()) child->transform.markStale();
+}
 
 }  // namespace dustup

@@ -28,12 +28,12 @@ public:
     void setLocalRotation(Quat q);
     void setLocalScale(Vec3 s);
 
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     // Scale in world terms, signs included (a mirrored parent mirrors its children).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
 
     // Own axes in world terms (rotation only; mirroring does not reverse them).
     Vec3 right() const { return rotation().rotate({1, 0, 0}); }
@@ -45,19 +45,37 @@ public:
     // Turns about the view axis by `degrees`, relative to the current rotation.
     void rotateSelf(float degrees);
 
-    Affine2 localToWorld() const;
+    const Affine2& localToWorld() const { return world().map; }
     Vec3 transformPoint(Vec3 local) const { return localToWorld().apply(local); }
     Vec3 inverseTransformPoint(Vec3 world) const { return localToWorld().inverse().apply(world); }
 
     Object& object() const { return object_; }
 
 private:
+    // The world placement, worked out from the parent chain when first asked for after a
+    // change of this transform or of one above it.
+    struct Placement {
+        Vec3 position{};
+        Quat rotation{};
+        Vec3 scale{1, 1, 1};
+        Affine2 map{};
+    };
+    const Placement& world() const {
+        if (stale_) place();
+        return world_;
+    }
+    void place() const;
     void changed();
+    // This transform and everything below it must be placed again. A stale transform has
+    // only stale transforms below it, so the walk stops at the first one.
+    void markStale();
 
     Object& object_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    mutable Placement world_;
+    mutable bool stale_ = true;
 
     friend class Object;
     friend class Physics;

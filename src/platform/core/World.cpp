@@ -139,7 +139,10 @@ void World::enlist(Component& c) {
 
 Ref<Object> World::spawn(const Template& t, Vec3 position, Quat rotation) {
     if (!t.root) fatal("template '" + t.name + "' has no object");
-    CopyMap map;
+    // One map for every spawn, kept for its capacity: copying runs no game code, so no spawn
+    // starts while another is copying.
+    static CopyMap map;
+    map.clear();
     Object& copy = copyTree(*this, *t.root, nullptr, map);
     copy.transform.setPosition(position);
     copy.transform.setRotation(rotation);

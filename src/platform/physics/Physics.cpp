@@ -314,6 +314,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
                 t.localPosition_ = {p.x, p.y, t.localPosition_.z};
                 if (turns) t.localRotation_ = Quat::aboutZ(b->GetAngle() * kRadToDeg);
             }
+            t.markStale();
         }
     }
 };

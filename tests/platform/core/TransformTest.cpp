@@ -2,6 +2,7 @@
 // and rotation maths under them.
 #include <gtest/gtest.h>
 
+#include "platform/physics/Rigidbody.h"
 #include "support/Harness.h"
 
 using namespace dustup;
@@ -80,6 +81,46 @@ TEST(Transform, ReparentingKeepsWorldPlacementOrLocalPlacement) {
 
     item.setParent(nullptr, true);
     EXPECT_EQ(h.world().roots().size(), 3u);
+}
+
+// World placements are kept between changes; every kind of change above an object must show
+// in its placement at once, however deep it sits and whatever was read before.
+TEST(Transform, APlacementReadBeforeAChangeAboveItIsNeverServedStale) {
+    Harness h;
+    Object& top = h.object("Top");
+    Object& middle = h.object("Middle", &top);
+    Object& leaf = h.object("Leaf", &middle);
+    Object& other = h.object("Other");
+    auto body = top.addComponent<Rigidbody>().self<Rigidbody>();
+    body->gravityScale = 0;
+    leaf.transform.setLocalPosition({1, 0, 0});
+    h.create(top);
+    h.create(other);
+    auto read = [&] { return leaf.transform.position(); };
+
+    expectNear(read(), {1, 0, 0});
+    top.transform.setLocalPosition({0, 5, 0});
+    expectNear(read(), {1, 5, 0});
+    middle.transform.setLocalScale({-2, 1, 1});  // mirrored and stretched
+    expectNear(read(), {-2, 5, 0});
+    EXPECT_NEAR(leaf.transform.lossyScale().x, -2, 1e-5);
+    top.transform.rotateSelf(90);
+    expectNear(read(), {0, 3, 0});
+    EXPECT_NEAR(leaf.transform.localToWorld().tx, 0, 1e-4);
+    EXPECT_NEAR(leaf.transform.localToWorld().ty, 3, 1e-4);
+
+    // The physics step moves the body's object; what hangs below it moves along.
+    body->setVelocity({10, 0, 0});
+    h.world().runFrames(5);  // five steps of 0.02 s
+    expectNear(top.transform.position(), {1, 5, 0});
+    expectNear(read(), {1, 3, 0});
+
+    // Re-parenting without keeping the world placement puts it under the other parent.
+    other.transform.setPosition({-10, 0, 0});
+    middle.setParent(&other, false);
+    expectNear(read(), {-12, 0, 0});
+    other.transform.setRotation(Quat::aboutZ(180));
+    expectNear(read(), {-8, 0, 0});
 }
 
 TEST(Transform, OwnAxisMovesAndTurns) {

@@ -1,0 +1,20 @@
+#include "platform/core/Tag.h"
+
+#include <deque>
+#include <unordered_map>
+
+namespace dustup {
+
+Tag::Tag(std::string_view name) {
+    // Records never move or go: tags made at start-up and tags read from level files alike.
+    static std::deque<Record> records;
+    static std::unordered_map<std::string_view, const Record*> byName;
+    auto it = byName.find(name);
+    if (it == byName.end()) {
+        records.push_back({std::string(name), tagHash(name)});
+        it = byName.emplace(records.back().name, &records.back()).first;
+    }
+    record_ = it->second;
+}
+
+}  // namespace dustup
