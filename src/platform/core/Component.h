@@ -31,11 +31,11 @@ public:
     virtual void onStart() {}
     virtual void onFrame() { skipped_ |= kSkipFrame; }
     virtual void onStep() { skipped_ |= kSkipStep; }
-    virtual void onTriggerBegin(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
-    virtual void onTriggerEnd(Collider&) {}
-    virtual void onCollisionBegin(const Collision&) {}
-    virtual void onCollisionStay(const Collision&) {}
+    virtual void onTriggerBegin(Collider&) { skipped_ |= kSkipTriggerBegin; }
+    virtual void onTriggerStay(Collider&) { skipped_ |= kSkipTriggerStay; }
+    virtual void onTriggerEnd(Collider&) { skipped_ |= kSkipTriggerEnd; }
+    virtual void onCollisionBegin(const Collision&) { skipped_ |= kSkipCollisionBegin; }
+    virtual void onCollisionStay(const Collision&) { skipped_ |= kSkipCollisionStay; }
     virtual void onInvisible() {}
     virtual void onDestroy() {}
     virtual void onDrawGuides(Guides&) {}
@@ -72,7 +72,9 @@ protected:
     virtual void onActiveChanged() {}
 
 private:
-    static constexpr std::uint8_t kSkipFrame = 1, kSkipStep = 2;
+    // Moments found not implemented, so not called again.
+    static constexpr std::uint8_t kSkipFrame = 1, kSkipStep = 2, kSkipTriggerBegin = 4, kSkipTriggerStay = 8,
+                                  kSkipTriggerEnd = 16, kSkipCollisionBegin = 32, kSkipCollisionStay = 64;
 
     Object* object_ = nullptr;
     // Once the object is destroyed, a component record kept by a Ref keeps its object readable.

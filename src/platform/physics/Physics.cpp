@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/base/StableMath.h"
 #include "platform/core/Kind.h"
@@ -27,15 +26,68 @@ public:
 
 namespace {
 
-// Two colliders in a fixed order, so that (a, b) and (b, a) name the same pair.
-using ColliderPair = std::pair<const Collider*, const Collider*>;
-ColliderPair pairOf(const Collider* a, const Collider* b) { return a < b ? ColliderPair{a, b} : ColliderPair{b, a}; }
-
-struct PairHash {
-    std::size_t operator()(const ColliderPair& p) const {
-        auto x = reinterpret_cast<std::uintptr_t>(p.first), y = reinterpret_cast<std::uintptr_t>(p.second);
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ y);
+// Where each touching pair of colliders sits in the list of touching pairs: an open-addressing
+// table that allocates only when it grows, so that a contact's begin and end cost no heap work.
+class PairIndex {
+public:
+    void set(const Collider* a, const Collider* b, std::uint32_t index) {
+        if ((used_ + 1) * 2 > slots_.size()) grow();
+        order(a, b);
+        std::size_t i = home(a, b);
+        while (slots_[i].a && !(slots_[i].a == a && slots_[i].b == b)) i = (i + 1) & mask();
+        used_ += slots_[i].a ? 0 : 1;
+        slots_[i] = {a, b, index};
     }
+    // The pair's index, or -1 when it is not listed.
+    long find(const Collider* a, const Collider* b) const {
+        if (slots_.empty()) return -1;
+        order(a, b);
+        for (std::size_t i = home(a, b); slots_[i].a; i = (i + 1) & mask())
+            if (slots_[i].a == a && slots_[i].b == b) return slots_[i].index;
+        return -1;
+    }
+    void erase(const Collider* a, const Collider* b) {
+        if (slots_.empty()) return;
+        order(a, b);
+        std::size_t i = home(a, b);
+        while (slots_[i].a && !(slots_[i].a == a && slots_[i].b == b)) i = (i + 1) & mask();
+        if (!slots_[i].a) return;
+        // Backward-shift deletion: later entries of the run move up, so no tombstones pile up.
+        for (std::size_t j = (i + 1) & mask(); slots_[j].a; j = (j + 1) & mask()) {
+            std::size_t k = home(slots_[j].a, slots_[j].b);
+            if (((j - k) & mask()) >= ((j - i) & mask())) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i] = {};
+        --used_;
+    }
+
+private:
+    struct Slot {
+        const Collider* a = nullptr;  // empty when null
+        const Collider* b = nullptr;
+        std::uint32_t index = 0;
+    };
+    static void order(const Collider*& a, const Collider*& b) {
+        if (b < a) std::swap(a, b);
+    }
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t home(const Collider* a, const Collider* b) const {
+        auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
+        std::uint64_t h = (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ (y * 0xC2B2AE3D27D4EB4Full);
+        return static_cast<std::size_t>(h >> 32) & mask();
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.a) set(s.a, s.b, s.index);
+    }
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
 };
 
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
@@ -57,13 +109,17 @@ b2BodyType toBox2d(BodyType t) {
 }  // namespace
 
 struct Physics::Impl : b2ContactListener, b2ContactFilter {
+    // Colliders named here stay in memory until their reports are delivered: the records of
+    // destroyed colliders are held in `held` until the next report is over.
     struct Event {
-        std::shared_ptr<Collider> a, b;
+        Collider* a;
+        Collider* b;
         bool begin;
         Vec3 bRelativeToA;  // velocities as the contact began, before the solver parted them
     };
     struct Touching {
-        std::shared_ptr<Collider> a, b;
+        Collider* a;
+        Collider* b;
         bool fresh;  // began in the reports being delivered now
     };
     struct Ignored {
@@ -77,7 +133,9 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     std::vector<Event> events;
     std::vector<Touching> touching;
     // Where each touching pair sits in `touching`: ends are found at once however many touch.
-    std::unordered_map<ColliderPair, std::size_t, PairHash> touchingAt;
+    PairIndex touchingAt;
+    // Destroyed colliders whose ends are still to be reported.
+    std::vector<std::shared_ptr<Component>> held;
     std::vector<Ignored> ignored;
 
     explicit Impl(World& w) : world(w) {
@@ -96,8 +154,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         Collider* a = colliderOf(c->GetFixtureA());
         Collider* b = colliderOf(c->GetFixtureB());
         b2Vec2 v = c->GetFixtureB()->GetBody()->GetLinearVelocity() - c->GetFixtureA()->GetBody()->GetLinearVelocity();
-        events.push_back({std::static_pointer_cast<Collider>(a->shared_from_this()),
-                          std::static_pointer_cast<Collider>(b->shared_from_this()), begin, {v.x, v.y, 0}});
+        events.push_back({a, b, begin, {v.x, v.y, 0}});
     }
 
     static Vec3 velocityOf(const Collider& c) {
@@ -227,29 +284,34 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         pb.body->SetMassData(&md);
     }
 
-    // `relative`: the other side's velocity minus this side's (collisions only).
+    // `relative`: the other side's velocity minus this side's (collisions only). Components
+    // whose kind leaves the moment out are passed over without a call.
     void deliver(Collider& self, Collider& other, bool trigger, int moment, Vec3 relative = {}) {
         Object& o = self.object();
-        if (!o.activeInScene()) return;
+        if (!o.activeInScene() || (!trigger && moment == 2)) return;
+        static constexpr std::uint8_t kSkips[2][3] = {
+            {Component::kSkipCollisionBegin, Component::kSkipCollisionStay, 0},
+            {Component::kSkipTriggerBegin, Component::kSkipTriggerStay, Component::kSkipTriggerEnd}};
+        const std::uint8_t skip = kSkips[trigger ? 1 : 0][moment];
         Collision collision;
-        if (!trigger) {
-            collision.collider = &other;
-            collision.rigidbody = other.attachedRigidbody();
-            collision.relativeVelocity = relative;
-            collision.point = other.transform().position();
-        }
         const auto& comps = o.components();
         for (std::size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
-            if (!c->activeAndEnabled()) continue;
+            if ((c->skipped_ & skip) || !c->activeAndEnabled()) continue;
             if (trigger) {
                 if (moment == 0) c->onTriggerBegin(other);
                 else if (moment == 1) c->onTriggerStay(other);
                 else c->onTriggerEnd(other);
-            } else {
-                if (moment == 0) c->onCollisionBegin(collision);
-                else if (moment == 1) c->onCollisionStay(collision);
+                continue;
             }
+            if (!collision.collider) {
+                collision.collider = &other;
+                collision.rigidbody = other.attachedRigidbody();
+                collision.relativeVelocity = relative;
+                collision.point = other.transform().position();
+            }
+            if (moment == 0) c->onCollisionBegin(collision);
+            else c->onCollisionStay(collision);
         }
     }
 
@@ -257,21 +319,21 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         for (auto& t : touching) t.fresh = false;
         // Begin and end, in the order Box2D found them; handlers may add more.
         for (std::size_t i = 0; i < events.size(); ++i) {
-            Event e = events[i];
+            const Event e = events[i];
             bool trigger = e.a->isTrigger || e.b->isTrigger;
             if (e.begin) {
-                touchingAt[pairOf(e.a.get(), e.b.get())] = touching.size();
+                touchingAt.set(e.a, e.b, static_cast<std::uint32_t>(touching.size()));
                 touching.push_back({e.a, e.b, true});
                 deliver(*e.a, *e.b, trigger, 0, e.bRelativeToA);
                 deliver(*e.b, *e.a, trigger, 0, -e.bRelativeToA);
             } else {
-                auto it = touchingAt.find(pairOf(e.a.get(), e.b.get()));
-                if (it == touchingAt.end()) continue;
-                std::size_t at = it->second;
-                touchingAt.erase(it);
+                long found = touchingAt.find(e.a, e.b);
+                if (found < 0) continue;
+                auto at = static_cast<std::size_t>(found);
+                touchingAt.erase(e.a, e.b);
                 if (at + 1 != touching.size()) {
-                    touching[at] = std::move(touching.back());
-                    touchingAt[pairOf(touching[at].a.get(), touching[at].b.get())] = at;
+                    touching[at] = touching.back();
+                    touchingAt.set(touching[at].a, touching[at].b, static_cast<std::uint32_t>(at));
                 }
                 touching.pop_back();
                 if (trigger) {
@@ -284,12 +346,15 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         // Stay, for every pair that was already touching.
         for (std::size_t i = 0; i < touching.size(); ++i) {
             if (touching[i].fresh) continue;
-            auto a = touching[i].a, b = touching[i].b;
+            Collider* a = touching[i].a;
+            Collider* b = touching[i].b;
             bool trigger = a->isTrigger || b->isTrigger;
-            Vec3 bRelativeToA = velocityOf(*b) - velocityOf(*a);
+            Vec3 bRelativeToA = trigger ? Vec3{} : velocityOf(*b) - velocityOf(*a);
             deliver(*a, *b, trigger, 1, bRelativeToA);
             deliver(*b, *a, trigger, 1, -bRelativeToA);
         }
+        // Every end of a collider destroyed before this report has now been delivered.
+        held.clear();
     }
 
     void syncBodyFromObject(PhysicsBody& pb) {
@@ -395,7 +460,10 @@ void Physics::objectMoved(Object& root) {
 
 void Physics::objectDestroyed(Object& o) {
     for (auto& c : o.components())
-        if (auto* col = dynamic_cast<Collider*>(c.get())) impl_->removeFixture(*col);
+        if (auto* col = dynamic_cast<Collider*>(c.get())) {
+            impl_->removeFixture(*col);
+            impl_->held.push_back(c);
+        }
     if (o.body_) {
         // Colliders of other objects riding on this body go with it.
         for (b2Fixture* f = o.body_->body->GetFixtureList(); f; f = f->GetNext()) colliderOf(f)->fixture_ = nullptr;
