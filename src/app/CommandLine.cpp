@@ -1,12 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "frontend/PlayCommand.h"
+#include "app/WindowProgram.h"
 #include "frontend/Window.h"
 #include "platform/base/Logger.h"
 #include "session/GameSession.h"
@@ -18,6 +19,16 @@
 namespace dustup {
 
 namespace {
+
+// "1280x720" to width and height; false for anything else.
+bool parseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = w, height = h;
+    return true;
+}
 
 // "WxH" with both sides from 64 to 16384 pixels.
 const CLI::Validator kScreenSize(
@@ -114,7 +125,11 @@ CLI::App* addShot(CLI::App& app, Commands& c) {
     return shot;
 }
 
-int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const CLI::App& replay, const Commands& c) {
+int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const CLI::App& replay, const Commands& c,
+        const WindowCommands& window, char** argv) {
+    // The window, the pictures and replays need the window's libraries: without them here, the
+    // window program beside this one takes the same command line.
+    if (!sim && !check && (!window.play || !window.shot || !window.replay)) return runWindowProgram(argv);
     if (!c.logFile.empty()) {
         std::string error;
         if (!logger::openFile(c.logFile, error)) {
@@ -126,16 +141,16 @@ int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const 
     const std::filesystem::path content =
         c.content.empty() ? GameSession::defaultContentRoot() : std::filesystem::path(c.content);
     logDebug("content: " + content.string());
-    if (shot) return shotCommand(content, c.shot);
     if (sim) return runScenario(c.scenario, content, std::cout, std::cerr);
     if (check) return runCheck(content, c.checkFiles, std::cout);
-    if (replay) return replayCommand(content, c.replay, std::cout, std::cerr);
-    return playCommand(content, c.play, c.record);
+    if (replay) return window.replay(content, c.replay, std::cout, std::cerr);
+    if (shot) return window.shot(content, c.shot);
+    return window.play(content, c.play, c.record);
 }
 
 }  // namespace
 
-int runCommandLine(int argc, char** argv) {
+int runCommandLine(int argc, char** argv, const WindowCommands& window) {
     CLI::App app("Dustup: a top-down action game for touch screens.", "dustup");
     app.set_version_flag("--version", std::string("dustup ") + DUSTUP_VERSION);
     app.require_subcommand(0, 1);
@@ -162,7 +177,7 @@ int runCommandLine(int argc, char** argv) {
                   << "Run 'dustup --help' or 'dustup COMMAND --help' for the commands and their flags.\n";
         return 2;
     }
-    return run(*shot, *sim, *check, *replay, c);
+    return run(*shot, *sim, *check, *replay, c, window, argv);
 }
 
 }  // namespace dustup

@@ -1,3 +1,4 @@
 #include "app/CommandLine.h"
 
-int main(int argc, char** argv) { return dustup::runCommandLine(argc, argv); }
+// The headless program: the window's commands go on to the window program.
+int main(int argc, char** argv) { return dustup::runCommandLine(argc, argv, {}); }

@@ -332,14 +332,5 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     return exitCode;
 }
 
-bool parseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
-    width = w, height = h;
-    return true;
-}
-
 }  // namespace dustup
 

@@ -63,7 +63,4 @@ struct WindowOptions {
 int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const WindowOptions& options,
               const std::function<void()>& start);
 
-// "1280x720" to width and height; false for anything else.
-bool parseSize(const std::string& text, int& width, int& height);
-
 }  // namespace dustup
