@@ -170,16 +170,25 @@ void ScenarioObserver::Track::note(Object& o) {
     if (filter.matches(o) && !seen.contains(&o)) seen.emplace(&o, o.ref());
 }
 
+ScenarioObserver::~ScenarioObserver() {
+    if (!tracks_.empty()) world_.unfollowObjects(*this);
+}
+
 void ScenarioObserver::track(const NameTagFilter& filter) {
+    if (tracks_.empty()) world_.followObjects(*this);
     Track& t = tracks_.emplace_back(Track{filter, {}});
     forEachLive(world_, [&](Object& o) { t.note(o); });
 }
 
+void ScenarioObserver::objectCreated(Object& o) { arrived_.push_back(o.ref()); }
+
+// Objects that arrived and are still live once the frame is over; the rest of the scene was
+// seen before.
 void ScenarioObserver::noteTracked() {
-    if (tracks_.empty()) return;
-    forEachLive(world_, [&](Object& o) {
-        for (Track& t : tracks_) t.note(o);
-    });
+    for (const Ref<Object>& o : arrived_)
+        if (!o->isDestroyed() && o->activeInScene())
+            for (Track& t : tracks_) t.note(*o);
+    arrived_.clear();
 }
 
 }  // namespace dustup

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Ref.h"
+#include "platform/core/WorldPart.h"
 #include "tools/ScenarioScript.h"
 
 namespace dustup {
@@ -35,9 +36,12 @@ struct Reading {
 // Numbers match within `tolerance`, lists and objects member by member.
 bool matchesExpected(const nlohmann::json& actual, const nlohmann::json& expected, double tolerance);
 
-class ScenarioObserver {
+class ScenarioObserver : public WorldPart {
 public:
     explicit ScenarioObserver(World& world) : world_(world) {}
+    ~ScenarioObserver() override;
+    ScenarioObserver(const ScenarioObserver&) = delete;
+    ScenarioObserver& operator=(const ScenarioObserver&) = delete;
 
     Found<Object> object(const std::string& path) const;
     Found<Component> component(const ComponentTarget& target) const;
@@ -72,8 +76,13 @@ private:
     Reading readInView(const Observation& o) const;
     int countLive(const NameTagFilter& filter) const;
 
+    // Objects that came to life in the scene since the last noteTracked (created, or switched
+    // on): the only ones a track may not have seen yet.
+    void objectCreated(Object& o) override;
+
     World& world_;
     std::vector<Track> tracks_;  // in the order of the track steps
+    std::vector<Ref<Object>> arrived_;
 };
 
 }  // namespace dustup

@@ -104,6 +104,7 @@ public:
     // that hear of objects' lives.
     FrameHooks& hooks() { return hooks_; }
     void followObjects(WorldPart& part) { followers_.push_back(&part); }
+    void unfollowObjects(WorldPart& part) { std::erase(followers_, &part); }
 
     std::uint64_t nextOrder() { return ++orderCounter_; }
 
