@@ -192,13 +192,15 @@ void Renderer::draw(World& world, const ViewFit& fit) {
         float reach = camera_->shakeStrength * left * windowPixelsPerUnit();
         shake_ = {std::round(std::sin(t * 83.0f) * reach), std::round(std::cos(t * 61.0f) * reach)};
     }
+    shown_.clear();
+    for (const auto& root : world.roots()) gather(*root);
     if (camera_) {
         drawSprites(world);
-        drawParticles(world);
-        for (const auto& root : world.roots()) drawWorldImages(*root);
-        if (debugOverlay) drawOverlay(world);
+        drawParticles();
+        drawWorldImages();
+        if (debugOverlay) drawOverlay();
     }
-    for (const auto& root : world.roots()) drawWidgets(*root);
+    for (Object* o : shown_) drawWidgets(*o);
     if (serviceScreens) drawServiceScreens();
     // Texts not drawn this frame belong to widgets or pages that are gone or hidden.
     auto dropUnused = [](auto& cache) {
@@ -344,43 +346,19 @@ void Renderer::drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, f
 
 // ---- particles ----
 
-void Renderer::stepEmitter(const ParticleSystem& ps, Emitter& e, float dt) {
-    for (Particle& p : e.particles) {
-        p.age += dt;
-        p.position += p.velocity * dt;
-    }
-    e.particles.erase(std::remove_if(e.particles.begin(), e.particles.end(),
-                                     [](const Particle& p) { return p.age >= p.life; }),
-                      e.particles.end());
-    bool emitting = ps.isPlaying() && (ps.looping || ps.playTime() < ps.duration) && ps.startLifetime > 0;
-    if (!emitting) {
-        e.owed = 0;
-        return;
-    }
-    e.owed += ps.emissionRate * dt;
-    std::uniform_real_distribution<float> turn(0.0f, 6.2831853f), spread(0.5f, 1.0f);
-    Vec3 origin = ps.transform().position();
-    while (e.owed >= 1 && e.particles.size() < 256) {
-        e.owed -= 1;
-        float a = turn(particleRandom_), s = ps.startSpeed * spread(particleRandom_);
-        e.particles.push_back({origin, {std::cos(a) * s, std::sin(a) * s, 0}, 0, ps.startLifetime, ps.startSize,
-                               ps.startColor});
-    }
-    if (e.owed >= 1) e.owed = 0;
+void Renderer::gather(Object& o) {
+    if (!o.activeInScene()) return;
+    shown_.push_back(&o);
+    for (const auto& child : o.children()) gather(*child);
 }
 
-void Renderer::drawParticles(World& world) {
-    float dt = world.time().deltaTime();
+void Renderer::drawParticles() {
+    const Kind* particleKind = Kind::of<ParticleSystem>();
     float ppu = windowPixelsPerUnit();
-    auto visit = [&](auto& self, Object& o) -> void {
-        if (!o.activeInScene()) return;
-        for (const auto& c : o.components()) {
-            auto* ps = dynamic_cast<const ParticleSystem*>(c.get());
-            if (!ps || !ps->activeAndEnabled()) continue;
-            Emitter& e = emitters_[ps];
-            e.used = true;
-            stepEmitter(*ps, e, dt);
-            for (const Particle& p : e.particles) {
+    for (Object* o : shown_)
+        for (const auto& c : o->components()) {
+            if (c->kind() != particleKind || !c->activeAndEnabled()) continue;
+            for (const ParticleSystem::Particle& p : static_cast<const ParticleSystem&>(*c).particles()) {
                 Vec2 at = worldToWindow(p.position);
                 float side = std::max(1.0f, p.size * ppu);
                 Color col = p.color;
@@ -388,17 +366,6 @@ void Renderer::drawParticles(World& world) {
                 fill({at.x - side * 0.5f, at.y - side * 0.5f, side, side}, col);
             }
         }
-        for (const auto& child : o.children()) self(self, *child);
-    };
-    for (const auto& root : world.roots()) visit(visit, *root);
-    for (auto it = emitters_.begin(); it != emitters_.end();) {
-        if (!it->second.used) {
-            it = emitters_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
-        }
-    }
 }
 
 // ---- debug overlay ----
@@ -422,7 +389,6 @@ void Renderer::worldCircle(Vec3 c, float radius) {
 }
 
 void Renderer::drawColliders(Object& o) {
-    if (!o.activeInScene()) return;
     Affine2 m = o.transform.localToWorld();
     Vec3 scale = o.transform.lossyScale();
     float angle = std::atan2(m.ay, m.ax);
@@ -440,20 +406,14 @@ void Renderer::drawColliders(Object& o) {
             worldCircle(centre, circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
         }
     }
-    for (const auto& child : o.children()) drawColliders(*child);
 }
 
-void Renderer::drawGuides(Object& o, OverlayGuides& guides) {
-    if (!o.activeInScene()) return;
-    for (const auto& c : o.components())
-        if (c->activeAndEnabled()) c->onDrawGuides(guides);
-    for (const auto& child : o.children()) drawGuides(*child, guides);
-}
-
-void Renderer::drawOverlay(World& world) {
+void Renderer::drawOverlay() {
     OverlayGuides guides(*this);
-    for (const auto& root : world.roots()) drawColliders(*root);
-    for (const auto& root : world.roots()) drawGuides(*root, guides);
+    for (Object* o : shown_) drawColliders(*o);
+    for (Object* o : shown_)
+        for (const auto& c : o->components())
+            if (c->activeAndEnabled()) c->onDrawGuides(guides);
 }
 
 // ---- widgets ----
@@ -484,12 +444,12 @@ void Renderer::drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Col
     SDL_RenderCopyF(target_, t, &src, &dst);
 }
 
-void Renderer::drawWorldImages(Object& o) {
-    if (!o.activeInScene()) return;
-    for (const auto& c : o.components())
-        if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->worldSpace && image->activeAndEnabled())
-            drawImage(*image);
-    for (const auto& child : o.children()) drawWorldImages(*child);
+void Renderer::drawWorldImages() {
+    const Kind* imageKind = Kind::of<Image>();
+    for (Object* o : shown_)
+        for (const auto& c : o->components())
+            if (c->kind() == imageKind && static_cast<const Image&>(*c).worldSpace && c->activeAndEnabled())
+                drawImage(static_cast<const Image&>(*c));
 }
 
 // The world position of a transform whose parents' turns are taken away: the parent's position
@@ -631,7 +591,6 @@ void Renderer::drawPlainButton(const Button& button) {
 }
 
 void Renderer::drawWidgets(Object& o) {
-    if (!o.activeInScene()) return;
     const Button* button = nullptr;
     bool hasImage = false;
     for (const auto& c : o.components()) {
@@ -652,7 +611,6 @@ void Renderer::drawWidgets(Object& o) {
     if (button && !button->interactable)
         fill(widgetRect(button->transform().position(), button->size, button->transform().lossyScale()),
              {0.1f, 0.1f, 0.1f, 0.5f});
-    for (const auto& child : o.children()) drawWidgets(*child);
 }
 
 // ---- the services' pages ----

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <map>
-#include <random>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -89,16 +88,6 @@ private:
         int width = 0, height = 0;
         bool used = false;
     };
-    struct Particle {
-        Vec3 position, velocity;
-        float age = 0, life = 0, size = 0;
-        Color color;
-    };
-    struct Emitter {
-        std::vector<Particle> particles;
-        float owed = 0;
-        bool used = false;
-    };
     class OverlayGuides;
 
     SDL_Texture* texture(const SpriteRef& sprite);
@@ -117,18 +106,18 @@ private:
     void drawSprite(const SpriteRenderer& r);
     void drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, float tileW, float tileH, float sx, float sy,
                    float ppu);
-    void drawParticles(World& world);
-    void stepEmitter(const ParticleSystem& ps, Emitter& e, float dt);
-    void drawOverlay(World& world);
+    // The objects active in the scene, in tree order: the frame's one walk of the tree.
+    void gather(Object& o);
+    void drawParticles();
+    void drawOverlay();
     void drawColliders(Object& o);
-    void drawGuides(Object& o, OverlayGuides& guides);
     void worldLine(Vec3 a, Vec3 b);
     void worldBox(Vec3 centre, Vec3 halfX, Vec3 halfY);
     void worldCircle(Vec3 centre, float radius);
 
     // Screen space.
     void drawWidgets(Object& o);
-    void drawWorldImages(Object& o);
+    void drawWorldImages();
     SDL_FRect widgetRect(Vec3 centre, Vec3 size, Vec3 scale) const;
     void drawImage(const Image& image);
     void drawText(const Text& text);
@@ -164,10 +153,9 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<const Text*, TextTexture> texts_;
     std::map<std::tuple<std::string, int, bool>, TextTexture> labels_;
-    std::unordered_map<const ParticleSystem*, Emitter> emitters_;
     std::map<std::string, SpriteRef> stock_;
     std::vector<std::pair<const SpriteRenderer*, std::size_t>> drawList_;
-    std::minstd_rand particleRandom_{12345};
+    std::vector<Object*> shown_;
     bool ttfStarted_ = false;
 };
 

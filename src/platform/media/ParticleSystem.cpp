@@ -1,5 +1,9 @@
 #include "platform/media/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -26,7 +30,38 @@ void ParticleSystem::stop() { playing_ = false; }
 
 float ParticleSystem::playTime() const { return world().time().clock() - playStartedAt_; }
 
+namespace {
+// Where new particles fly: the effects' own numbers, apart from the game's random numbers.
+std::minstd_rand& particleRandom() {
+    static std::minstd_rand random{12345};
+    return random;
+}
+}  // namespace
+
+void ParticleSystem::advance(float dt) {
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+    bool emitting = playing_ && (looping || playTime() < duration) && startLifetime > 0;
+    if (!emitting) {
+        owed_ = 0;
+        return;
+    }
+    owed_ += emissionRate * dt;
+    std::uniform_real_distribution<float> turn(0.0f, 6.2831853f), spread(0.5f, 1.0f);
+    Vec3 origin = transform().position();
+    while (owed_ >= 1 && particles_.size() < kMostParticles) {
+        owed_ -= 1;
+        float a = turn(particleRandom()), s = startSpeed * spread(particleRandom());
+        particles_.push_back({origin, {std::cos(a) * s, std::sin(a) * s, 0}, 0, startLifetime, startSize, startColor});
+    }
+    if (owed_ >= 1) owed_ = 0;
+}
+
 void ParticleSystem::onFrame() {
+    advance(world().time().deltaTime());
     if (destroyWhenDone && !looping && playing_ && playTime() >= duration + startLifetime) {
         playing_ = false;
         world().destroy(object());

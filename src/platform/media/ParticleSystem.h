@@ -1,5 +1,8 @@
 #pragma once
-// A particle effect. The game sets how long new particles live; drawing is the window's.
+// A particle effect. The game sets how long new particles live; the particles move in the
+// frame pass, and drawing them is the window's.
+#include <vector>
+
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
 
@@ -7,6 +10,13 @@ namespace dustup {
 
 class ParticleSystem : public Component {
 public:
+    struct Particle {
+        Vec3 position, velocity;
+        float age = 0, life = 0, size = 0;
+        Color color;
+    };
+    static constexpr std::size_t kMostParticles = 256;
+
     float startLifetime = 1;  // seconds a new particle lives; 0 makes no visible particles
     float startSpeed = 1;
     float startSize = 0.2f;
@@ -23,15 +33,21 @@ public:
     bool isPlaying() const { return playing_; }
     // Seconds since the last play (game time).
     float playTime() const;
+    const std::vector<Particle>& particles() const { return particles_; }
 
+    // Ages and moves the particles by the frame time, lets the dead go and emits new ones.
     void onFrame() override;
 
 protected:
     void onEnterScene() override;
 
 private:
+    void advance(float seconds);
+
     bool playing_ = false;
     float playStartedAt_ = 0;
+    std::vector<Particle> particles_;
+    float owed_ = 0;  // particles due but not yet emitted
 };
 
 }  // namespace dustup
