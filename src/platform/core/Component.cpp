@@ -11,7 +11,6 @@ void Component::setEnabled(bool on) {
     if (created_ && !destroyed_) onEnabledChanged();
 }
 
-Transform& Component::transform() const { return object_->transform; }
 
 World& Component::world() const {
     if (!object_->world()) fatal("component on template '" + object_->name + "' used as if it were in a scene");

@@ -48,7 +48,7 @@ public:
     bool created() const { return created_; }
 
     Object& object() const { return *object_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined with Object
     World& world() const;
     const Kind* kind() const { return kind_; }
     const std::string& name() const;

@@ -157,6 +157,8 @@ Ref<T> Object::getComponentInParent() const {
     return Ref<T>::missing("'" + path() + "' or above");
 }
 
+inline Transform& Component::transform() const { return object_->transform; }
+
 template <class T>
 Ref<T> Component::getComponent() const {
     return object_->getComponent<T>();

@@ -43,6 +43,7 @@ void Transform::place() const {
     Vec3 xAxis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
     Vec3 yAxis{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 0};
     w.map = {xAxis.x * s.x, xAxis.y * s.x, yAxis.x * s.y, yAxis.y * s.y, w.position.x, w.position.y};
+    ++version_;
     stale_ = false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent.
+#include <cstdint>
+
 #include "platform/base/Math.h"
 
 namespace dustup {
@@ -50,6 +52,9 @@ public:
     Vec3 inverseTransformPoint(Vec3 world) const { return localToWorld().inverse().apply(world); }
 
     Object& object() const { return object_; }
+    // Changes whenever the world placement does: what is worked out from the placement can be
+    // kept while this stays the same.
+    std::uint32_t placementVersion() const { return world(), version_; }
 
 private:
     // The world placement, worked out from the parent chain when first asked for after a
@@ -75,6 +80,7 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     mutable Placement world_;
+    mutable std::uint32_t version_ = 0;
     mutable bool stale_ = true;
 
     friend class Object;

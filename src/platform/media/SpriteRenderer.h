@@ -4,7 +4,7 @@
 
 #include "platform/base/Assets.h"
 #include "platform/base/Math.h"
-#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace dustup {
 
@@ -39,16 +39,50 @@ public:
 
     // Seen by an enabled camera in the last visibility pass.
     bool isVisible() const { return visible_; }
-    // World-space bounds of the sprite; false when there is no sprite.
-    bool bounds(Vec3& min, Vec3& max) const;
+    // World-space bounds of the sprite; false when there is no sprite. Kept while the
+    // placement, the sprite and the tiling stay the same (walls and floors never move).
+    bool bounds(Vec3& min, Vec3& max) const {
+        const Bounds& b = bounds_;
+        if (b.placement != transform().placementVersion() || b.sprite != sprite || !(b.tileSize == tileSize))
+            placeBounds();
+        min = b.min;
+        max = b.max;
+        return b.drawn;
+    }
     // The visibility pass (ui/Visibility.cpp): whether a camera sees the renderer now, whether
     // it is drawn at all, and the game clock. True when it has just left the view.
-    bool updateSeen(bool seen, bool drawn, double clock);
+    bool updateSeen(bool seen, bool drawn, double clock) {
+        bool wasSeen = visible_;
+        visible_ = seen;
+        bool left = wasSeen && !seen;
+        if (seen) settled_ = true;
+        // A renderer that has never been seen counts as leaving the view once it has stayed
+        // unseen for a while: a shot fired just outside the view and flying away must not
+        // live for ever, while one flying into the view has the time to come in.
+        if (!settled_ && drawn && clock - joinedAt_ >= kNeverSeenGrace) {
+            settled_ = true;
+            left = true;
+        }
+        return left;
+    }
 
 protected:
     void onEnterScene() override;
 
 private:
+    // Seconds of game time a renderer may stay unseen from its start before it counts as gone.
+    static constexpr double kNeverSeenGrace = 1.0;
+
+    // What the bounds were worked out from (the sprite held, so that no other sprite can
+    // take its address), and the bounds.
+    struct Bounds {
+        std::uint32_t placement = 0;
+        SpriteRef sprite;  // none yet
+        Vec3 tileSize{}, min{}, max{};
+        bool drawn = false;  // the sprite has a size
+    };
+    void placeBounds() const;
+    mutable Bounds bounds_;
     bool visible_ = false;
     // Seen at least once, or given up on after staying unseen since it joined the scene.
     bool settled_ = false;
