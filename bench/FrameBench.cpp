@@ -1,6 +1,7 @@
 // The game's speed, row by row against its goals:
 //
 //   dustup_bench           every row (the window rows need a display; ./run bench brings one)
+//   dustup_bench --busy    the busy-frame rows and the scaling line only
 //   dustup_bench --quick   a short run of the in-process rows (the tests' smoke run)
 //
 // The busy frame runs the scene and its bare Box2D twin frame by frame in turns, so that a
@@ -105,8 +106,9 @@ void busyRow(const char* what, const Busy& b, const char* goal) {
 int main(int argc, char** argv) {
     using namespace dustup::bench;
     const bool quick = argc > 1 && !std::strcmp(argv[1], "--quick");
-    if (argc > 2 || (argc == 2 && !quick)) {
-        std::fprintf(stderr, "usage: dustup_bench [--quick]\n");
+    const bool busyOnly = argc > 1 && !std::strcmp(argv[1], "--busy");
+    if (argc > 2 || (argc == 2 && !quick && !busyOnly)) {
+        std::fprintf(stderr, "usage: dustup_bench [--quick | --busy]\n");
         return 2;
     }
     // The runs' player files and scores go to the build folder, never to the user's own.
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
              format("largest / smallest %.2f; bare Box2D alone ", spread) +
                  format("%.2f / %.2f / %.2f us per body", small.bareUs / small.bodies(), usual.bareUs / usual.bodies(),
                         large.bareUs / large.bodies()));
+    if (busyOnly) return 0;
 
     std::vector<double> steady;
     for (int i = 0; i < 5; ++i) steady.push_back(levelOneSteadyRate(3000));

@@ -12,9 +12,8 @@ void Component::setEnabled(bool on) {
 }
 
 
-World& Component::world() const {
-    if (!object_->world()) fatal("component on template '" + object_->name + "' used as if it were in a scene");
-    return *object_->world();
+void Component::notInAScene() const {
+    fatal("component on template '" + object_->name + "' used as if it were in a scene");
 }
 
 const std::string& Component::name() const { return object_->name; }

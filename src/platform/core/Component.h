@@ -49,7 +49,7 @@ public:
 
     Object& object() const { return *object_; }
     inline Transform& transform() const;  // defined with Object
-    World& world() const;
+    inline World& world() const;  // defined with Object
     const Kind* kind() const { return kind_; }
     const std::string& name() const;
 
@@ -72,6 +72,8 @@ protected:
     virtual void onActiveChanged() {}
 
 private:
+    [[noreturn]] void notInAScene() const;
+
     // Moments found not implemented, so not called again.
     static constexpr std::uint8_t kSkipFrame = 1, kSkipStep = 2, kSkipTriggerBegin = 4, kSkipTriggerStay = 8,
                                   kSkipTriggerEnd = 16, kSkipCollisionBegin = 32, kSkipCollisionStay = 64;

@@ -159,6 +159,12 @@ Ref<T> Object::getComponentInParent() const {
 
 inline Transform& Component::transform() const { return object_->transform; }
 
+inline World& Component::world() const {
+    World* w = object_->world();
+    if (!w) notInAScene();
+    return *w;
+}
+
 template <class T>
 Ref<T> Component::getComponent() const {
     return object_->getComponent<T>();

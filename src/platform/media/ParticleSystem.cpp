@@ -49,6 +49,11 @@ void ParticleSystem::advance(float dt) {
         owed_ = 0;
         return;
     }
+    if (particles_.capacity() == 0) {
+        // Room for as many as can live at once, in one allocation.
+        float alive = emissionRate * std::min(startLifetime, looping ? startLifetime : duration) + 2;
+        particles_.reserve(std::min(kMostParticles, static_cast<std::size_t>(std::max(alive, 1.0f))));
+    }
     owed_ += emissionRate * dt;
     std::uniform_real_distribution<float> turn(0.0f, 6.2831853f), spread(0.5f, 1.0f);
     Vec3 origin = transform().position();

@@ -21,7 +21,7 @@ DUSTUP_KIND(SpriteRenderer) {
 void SpriteRenderer::placeBounds() const {
     Bounds& b = bounds_;
     b.placement = transform().placementVersion();
-    b.sprite = sprite;
+    if (b.sprite != sprite) b.sprite = sprite;  // moved with the same sprite: no count traffic
     b.tileSize = tileSize;
     b.drawn = sprite && sprite->width > 0 && sprite->height > 0;
     if (!b.drawn) return;
