@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelBench.h"
 #include "LevelRuns.h"
 #include "StressScene.h"
 
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
         Busy b = measureBusy(100, 1, 60);
         busyRow("busy frame vs bare Box2D, 100 enemies + 200 shots", b, "-");
         printRow("headless level one, steady frames, game s per wall s", format("%.0f", levelOneSteadyRate(200)), "-");
+        printRow("level one frame, headless / drawn offscreen (us)",
+                 format("%.0f / %.0f", levelOneFrameMicros(false, 1), levelOneFrameMicros(true, 1)), "-");
         return b.runs.back().scene.shotsFired > 0 ? 0 : 1;
     }
 
@@ -142,6 +145,10 @@ int main(int argc, char** argv) {
     auto [steadyBest, steadyMedian] = bestAndMedian(steady, [](double v) { return v; }, false);
     printRow("headless level one, steady frames, game s per wall s", format("%.0f / %.0f", steadyBest, steadyMedian),
              "at least 5,000");
+
+    printRow("level one frame, headless / drawn offscreen (us, median)",
+             format("%.0f / %.0f", levelOneFrameMicros(false, 5), levelOneFrameMicros(true, 5)), "-",
+             "new art and motion must not push these up");
 
     double gameSeconds = playthroughGameSeconds();
     std::vector<double> whole;

@@ -1,9 +1,9 @@
 // One frame of level one as the game runs it headless, and the same frame drawn to an offscreen
 // picture: the figures that new art and motion must not push up.
-//
-//   dustup_bench --benchmark_filter=LevelOne
-#include <benchmark/benchmark.h>
+#include "LevelBench.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -32,37 +32,26 @@ std::unique_ptr<GameSession> levelOne() {
     return session;
 }
 
-void runLevelOne(benchmark::State& state, bool drawn) {
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<OffscreenCanvas> canvas;
-    int frame = kFramesPerLevel;
-    for (auto _ : state) {
-        if (frame == kFramesPerLevel) {
-            state.PauseTiming();
-            canvas.reset();
-            session.reset();
-            session = levelOne();
-            if (!session) {
-                state.SkipWithError("level one does not load");
-                return;
-            }
-            if (drawn) {
-                canvas = std::make_unique<OffscreenCanvas>(1280, 720, &session->assets());
-                session->world().drawHook = [&] { canvas->draw(session->world()); };
-            }
-            frame = 0;
-            state.ResumeTiming();
+}  // namespace
+
+double levelOneFrameMicros(bool drawn, int levels) {
+    std::vector<double> perLevel;
+    for (int i = 0; i < levels; ++i) {
+        auto session = levelOne();
+        if (!session) return 0;
+        std::unique_ptr<OffscreenCanvas> canvas;
+        if (drawn) {
+            canvas = std::make_unique<OffscreenCanvas>(1280, 720, &session->assets());
+            session->world().drawHook = [&] { canvas->draw(session->world()); };
         }
-        session->runFrames(1);
-        ++frame;
+        auto start = std::chrono::steady_clock::now();
+        session->runFrames(kFramesPerLevel);
+        perLevel.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+                           kFramesPerLevel);
+        session->world().drawHook = nullptr;
     }
-    if (session) session->world().drawHook = nullptr;
+    std::sort(perLevel.begin(), perLevel.end());
+    return perLevel[perLevel.size() / 2];
 }
 
-void LevelOneFrame(benchmark::State& state) { runLevelOne(state, false); }
-void LevelOneDrawnFrame(benchmark::State& state) { runLevelOne(state, true); }
-BENCHMARK(LevelOneFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LevelOneDrawnFrame)->Unit(benchmark::kMicrosecond);
-
-}  // namespace
 }  // namespace dustup::bench
