@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         busyRow("busy frame vs bare Box2D, 100 enemies + 200 shots", b, "-");
         printRow("headless level one, steady frames, game s per wall s", format("%.0f", levelOneSteadyRate(200)), "-");
         printRow("level one frame, headless / drawn offscreen (us)",
-                 format("%.0f / %.0f", levelOneFrameMicros(false, 1), levelOneFrameMicros(true, 1)), "-");
+                 format("%.1f / %.0f", levelOneFrameMicros(false, 1), levelOneFrameMicros(true, 1)), "-");
         return b.runs.back().scene.shotsFired > 0 ? 0 : 1;
     }
 
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
              "at least 5,000");
 
     printRow("level one frame, headless / drawn offscreen (us, median)",
-             format("%.0f / %.0f", levelOneFrameMicros(false, 5), levelOneFrameMicros(true, 5)), "-",
+             format("%.1f / %.0f", levelOneFrameMicros(false, 5), levelOneFrameMicros(true, 5)), "-",
              "new art and motion must not push these up");
 
     double gameSeconds = playthroughGameSeconds();
