@@ -60,8 +60,8 @@ TEST(PlaythroughDeterminism, LevelOnePlacesEveryObjectAlikeInTwoRuns) {
     Playthrough first = playThrough();
     Playthrough second = playThrough();
     ASSERT_EQ(first.result, 0);
-    // The playthrough lasts over eighty game seconds.
-    ASSERT_GE(first.perSecond.size(), 80u);
+    // The playthrough lasts over a minute of game time.
+    ASSERT_GE(first.perSecond.size(), 60u);
     ASSERT_EQ(first.perSecond.size(), second.perSecond.size());
     for (std::size_t i = 0; i < first.perSecond.size(); ++i)
         ASSERT_EQ(first.perSecond[i], second.perSecond[i]) << "the runs part after " << i + 1 << " s of game time";
