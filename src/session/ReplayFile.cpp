@@ -173,84 +173,98 @@ bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pe
 
 }  // namespace
 
-bool readReplay(const fs::path& file, Replay& out, std::string& error, std::string& warning) {
-    out = Replay{};
-    warning.clear();
+namespace {
+
+// The file's bytes; false with the reason when it is not a file a replay can be.
+bool replayBytes(const fs::path& file, std::string& text, std::string& error) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) {
-        error = "no such file";
-        return false;
-    }
-    if (status.type() == fs::file_type::directory) {
-        error = "a folder, not a replay";
-        return false;
-    }
-    if (status.type() == fs::file_type::regular && fs::file_size(file, ec) > kLargestReplay) {
+    if (status.type() == fs::file_type::not_found) error = "no such file";
+    else if (status.type() == fs::file_type::directory) error = "a folder, not a replay";
+    else if (status.type() == fs::file_type::regular && fs::file_size(file, ec) > kLargestReplay)
         error = "larger than 1 GiB, not a replay";
-        return false;
-    }
-    std::string text;
-    if (!readBytes(file, text)) {
-        error = "cannot be read";
-        return false;
-    }
-    if (text.empty()) {
-        error = "empty file, not a replay";
-        return false;
-    }
-    std::string_view rest = text;
-    std::size_t lineNumber = 0;
+    else if (!readBytes(file, text)) error = "cannot be read";
+    else if (text.empty()) error = "empty file, not a replay";
+    return error.empty();
+}
+
+// The replay's lines in order, with their numbers.
+struct ReplayLines {
+    std::string_view rest;
+    std::size_t number = 0;
     bool cut = false;  // the last line has no newline: the writer stopped in it
-    auto nextLine = [&](std::string_view& line) {
+
+    bool next(std::string_view& line) {
         if (rest.empty()) return false;
         auto nl = rest.find('\n');
         cut = nl == std::string_view::npos;
         line = rest.substr(0, nl);
         rest.remove_prefix(cut ? rest.size() : nl + 1);
-        ++lineNumber;
+        ++number;
         return true;
-    };
-    std::string_view line;
-    nextLine(line);
-    if (line != kMagic) {
-        if (line.substr(0, 14) == "dustup-replay ")
-            error = "a replay of format '" + shown(line.substr(14)) + "', this program reads format 1";
-        else if (printable(line))
-            error = "not a dustup replay (it begins with '" + shown(line) + "')";
-        else
-            error = "not a dustup replay (binary data)";
-        return false;
     }
+};
+
+// The first line names the format.
+bool readMagic(ReplayLines& lines, std::string& error) {
+    std::string_view line;
+    lines.next(line);
+    if (line == kMagic) return true;
+    if (line.substr(0, 14) == "dustup-replay ")
+        error = "a replay of format '" + shown(line.substr(14)) + "', this program reads format 1";
+    else if (printable(line))
+        error = "not a dustup replay (it begins with '" + shown(line) + "')";
+    else
+        error = "not a dustup replay (binary data)";
+    return false;
+}
+
+bool readHeader(ReplayLines& lines, ReplayHeader& header, std::string& error) {
+    std::string_view line;
     bool begun = false;
-    while (!begun && nextLine(line)) {
-        if (cut) break;
+    while (!begun && lines.next(line)) {
+        if (lines.cut) break;
         if (line == "begin") {
             begun = true;
         } else {
             auto w = words(line);
-            if (w.empty() || !readHeaderLine(w, line, out.header)) {
-                error = "line " + std::to_string(lineNumber) + ": torn header, cannot read '" + shown(line) + "'";
+            if (w.empty() || !readHeaderLine(w, line, header)) {
+                error = "line " + std::to_string(lines.number) + ": torn header, cannot read '" + shown(line) + "'";
                 return false;
             }
         }
     }
-    if (!begun || out.header.version.empty()) {
-        error = "truncated: the header ends before its 'begin' line";
-        return false;
-    }
+    if (begun && !header.version.empty()) return true;
+    error = "truncated: the header ends before its 'begin' line";
+    return false;
+}
+
+bool readBody(ReplayLines& lines, Replay& out, std::string& error) {
     std::vector<ReplayEvent> pending;
-    while (nextLine(line)) {
-        if (cut) break;  // the frame being written when the run stopped
+    std::string_view line;
+    while (lines.next(line)) {
+        if (lines.cut) break;  // the frame being written when the run stopped
         if (out.outcome) {
-            error = "line " + std::to_string(lineNumber) + ": torn, '" + shown(line) + "' after the closing line";
+            error = "line " + std::to_string(lines.number) + ": torn, '" + shown(line) + "' after the closing line";
             return false;
         }
         if (!readBodyLine(line, out, pending)) {
-            error = "line " + std::to_string(lineNumber) + ": torn, cannot read '" + shown(line) + "'";
+            error = "line " + std::to_string(lines.number) + ": torn, cannot read '" + shown(line) + "'";
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool readReplay(const fs::path& file, Replay& out, std::string& error, std::string& warning) {
+    out = Replay{};
+    warning.clear();
+    std::string text;
+    if (!replayBytes(file, text, error)) return false;
+    ReplayLines lines{text};
+    if (!readMagic(lines, error) || !readHeader(lines, out.header, error) || !readBody(lines, out, error)) return false;
     if (!out.outcome)
         warning = "ends after frame " + std::to_string(out.frames.size()) +
                   " without its closing line (the run stopped there); replaying what it holds";

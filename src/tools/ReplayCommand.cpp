@@ -80,10 +80,9 @@ int playHeadless(GameSession& session, ReplayPlayer& player, const ReplayOptions
     return 0;
 }
 
-}  // namespace
-
-int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream& out, std::ostream& err) {
-    Replay replay;
+// The replay read, and accepted for this content and version (or forced); 0 when it can be
+// played, else the exit code, having said why on `err`.
+int readAccepted(const fs::path& content, const ReplayOptions& o, Replay& replay, std::ostream& err) {
     std::string error, warning;
     if (!readReplay(o.file, replay, error, warning)) {
         err << "dustup: " << o.file << ": " << error << "\n";
@@ -101,8 +100,58 @@ int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream&
         err << "dustup: " << o.file << ": holds " << replay.frames.size() << " frames, no frame " << *o.shot << "\n";
         return 2;
     }
+    return 0;
+}
+
+// Plays the replay in the window or headless; `started` is false when its first scene did not load.
+int play(GameSession& session, ReplayPlayer& player, const Replay& replay, const ReplayOptions& o,
+         std::vector<LevelProblem>& problems, bool& started, std::ostream& err) {
+    started = true;
+    if (!o.window) {
+        started = player.start(problems);
+        return started ? playHeadless(session, player, o, err) : 0;
+    }
+    ReplayDriver driver(player);
+    WindowOptions w;
+    w.width = replay.header.screen.width;
+    w.height = replay.header.screen.height;
+    w.driver = &driver;
+    ServiceScreens screens(&session.adsService(), &session.gameServices());
+    return runWindow(session.world(), session.assets(), screens, w, [&] {
+        started = player.start(problems);
+        if (!started) session.world().application().quit();
+    });
+}
+
+// What --check found: 0 when every second played matches (and the outcome, once it ends).
+int reportCheck(const ReplayPlayer& player, const Replay& replay, World& world, std::ostream& out) {
+    if (const auto& p = player.parting()) {
+        out << "check: parts at second " << p->second << " (frame " << p->frame << "): recorded " << hexHash(p->recorded)
+            << ", replayed " << hexHash(p->replayed) << "\n";
+        return 1;
+    }
+    if (!player.done()) {
+        out << "check: the " << player.hashesCompared() << " seconds played match; the replay stopped at frame "
+            << player.played() << ", before the other " << replay.hashes.size() - static_cast<std::size_t>(player.hashesCompared())
+            << "\n";
+        return 0;
+    }
+    if (replay.outcome && *replay.outcome != describeOutcome(world)) {
+        out << "check: every hash matches, but the recorded outcome was: " << *replay.outcome << "\n";
+        return 1;
+    }
+    out << "check: " << player.hashesCompared() << " of " << replay.hashes.size() << " seconds match\n";
+    return 0;
+}
+
+}  // namespace
+
+int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream& out, std::ostream& err) {
+    Replay replay;
+    if (int refused = readAccepted(content, o, replay, err)) return refused;
 
     std::vector<LevelProblem> problems;
+    std::string error;
     auto session = ReplayPlayer::openSession(content, replay, problems, error);
     printProblems(problems);
     if (!session) {
@@ -118,48 +167,15 @@ int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream&
     session->keepScoresIn(scores.path());
     setFatalNote("while replaying " + o.file);
     ReplayPlayer player(replay, *session);
-
-    int code = 0;
     bool started = true;
-    if (o.window) {
-        ReplayDriver driver(player);
-        WindowOptions w;
-        w.width = replay.header.screen.width;
-        w.height = replay.header.screen.height;
-        w.driver = &driver;
-        ServiceScreens screens(&session->adsService(), &session->gameServices());
-        code = runWindow(session->world(), session->assets(), screens, w, [&] {
-            started = player.start(problems);
-            if (!started) session->world().application().quit();
-        });
-    } else {
-        started = player.start(problems);
-        if (started) code = playHeadless(*session, player, o, err);
-    }
+    int code = play(*session, player, replay, o, problems, started, err);
     setFatalNote({});
     printProblems(problems);
     if (!started) return 2;
     if (code != 0) return code;
 
     out << "outcome: " << describeOutcome(session->world()) << "\n";
-    if (!o.check) return 0;
-    if (const auto& p = player.parting()) {
-        out << "check: parts at second " << p->second << " (frame " << p->frame << "): recorded " << hexHash(p->recorded)
-            << ", replayed " << hexHash(p->replayed) << "\n";
-        return 1;
-    }
-    if (!player.done()) {
-        out << "check: the " << player.hashesCompared() << " seconds played match; the replay stopped at frame "
-            << player.played() << ", before the other " << replay.hashes.size() - static_cast<std::size_t>(player.hashesCompared())
-            << "\n";
-        return 0;
-    }
-    if (replay.outcome && *replay.outcome != describeOutcome(session->world())) {
-        out << "check: every hash matches, but the recorded outcome was: " << *replay.outcome << "\n";
-        return 1;
-    }
-    out << "check: " << player.hashesCompared() << " of " << replay.hashes.size() << " seconds match\n";
-    return 0;
+    return o.check ? reportCheck(player, replay, session->world(), out) : 0;
 }
 
 }  // namespace dustup

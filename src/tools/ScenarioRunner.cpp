@@ -288,6 +288,28 @@ namespace {
 const std::vector<std::string> kEnemyTags = {"Enemy",  "Crocodile",  "Spider",    "ToffCowboy", "Sheriff",
                                              "SheriffSpider", "Circle", "EaterUp", "EaterDown", "EnemyBoss1",
                                              "BossRoom", "BossCrocodile", "Bubble"};
+// The bot's aiming finger on the nearest enemy in view, held still within the slack, lifted
+// while none is in view; returns that enemy.
+Object* aimAtNearestEnemy(ScenarioObserver& observer, Camera& cam, Input& input, const BotStep& s, Vec3 at,
+                          Ref<Object>& target, Vec2& held) {
+    Vec3 min, max;
+    cam.viewRect(min, max);
+    Object* nearest = observer.nearestTaggedInside(kEnemyTags, at, min, max);
+    if (!nearest) {
+        if (input.fingerIsDown(s.aimFinger)) input.fingerUp(s.aimFinger);
+        target = {};
+        return nullptr;
+    }
+    Vec3 screen = cam.worldToScreen(nearest->transform.position());
+    Vec2 p{screen.x, screen.y};
+    bool retarget = target.empty() || !target.alive() || target.get() != nearest;
+    target = nearest->ref();
+    if (!input.fingerIsDown(s.aimFinger)) input.fingerDown(s.aimFinger, p), held = p;
+    else if (retarget || std::fabs(p.x - held.x) > s.slack || std::fabs(p.y - held.y) > s.slack)
+        input.fingerMove(s.aimFinger, p), held = p;
+    return nearest;
+}
+
 }  // namespace
 
 // Frame by frame: health pickups switched off; the aiming finger on the nearest enemy in view
@@ -331,21 +353,7 @@ int ScenarioRunner::handle(const BotStep& s) {
         for (Object* pickup : observer_->liveWith("HealthPickup")) pickup->setActive(false);
 
         Vec3 at = walker->transform.position();
-        Vec3 min, max;
-        cam->viewRect(min, max);
-        Object* nearest = observer_->nearestTaggedInside(kEnemyTags, at, min, max);
-        if (!nearest) {
-            if (input.fingerIsDown(s.aimFinger)) input.fingerUp(s.aimFinger);
-            target = {};
-        } else {
-            Vec3 screen = cam->worldToScreen(nearest->transform.position());
-            Vec2 p{screen.x, screen.y};
-            bool retarget = target.empty() || !target.alive() || target.get() != nearest;
-            target = nearest->ref();
-            if (!input.fingerIsDown(s.aimFinger)) input.fingerDown(s.aimFinger, p), held = p;
-            else if (retarget || std::fabs(p.x - held.x) > s.slack || std::fabs(p.y - held.y) > s.slack)
-                input.fingerMove(s.aimFinger, p), held = p;
-        }
+        Object* nearest = aimAtNearestEnemy(*observer_, *cam, input, s, at, target, held);
 
         Vec2 d{s.route[next].x - at.x, s.route[next].y - at.y};
         float length = std::sqrt(d.x * d.x + d.y * d.y);
