@@ -18,13 +18,15 @@ StressLayout layoutFor(const benchmark::State& state) {
 // One frame of the scene per iteration: enemies chasing and wandering, shots hitting them,
 // effects, cues, deaths and a sweeping view, as the scene runs on (the scene is built off the clock).
 void BusyFrame(benchmark::State& state) {
-    auto world = buildStressWorld(layoutFor(state));
+    const StressLayout layout = layoutFor(state);  // the scene's parts keep referring to it
+    auto world = buildStressWorld(layout);
     for (auto _ : state) world->runFrame(kStep);
     state.counters["hits"] = static_cast<double>(stressCounts(*world).hits);
 }
 
 void BareBox2DFrame(benchmark::State& state) {
-    BareWorld bare(layoutFor(state));
+    const StressLayout layout = layoutFor(state);
+    BareWorld bare(layout);
     for (auto _ : state) bare.frame();
     state.counters["hits"] = static_cast<double>(bare.counts().hits);
 }
