@@ -131,7 +131,6 @@ void World::registerComponent(Component& c) {
 }
 
 void World::enlist(Component& c) {
-    components_.push_back(&c);
     stepCalls_.push_back(&c);
     frameCalls_.push_back(&c);
     pendingStarts_.push_back(&c);
@@ -463,7 +462,6 @@ void World::sweepDestroyed() {
         }
     auto gone = [](const auto& p) { return p->isDestroyed(); };
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(), gone), roots_.end());
-    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     stepCalls_.erase(std::remove_if(stepCalls_.begin(), stepCalls_.end(), gone), stepCalls_.end());
     frameCalls_.erase(std::remove_if(frameCalls_.begin(), frameCalls_.end(), gone), frameCalls_.end());
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone), pendingStarts_.end());

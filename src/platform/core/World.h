@@ -152,9 +152,8 @@ private:
     // Destroyed objects and components leave the lists below in one sweep at the end of the
     // frame, so that a frame in which thousands of shots die stays linear.
     std::vector<std::shared_ptr<Object>> roots_;
-    std::vector<Component*> components_;  // created components, in creation order
-    // The same, less those found not to implement onStep / onFrame, so that the passes do not
-    // walk every collider, renderer and widget of the scene.
+    // Created components, in creation order, less those found not to implement onStep /
+    // onFrame, so that the passes do not walk every collider, renderer and widget of the scene.
     std::vector<Component*> stepCalls_;
     std::vector<Component*> frameCalls_;
     std::vector<Component*> pendingStarts_;
