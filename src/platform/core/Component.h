@@ -79,6 +79,7 @@ private:
                                   kSkipTriggerEnd = 16, kSkipCollisionBegin = 32, kSkipCollisionStay = 64;
 
     Object* object_ = nullptr;
+    World* world_ = nullptr;  // the object's, kept here so that world() reads no other block
     // Once the object is destroyed, a component record kept by a Ref keeps its object readable.
     std::shared_ptr<Object> destroyedObject_;
     const Kind* kind_ = nullptr;

@@ -88,8 +88,10 @@ std::string Object::path() const {
 
 Component& Object::addComponent(std::shared_ptr<Component> c, const Kind* kind) {
     c->object_ = this;
+    c->world_ = world_;
     c->kind_ = kind;
     c->objectActive_ = activeInScene_;
+    contactSkips_ = 0;
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (world_ && created_ && !destroyed_) world_->registerComponent(ref);

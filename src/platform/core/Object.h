@@ -96,6 +96,10 @@ private:
     bool created_ = false;
     bool destroyed_ = false;
     bool keptAcrossScenes_ = false;
+    // Contact moments that every component of the object has been found to leave out (the
+    // components' skip bits), so that a contact passes over the object without walking them;
+    // cleared when a component is added.
+    std::uint8_t contactSkips_ = 0;
     // Game-clock time at which a requested destruction is due; infinite when none is.
     double destroyDue_ = std::numeric_limits<double>::infinity();
 
@@ -160,9 +164,8 @@ Ref<T> Object::getComponentInParent() const {
 inline Transform& Component::transform() const { return object_->transform; }
 
 inline World& Component::world() const {
-    World* w = object_->world();
-    if (!w) notInAScene();
-    return *w;
+    if (!world_) notInAScene();
+    return *world_;
 }
 
 template <class T>

@@ -293,26 +293,35 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             {Component::kSkipCollisionBegin, Component::kSkipCollisionStay, 0},
             {Component::kSkipTriggerBegin, Component::kSkipTriggerStay, Component::kSkipTriggerEnd}};
         const std::uint8_t skip = kSkips[trigger ? 1 : 0][moment];
+        if (o.contactSkips_ & skip) return;
         Collision collision;
         const auto& comps = o.components();
+        bool allSkip = true;
         for (std::size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
-            if ((c->skipped_ & skip) || !c->activeAndEnabled()) continue;
+            if (c->skipped_ & skip) continue;
+            if (!c->activeAndEnabled()) {
+                allSkip = false;
+                continue;
+            }
             if (trigger) {
                 if (moment == 0) c->onTriggerBegin(other);
                 else if (moment == 1) c->onTriggerStay(other);
                 else c->onTriggerEnd(other);
-                continue;
+            } else {
+                if (!collision.collider) {
+                    collision.collider = &other;
+                    collision.rigidbody = other.attachedRigidbody();
+                    collision.relativeVelocity = relative;
+                    collision.point = other.transform().position();
+                }
+                if (moment == 0) c->onCollisionBegin(collision);
+                else c->onCollisionStay(collision);
             }
-            if (!collision.collider) {
-                collision.collider = &other;
-                collision.rigidbody = other.attachedRigidbody();
-                collision.relativeVelocity = relative;
-                collision.point = other.transform().position();
-            }
-            if (moment == 0) c->onCollisionBegin(collision);
-            else c->onCollisionStay(collision);
+            allSkip &= (c->skipped_ & skip) != 0;
         }
+        // The object's components (those added by the calls too) all leave this moment out.
+        if (allSkip) o.contactSkips_ |= skip;
     }
 
     void report() {
@@ -349,6 +358,8 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
             Collider* a = touching[i].a;
             Collider* b = touching[i].b;
             bool trigger = a->isTrigger || b->isTrigger;
+            const std::uint8_t stay = trigger ? Component::kSkipTriggerStay : Component::kSkipCollisionStay;
+            if (a->object().contactSkips_ & b->object().contactSkips_ & stay) continue;
             Vec3 bRelativeToA = trigger ? Vec3{} : velocityOf(*b) - velocityOf(*a);
             deliver(*a, *b, trigger, 1, bRelativeToA);
             deliver(*b, *a, trigger, 1, -bRelativeToA);

@@ -68,6 +68,31 @@ TEST(Physics, TriggerContactBeginsStaysAndEndsOnBothSides) {
     EXPECT_EQ(contacts("B"), (Trace{"B.triggerBegin A", "B.triggerStay A", "B.triggerEnd A"}));
 }
 
+// Contacts pass over an object whose components all leave them out; a component added later
+// that takes them must hear the next ones.
+TEST(Physics, AComponentAddedToAnObjectThatHeardNoContactsHearsTheNextOnes) {
+    Harness h;
+    box(h, {"Zone", {0, 0, 0}, Body::None, true});
+    Object& quiet = h.object("Quiet");
+    quiet.addComponent<Rigidbody>().gravityScale = 0;
+    quiet.addComponent<BoxCollider>();
+    h.create(quiet);
+    h.frames(3);
+    struct Listener : Component {
+        int stays = 0, ends = 0;
+        void onTriggerStay(Collider&) override { ++stays; }
+        void onTriggerEnd(Collider&) override { ++ends; }
+    };
+    auto& listener = quiet.addComponent<Listener>();
+    h.frames(2);
+    EXPECT_EQ(listener.stays, 2);
+    quiet.transform.setPosition({10, 0, 0});
+    h.frames(2);
+    EXPECT_EQ(listener.ends, 1);
+    EXPECT_EQ(contacts("Zone"), (Trace{"Zone.triggerBegin Quiet", "Zone.triggerStay Quiet", "Zone.triggerStay Quiet",
+                                       "Zone.triggerStay Quiet", "Zone.triggerStay Quiet", "Zone.triggerEnd Quiet"}));
+}
+
 TEST(Physics, SolidBodiesCollideStayTouchingAndAreHeldApart) {
     Harness h;
     Probe& crate = box(h, {"Crate", {0, 0.49f, 0}, Body::Dynamic});
