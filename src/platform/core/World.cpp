@@ -333,7 +333,9 @@ void World::runStarts() {
 // those whose kind turned out not to implement it.
 void World::callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)()) {
     bool dropped = false;
+    constexpr std::size_t kAhead = 8;  // components are separate blocks: ask for them early
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
         if ((c->skipped_ & skipBit) || !c->started_ || !c->activeAndEnabled()) continue;
         (c->*moment)();
