@@ -31,6 +31,17 @@ FixtureRun runFixture(const std::string& name) {
     return r;
 }
 
+// Each fixture is refused (exit 2) with its first problem as given, before anything runs.
+void expectRefused(const std::vector<std::pair<std::string, std::string>>& cases) {
+    for (const auto& [fixture, first] : cases) {
+        FixtureRun r = runFixture(fixture);
+        EXPECT_EQ(r.code, 2) << fixture;
+        ASSERT_FALSE(r.problems.empty()) << fixture;
+        EXPECT_EQ(r.problems.front(), first);
+        EXPECT_EQ(r.out, "") << fixture << ": nothing runs";
+    }
+}
+
 }  // namespace
 
 // Each broken scenario stops before its first frame with exit 2, its problem named with its line.
@@ -61,13 +72,7 @@ TEST(ScenarioScript, ABrokenScenarioIsNamedWithItsLineBeforeAnythingRuns) {
         {"instance_unknown_field.json", "instance_unknown_field.json:4: PlayerHealth has no field 'health'"},
         {"instance_without_slot.json", "instance_without_slot.json:4: no kind with an instance slot named Menu"},
     };
-    for (const auto& [fixture, first] : cases) {
-        FixtureRun r = runFixture(fixture);
-        EXPECT_EQ(r.code, 2) << fixture;
-        ASSERT_FALSE(r.problems.empty()) << fixture;
-        EXPECT_EQ(r.problems.front(), first);
-        EXPECT_EQ(r.out, "") << fixture << ": nothing runs";
-    }
+    expectRefused(cases);
 }
 
 // Clocks, seeds, screens and counts past their ranges would stall the frame loop, run the
@@ -84,13 +89,7 @@ TEST(ScenarioScript, NumbersPastTheirRangesAreNamedBeforeAnythingRuns) {
         {"frames_past_int.json", "frames_past_int.json:4: frames: expected a whole number from 0 to 10000000, got 1e+300"},
         {"finger_past_int.json", "finger_past_int.json:4: finger: expected a whole number from 0 to 1000, got 1e+300"},
     };
-    for (const auto& [fixture, first] : cases) {
-        FixtureRun r = runFixture(fixture);
-        EXPECT_EQ(r.code, 2) << fixture;
-        ASSERT_FALSE(r.problems.empty()) << fixture;
-        EXPECT_EQ(r.problems.front(), first);
-        EXPECT_EQ(r.out, "") << fixture << ": nothing runs";
-    }
+    expectRefused(cases);
 }
 
 TEST(ScenarioScript, EveryProblemOfAScenarioIsReportedAtOnceInFileOrder) {
