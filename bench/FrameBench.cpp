@@ -98,7 +98,8 @@ void busyRow(const char* what, const Busy& b, const char* goal) {
     printRow(what, format("%.2f / %.2f", b.ratioBest, b.ratioMedian), goal,
              format("frame %.0f us, bare %.0f us; ", b.frameUs, b.bareUs) +
                  format("per scene: hits %.0f (bare %.0f), shots fired %.0f (bare %.0f)", last.scene.hits, last.bare.hits,
-                        last.scene.shotsFired, last.bare.shotsFired));
+                        last.scene.shotsFired, last.bare.shotsFired) +
+                 format(", particles at the end %.0f (bare %.0f)", last.scene.particles, last.bare.particles));
 }
 
 }  // namespace

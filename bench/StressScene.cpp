@@ -10,6 +10,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Camera.h"
 #include "player/BulletMove.h"
@@ -43,7 +44,7 @@ public:
 private:
     Routine flicker() {
         for (;;) {
-            co_await wait(world().random().range(0.3f, 0.9f));
+            co_await wait(world().random().range(kFlickerMin, kFlickerMax));
             look_->setAlpha(0.6f);
             co_await nextFrame();
             look_->setAlpha(1);
@@ -52,6 +53,20 @@ private:
     Ref<SpriteRenderer> look_;
 };
 DUSTUP_KIND(EnemyFlicker) {}
+
+// Destroys the shot once it has flown its time.
+class ShotFuse : public Component {
+public:
+    float seconds = kShotFuse;
+    void onStart() override { startRoutine(burn()); }
+
+private:
+    Routine burn() {
+        co_await wait(seconds);
+        world().destroy(object());
+    }
+};
+DUSTUP_KIND(ShotFuse) {}
 
 // Keeps the count of shots in flight and of enemies in the arena: fires new shots in a fan
 // turning round the character, and brings in a new enemy for each one gone.
@@ -70,8 +85,10 @@ public:
         enemies.erase(std::remove_if(enemies.begin(), enemies.end(), gone), enemies.end());
         while (static_cast<int>(shots.size()) < layout->shots) {
             ShotStart s = shotStart(*layout, fired++);
-            shots.push_back(world().spawn(shot, {s.at.x, s.at.y, 0},
-                                          Quat::aboutZ(std::atan2(s.heading.y, s.heading.x) * kRadToDeg)));
+            Ref<Object> o = world().spawn(shot, {s.at.x, s.at.y, 0},
+                                          Quat::aboutZ(std::atan2(s.heading.y, s.heading.x) * kRadToDeg));
+            o->getComponent<ShotFuse>()->seconds = kShotFuse - s.age;
+            shots.push_back(o);
         }
         while (static_cast<int>(enemies.size()) < layout->enemies) {
             b2Vec2 p = spots[nextSpot++ % spots.size()];
@@ -109,8 +126,8 @@ AnimatorControllerRef enemyController() {
     for (const char* name : {"Idle", "Walk"}) {
         AnimatorState s;
         s.name = name;
-        for (int i = 0; i < 4; ++i) s.frames.push_back(sprite(16));
-        s.frameRate = 10;
+        for (int i = 0; i < kAnimationFrames; ++i) s.frames.push_back(sprite(16));
+        s.frameRate = kAnimationFrameRate;
         c->states.push_back(std::move(s));
     }
     c->transitions.push_back({0, 1, AnimatorParam("isWalking"), true});
@@ -126,9 +143,9 @@ TemplateRef effect(const char* name) {
     auto ps = add<ParticleSystem>(*t->root);
     ps->looping = false;
     ps->destroyWhenDone = true;
-    ps->duration = 0.1f;
-    ps->startLifetime = 0.3f;
-    ps->emissionRate = 60;
+    ps->duration = kEffectDuration;
+    ps->startLifetime = kEffectLifetime;
+    ps->emissionRate = kEffectRate;
     return t;
 }
 
@@ -147,6 +164,7 @@ TemplateRef shotTemplate(const StressLayout& layout) {
     b->bulletSpeed = layout.shotSpeed();
     b->damage = 1;
     b->bulletParticleSystem = effect("Impact");
+    add<ShotFuse>(o);
     return t;
 }
 
@@ -249,11 +267,12 @@ ShotStart shotStart(const StressLayout& layout, long n) {
         h ^= h >> 27;
         return static_cast<float>(h >> 40) / 16777216.0f;
     };
-    const float r = layout.arena() * std::sqrt(next()), a = 6.2831853f * next(), b = 6.2831853f * next();
+    const float r = kShotSpread * layout.arena() * std::sqrt(next()), a = 6.2831853f * next(), b = 6.2831853f * next();
     b2Vec2 crossing{r * std::cos(a), r * std::sin(a)};
     b2Vec2 heading{std::cos(b), std::sin(b)};
-    float along = n < layout.shots ? kShotPath * static_cast<float>(n) / static_cast<float>(layout.shots) : 0;
-    return {crossing + (along - kShotPath / 2) * heading, heading};
+    const float path = layout.shotSpeed() * kShotFuse;
+    float age = n < layout.shots ? kShotFuse * static_cast<float>(n) / static_cast<float>(layout.shots) : 0;
+    return {crossing + (layout.shotSpeed() * age - path / 2) * heading, heading, age};
 }
 
 std::unique_ptr<World> buildStressWorld(const StressLayout& layout) {
@@ -263,6 +282,7 @@ std::unique_ptr<World> buildStressWorld(const StressLayout& layout) {
     static CountingOutput sounds;
     sounds.plays = 0;
     world->setAudioOutput(&sounds);
+    world->physics().box2d().SetGravity({0, kGravity});
 
     Object& cam = world->newObject("Main Camera");
     cam.tag = "MainCamera";
@@ -291,6 +311,15 @@ StressCounts stressCounts(World& world) {
     c.deaths = CurrencyManager::instance->enemiesKilled;
     c.sounds = static_cast<CountingOutput*>(world.audioOutput())->plays;
     c.hits = AudioManager::instance->enemyHitAudio->playCount();
+    std::vector<const Object*> open;
+    for (const auto& root : world.roots()) open.push_back(root.get());
+    while (!open.empty()) {
+        const Object* o = open.back();
+        open.pop_back();
+        for (const auto& child : o->children()) open.push_back(child.get());
+        for (const auto& component : o->components())
+            if (auto* ps = dynamic_cast<const ParticleSystem*>(component.get())) c.particles += static_cast<long>(ps->particles().size());
+    }
     return c;
 }
 
@@ -340,6 +369,7 @@ BareWorld::BareWorld(const StressLayout& layout) : layout_(layout) {
 void BareWorld::addEnemy(b2Vec2 at) {
     auto e = std::make_unique<Enemy>();
     e->shot = false;
+    e->flickerIn = random(kFlickerMin, kFlickerMax);
     e->body = box(world_, at, e.get());
     enemies_.push_back(std::move(e));
 }
@@ -349,7 +379,7 @@ void BareWorld::addShot() {
     const b2Vec2 h = start.heading;
     auto s = std::make_unique<Shot>();
     s->shot = true;
-    s->born = clock_;
+    s->born = clock_ - start.age;
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = start.at;
@@ -384,11 +414,15 @@ void BareWorld::Contacts::BeginContact(b2Contact* c) {
     ++w_.counts_.hits;
     ++w_.counts_.sounds;
     enemy->health -= 1;
+    enemy->healthShown = enemy->health / kEnemyHealth;
+    w_.emitters_.push_back({shot->body->GetPosition(), w_.clock_});
+    w_.emitters_.push_back({enemy->body->GetPosition(), w_.clock_});
     if (enemy->health > 0) return;
     ++w_.counts_.sounds;
     if (enemy->diedAt >= 0) return;
     enemy->diedAt = w_.clock_;
     ++w_.counts_.deaths;
+    w_.emitters_.push_back({enemy->body->GetPosition(), w_.clock_});
     w_.dying_.push_back(enemy);  // Box2D is mid-step: the body falls once the step is over
 }
 
@@ -415,6 +449,43 @@ b2Vec2 BareWorld::wander(Enemy& e) {
     return heading;
 }
 
+StressCounts BareWorld::counts() const {
+    StressCounts c = counts_;
+    c.particles = static_cast<long>(particles_.size());
+    return c;
+}
+
+// Idle or walking, four frames each; and a flicker now and then.
+void BareWorld::animate(Enemy& e) {
+    if (e.moving != e.walking) e.stateTime = 0;
+    e.walking = e.moving;
+    e.stateTime += kStep;
+    e.frameShown = static_cast<int>(e.stateTime * kAnimationFrameRate) % kAnimationFrames;
+    e.alpha = 1;
+    e.flickerIn -= kStep;
+    if (e.flickerIn <= 0) {
+        e.alpha = 0.6f;
+        e.flickerIn = random(kFlickerMin, kFlickerMax);
+    }
+}
+
+// The effects' particles age and move, the dead go, and the effects still playing emit.
+void BareWorld::moveParticles() {
+    for (Particle& p : particles_) {
+        p.age += kStep;
+        p.position += kStep * p.velocity;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= kEffectLifetime; });
+    for (Emitter& e : emitters_) {
+        if (clock_ - e.startedAt >= kEffectDuration) continue;
+        for (e.owed += kEffectRate * kStep; e.owed >= 1; e.owed -= 1) {
+            float a = random(0, 6.2831853f), speed = random(0.5f, 1);
+            particles_.push_back({e.at, {speed * std::cos(a), speed * std::sin(a)}});
+        }
+    }
+    std::erase_if(emitters_, [&](const Emitter& e) { return clock_ - e.startedAt >= kEffectDuration + kEffectLifetime; });
+}
+
 bool BareWorld::inView(b2Vec2 p, float hw, float hh) const {
     const float vh = layout_.viewHalfHeight(), vw = vh * 1280.0f / 720.0f;
     return p.x + hw >= viewX_ - vw && p.x - hw <= viewX_ + vw && p.y + hh >= -vh && p.y - hh <= vh;
@@ -433,13 +504,19 @@ void BareWorld::frame() {
     player_->SetLinearVelocity(b2Vec2_zero);
     const b2Vec2 target = player_->GetPosition();
     for (auto& e : enemies_) {
-        if (!e->seen) continue;  // off screen an enemy keeps its last velocity
-        b2Vec2 d = target - e->body->GetPosition();
-        if (d.Length() >= kChaseRange) d = wander(*e);
-        float len = d.Length();
-        float speed = e->diedAt < 0 ? layout_.enemySpeed() : 0;
-        e->body->SetLinearVelocity(len > 1e-5f ? (speed / len) * d : b2Vec2_zero);
+        // Off screen an enemy makes no decisions: it keeps its last velocity and heading.
+        if (e->seen) {
+            b2Vec2 d = target - e->body->GetPosition();
+            if (d.Length() >= kChaseRange) d = wander(*e);
+            float len = d.Length();
+            float speed = e->diedAt < 0 ? layout_.enemySpeed() : 0;
+            e->body->SetLinearVelocity(len > 1e-5f ? (speed / len) * d : b2Vec2_zero);
+            e->moving = len > 1e-5f;
+            e->mirrored = target.x > e->body->GetPosition().x;
+        }
+        animate(*e);
     }
+    moveParticles();
     for (auto& s : shots_) {
         float a = s->body->GetAngle();
         s->body->SetLinearVelocity(layout_.shotSpeed() * b2Vec2(std::cos(a), std::sin(a)));
@@ -452,9 +529,10 @@ void BareWorld::frame() {
     for (auto& s : shots_) {
         bool seen = inView(s->body->GetPosition(), 0.125f, 0.125f);
         bool left = (s->seen && !seen) || (!s->settled && !seen && clock_ - s->born >= 1.0);
+        bool burnt = clock_ - s->born >= kShotFuse - 1e-5;
         if (seen || left) s->settled = true;
         s->seen = seen;
-        s->spent = s->spent || left;
+        s->spent = s->spent || left || burnt;
     }
     auto spentShot = [&](const std::unique_ptr<Shot>& s) {
         if (s->spent) world_.DestroyBody(s->body);
