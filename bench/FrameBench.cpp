@@ -3,9 +3,11 @@
 //   dustup_bench           every row (the window rows need a display; ./run bench brings one)
 //   dustup_bench --busy    the busy-frame rows and the scaling line only
 //   dustup_bench --quick   a short run of the in-process rows (the tests' smoke run)
+//   dustup_bench --scene ENEMIES [--bare]   one world of the busy scene alone, for a profiler
 //
 // The busy frame runs the scene and its bare Box2D twin frame by frame in turns, so that a
 // busy machine weighs on both alike; each figure is the best and the median of several runs.
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -51,6 +53,23 @@ BusyRun runBusyScene(const StressLayout& layout, int frames) {
     run.scene = stressCounts(*world);
     run.bare = bare.counts();
     return run;
+}
+
+// One world of the scene alone, run its whole length: for a profiler (--scene), and for the heap
+// it holds at the end, in MB.
+double runOneWorld(const StressLayout& layout, bool bare, int frames) {
+    const std::size_t before = mallinfo2().uordblks;
+    double heap = 0;
+    if (bare) {
+        BareWorld b(layout);
+        for (int i = 0; i < frames; ++i) b.frame();
+        heap = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
+    } else {
+        auto world = buildStressWorld(layout);
+        for (int i = 0; i < frames; ++i) world->runFrame(kStep);
+        heap = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
+    }
+    return heap;
 }
 
 template <class T, class F>
@@ -109,9 +128,21 @@ int main(int argc, char** argv) {
     using namespace dustup::bench;
     const bool quick = argc > 1 && !std::strcmp(argv[1], "--quick");
     const bool busyOnly = argc > 1 && !std::strcmp(argv[1], "--busy");
-    if (argc > 2 || (argc == 2 && !quick && !busyOnly)) {
-        std::fprintf(stderr, "usage: dustup_bench [--quick | --busy]\n");
+    const bool scene = argc > 2 && !std::strcmp(argv[1], "--scene");
+    const int sceneEnemies = scene ? std::atoi(argv[2]) : 0;
+    const bool sceneBare = scene && argc == 4 && !std::strcmp(argv[3], "--bare");
+    if ((scene && (sceneEnemies < 1 || sceneEnemies > 100000 || (argc == 4 && !sceneBare) || argc > 4)) ||
+        (!scene && (argc > 2 || (argc == 2 && !quick && !busyOnly)))) {
+        std::fprintf(stderr, "usage: dustup_bench [--quick | --busy | --scene ENEMIES [--bare]]\n");
         return 2;
+    }
+    if (scene) {
+        StressLayout layout;
+        layout.enemies = sceneEnemies;
+        layout.shots = 2 * sceneEnemies;
+        std::printf("%s world, %d enemies, %d frames: heap %.1f MB at the end\n", sceneBare ? "bare" : "runtime",
+                    sceneEnemies, kFramesPerScene, runOneWorld(layout, sceneBare, kFramesPerScene));
+        return 0;
     }
     // The runs' player files and scores go to the build folder, never to the user's own.
     setenv("XDG_DATA_HOME", DUSTUP_BENCH_DATA, 1);
@@ -138,7 +169,11 @@ int main(int argc, char** argv) {
              format("%.3f / %.3f / %.3f", perBody(small), perBody(usual), perBody(large)), "within 20 %",
              format("largest / smallest %.2f; bare Box2D alone ", spread) +
                  format("%.2f / %.2f / %.2f us per body", small.bareUs / small.bodies(), usual.bareUs / usual.bodies(),
-                        large.bareUs / large.bodies()));
+                        large.bareUs / large.bodies()) +
+                 format("; heap %.1f / %.1f / %.1f MB", runOneWorld(small.layout, false, kFramesPerScene),
+                        runOneWorld(usual.layout, false, kFramesPerScene), runOneWorld(large.layout, false, kFramesPerScene)) +
+                 format(" (bare %.1f / %.1f / %.1f MB)", runOneWorld(small.layout, true, kFramesPerScene),
+                        runOneWorld(usual.layout, true, kFramesPerScene), runOneWorld(large.layout, true, kFramesPerScene)));
     if (busyOnly) return 0;
 
     std::vector<double> steady;

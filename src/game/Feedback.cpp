@@ -13,7 +13,7 @@ constexpr double kFlashSeconds = 0.06;
 
 void flashTree(Object& o, double until) {
     for (const auto& c : o.components())
-        if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) r->flashUntil = until;
+        if (auto* r = asA<SpriteRenderer>(c.get())) r->flashUntil = until;
     for (const auto& child : o.children()) flashTree(*child, until);
 }
 }  // namespace

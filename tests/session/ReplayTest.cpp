@@ -228,7 +228,9 @@ TEST_F(Replays, BrokenAndForeignFilesGiveOneLineEach) {
         EXPECT_EQ(lineCount(p.err), 1) << p.err;
         EXPECT_EQ(p.err.rfind("dustup: " + file.string() + ": ", 0), 0u) << p.err;
         EXPECT_NE(p.err.find(c.line), std::string::npos) << p.err;
-        if (c.code == 0) EXPECT_NE(p.out.find("seconds match"), std::string::npos) << "a crash's replay plays";
+        if (c.code == 0) {
+            EXPECT_NE(p.out.find("seconds match"), std::string::npos) << "a crash's replay plays";
+        }
     }
     EXPECT_EQ(check(dir_ / "missing.replay").err, "dustup: " + (dir_ / "missing.replay").string() + ": no such file\n");
     EXPECT_EQ(check(dir_).err, "dustup: " + dir_.string() + ": a folder, not a replay\n");

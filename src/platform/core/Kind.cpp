@@ -21,6 +21,7 @@ Kind& Kind::add(std::string name) {
     if (it != r.byName.end()) fatal("component kind registered twice: " + name);
     auto k = std::make_unique<Kind>();
     k->name = name;
+    k->index = static_cast<int>(r.inOrder.size());
     Kind& ref = *k;
     r.byName.emplace(std::move(name), std::move(k));
     r.inOrder.push_back(&ref);

@@ -21,6 +21,12 @@ class Component;
 class Object;
 struct CopyMap;
 
+// Whether a component is a T, and the component as a T or null (core/Object.h).
+template <class T>
+bool isA(const Component& c);
+template <class T>
+std::shared_ptr<T> asA(const std::shared_ptr<Component>& c);
+
 enum class FieldType {
     Bool, Int, Float, String, Vec3, Color, Enum,
     ObjectRef, ComponentRef, ObjectList, ComponentList,
@@ -63,6 +69,7 @@ struct FieldInfo {
 class Kind {
 public:
     std::string name;
+    int index = 0;  // the order of registration: 0, 1, ...
     std::vector<FieldInfo> fields;
     std::vector<std::pair<std::string, std::function<void(Component&)>>> operations;
     std::function<std::shared_ptr<Component>()> make;
@@ -135,9 +142,9 @@ struct RefTraits {
     static void fill(FieldInfo& f) {
         f.type = FieldType::ComponentRef;
         f.targetKind = std::string(typeName<T>());
-        f.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        f.accepts = [](const Component& c) { return isA<T>(c); };
         f.setComponent = [](void* field, std::shared_ptr<Component> c) {
-            auto p = std::dynamic_pointer_cast<T>(c);
+            auto p = c ? asA<T>(c) : nullptr;
             if (c && !p) return false;
             *static_cast<Ref<T>*>(field) = Ref<T>(std::move(p));
             return true;
@@ -153,9 +160,9 @@ struct ListTraits {
     static void fill(FieldInfo& f) {
         f.type = FieldType::ComponentList;
         f.targetKind = std::string(typeName<T>());
-        f.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        f.accepts = [](const Component& c) { return isA<T>(c); };
         f.appendComponent = [](void* field, std::shared_ptr<Component> c) {
-            auto p = std::dynamic_pointer_cast<T>(c);
+            auto p = c ? asA<T>(c) : nullptr;
             if (c && !p) return false;
             static_cast<std::vector<Ref<T>>*>(field)->emplace_back(std::move(p));
             return true;

@@ -1,9 +1,11 @@
 #pragma once
 // An object of a scene: a name, a tag, an on/off state, a parent, children and components.
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -109,6 +111,34 @@ private:
     friend class PhysicsBody;
 };
 
+// Whether a component is a T (its class or one derived from it). Each component kind's answer
+// for T is worked out once, with a cast, and kept: the lookups below run on hot paths, and a
+// cast that misses compares type names.
+template <class T>
+bool isA(const Component& c) {
+    const Kind* k = c.kind();
+    if (!k) return dynamic_cast<const T*>(&c) != nullptr;
+    if (k == Kind::of<T>()) return true;
+    static std::vector<std::int8_t> known;  // by kind index: 0 not yet known, 1 a T, -1 not
+    const auto i = static_cast<std::size_t>(k->index);
+    if (i >= known.size()) known.resize(i + 1, 0);
+    if (!known[i]) known[i] = dynamic_cast<const T*>(&c) ? 1 : -1;
+    return known[i] > 0;
+}
+
+// The component as a T, or null.
+template <class T>
+T* asA(Component* c) {
+    return c && isA<T>(*c) ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+std::shared_ptr<T> asA(const std::shared_ptr<Component>& c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return isA<T>(*c) ? std::static_pointer_cast<T>(c) : nullptr;
+    else
+        return std::dynamic_pointer_cast<T>(c);
+}
+
 template <class T>
 T& Object::addComponent() {
     auto c = std::make_shared<T>();
@@ -120,7 +150,7 @@ T& Object::addComponent() {
 template <class T>
 Ref<T> Object::getComponent() const {
     for (const auto& c : components_)
-        if (auto p = std::dynamic_pointer_cast<T>(c)) return Ref<T>(std::move(p));
+        if (auto p = asA<T>(c)) return Ref<T>(std::move(p));
     return Ref<T>::missing("'" + path() + "'");
 }
 
@@ -134,7 +164,7 @@ template <class T>
 std::shared_ptr<T> Object::findInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInScene_) return nullptr;
     for (const auto& c : components_)
-        if (auto p = std::dynamic_pointer_cast<T>(c)) return p;
+        if (auto p = asA<T>(c)) return p;
     for (const auto& child : children_)
         if (auto p = child->findInChildren<T>(includeInactive)) return p;
     return nullptr;
@@ -145,7 +175,7 @@ std::vector<Ref<T>> Object::getComponentsInChildren(bool includeInactive) const 
     std::vector<Ref<T>> found;
     if (!includeInactive && !activeInScene_) return found;
     for (const auto& c : components_)
-        if (auto p = std::dynamic_pointer_cast<T>(c)) found.emplace_back(std::move(p));
+        if (auto p = asA<T>(c)) found.emplace_back(std::move(p));
     for (const auto& child : children_) {
         auto more = child->getComponentsInChildren<T>(includeInactive);
         found.insert(found.end(), more.begin(), more.end());
@@ -157,7 +187,7 @@ template <class T>
 Ref<T> Object::getComponentInParent() const {
     for (const Object* o = this; o; o = o->parent_)
         for (const auto& c : o->components_)
-            if (auto p = std::dynamic_pointer_cast<T>(c)) return Ref<T>(std::move(p));
+            if (auto p = asA<T>(c)) return Ref<T>(std::move(p));
     return Ref<T>::missing("'" + path() + "' or above");
 }
 

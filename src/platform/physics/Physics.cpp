@@ -235,12 +235,12 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         auto extent = [](float e) { return std::clamp(std::isnan(e) ? 0.0f : e, kMinExtent, kMaxExtent); };
         if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) centre = {};
         if (!std::isfinite(angle)) angle = 0;
-        if (auto* bc = dynamic_cast<BoxCollider*>(&c)) {
+        if (auto* bc = asA<BoxCollider>(&c)) {
             float hx = extent(std::fabs(bc->size.x * scale.x) * 0.5f);
             float hy = extent(std::fabs(bc->size.y * scale.y) * 0.5f);
             box.SetAsBox(hx, hy, b2Vec2(centre.x, centre.y), angle);
             def.shape = &box;
-        } else if (auto* cc = dynamic_cast<CircleCollider*>(&c)) {
+        } else if (auto* cc = asA<CircleCollider>(&c)) {
             circle.m_p.Set(centre.x, centre.y);
             circle.m_radius = extent(cc->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
             def.shape = &circle;
@@ -437,13 +437,13 @@ void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 
 void Physics::objectCreated(Object& o) {
     for (auto& c : o.components())
-        if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->body_) impl_->addBody(o, rb);
+        if (auto* rb = asA<Rigidbody>(c.get()); rb && !rb->body_) impl_->addBody(o, rb);
     for (auto& c : o.components())
-        if (auto* col = dynamic_cast<Collider*>(c.get())) impl_->addFixture(*col);
+        if (auto* col = asA<Collider>(c.get())) impl_->addFixture(*col);
 }
 
 void Physics::componentAdded(Component& c) {
-    if (dynamic_cast<Rigidbody*>(&c) || dynamic_cast<Collider*>(&c)) objectCreated(c.object());
+    if (asA<Rigidbody>(&c) || asA<Collider>(&c)) objectCreated(c.object());
 }
 
 void Physics::objectSwitched(Object& root) {
@@ -454,7 +454,7 @@ void Physics::objectSwitched(Object& root) {
         if (o->created()) {
             if (o->body_) o->body_->body->SetEnabled(o->activeInScene());
             for (auto& c : o->components())
-                if (auto* col = dynamic_cast<Collider*>(c.get())) {
+                if (auto* col = asA<Collider>(c.get())) {
                     if (col->activeAndEnabled()) impl_->addFixture(*col);
                     else impl_->removeFixture(*col);
                 }
@@ -471,7 +471,7 @@ void Physics::objectMoved(Object& root) {
 
 void Physics::objectDestroyed(Object& o) {
     for (auto& c : o.components())
-        if (auto* col = dynamic_cast<Collider*>(c.get())) {
+        if (auto* col = asA<Collider>(c.get())) {
             impl_->removeFixture(*col);
             impl_->held.push_back(c);
         }
