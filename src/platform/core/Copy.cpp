@@ -24,6 +24,7 @@ Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& m
         made = detachedRoot->get();
     }
     Object& copy = *made;
+    copy.reserve(source.components().size(), source.children().size());
     copy.tag = source.tag;
     copy.setActive(source.activeSelf());
     copy.transform.setLocalPosition(source.transform.localPosition());

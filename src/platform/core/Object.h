@@ -64,6 +64,11 @@ public:
     template <class T>
     std::vector<Ref<T>> getComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Room for this many components and children, for a copy that knows its counts.
+    void reserve(std::size_t components, std::size_t children) {
+        components_.reserve(components);
+        children_.reserve(children);
+    }
 
     // For a tree outside every scene that is being let go (a template, a staged scene): empties
     // the components' references and drops every component and child, so that references

@@ -89,14 +89,34 @@ void World::createTree(Object& o, std::vector<Object*>& live) {
     for (auto& c : o.children_) createTree(*c, live);
 }
 
+// The scratch lists of the next depth, cleared, for as long as the lease lives.
+class World::ScratchLease {
+public:
+    explicit ScratchLease(World& w) : world_(w) {
+        if (w.scratchDepth_ == w.scratch_.size()) w.scratch_.push_back(std::make_unique<Scratch>());
+        lists_ = w.scratch_[w.scratchDepth_++].get();
+        lists_->objects.clear();
+        lists_->components.clear();
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    ~ScratchLease() { --world_.scratchDepth_; }
+    Scratch& operator*() const { return *lists_; }
+
+private:
+    World& world_;
+    Scratch* lists_;
+};
+
 void World::create(Object& root) {
     World* previous = currentWorld;
     currentWorld = this;
-    std::vector<Object*> live;
+    ScratchLease lease(*this);
+    std::vector<Object*>& live = (*lease).objects;
     createTree(root, live);
     // Components not created yet: those of new objects, and those added to an object while
     // it was switched off.
-    std::vector<Component*> fresh;
+    std::vector<Component*>& fresh = (*lease).components;
     for (Object* o : live)
         for (auto& c : o->components_)
             if (!c->created_) fresh.push_back(c.get());
@@ -422,7 +442,8 @@ void World::loadSceneNow(int buildIndex) {
 // Routines of the destroyed objects end in the sweep that follows, one pass for all objects
 // destroyed together.
 void World::destroyNow(Object& root) {
-    std::vector<Object*> doomed;
+    ScratchLease lease(*this);
+    std::vector<Object*>& doomed = (*lease).objects;
     collectSubtree(root, doomed);
     std::shared_ptr<Object> keep = root.shared_from_this();
     for (Object* o : doomed)

@@ -130,6 +130,14 @@ private:
     void objectMoved(Object& o);
     void resume(std::size_t index);
 
+    // Lists for create() and destroyNow(), one pair per depth (an onCreate may create more),
+    // kept for their capacity so that a spawn or a destruction allocates no lists.
+    struct Scratch {
+        std::vector<Object*> objects;
+        std::vector<Component*> components;
+    };
+    class ScratchLease;
+
     void registerComponent(Component& c);
     void enlist(Component& c);
     void callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)());
@@ -165,6 +173,8 @@ private:
     ComponentRegister<Animator> animators_;
     ComponentRegister<Button> buttons_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<Scratch>> scratch_;
+    std::size_t scratchDepth_ = 0;
     // Objects with a destruction asked for; each keeps its due time (earliest asked).
     std::vector<std::shared_ptr<Object>> pendingDestroy_;
     std::vector<std::shared_ptr<Object>> dueNow_;
