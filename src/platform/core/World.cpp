@@ -46,9 +46,9 @@ World::~World() {
     currentWorld = this;
     // Everything goes, as at the end of a frame: routines first, then the objects.
     for (auto& e : routines_)
-        if (!e->ended) {
-            e->ended = true;
-            e->handle.destroy();
+        if (!e.ended) {
+            e.ended = true;
+            e.handle.destroy();
         }
     routines_.clear();
     auto roots = roots_;
@@ -220,36 +220,42 @@ void World::startRoutine(Object& owner, Routine routine) {
         h.destroy();
         return;
     }
-    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{h, owner.shared_from_this()}));
+    routines_.push_back(RoutineEntry{h, owner.shared_from_this()});
     resume(routines_.size() - 1);
 }
 
 void World::resume(std::size_t index) {
-    RoutineEntry* e = routines_[index].get();
+    const Routine::Handle h = routines_[index].handle;
     World* previous = currentWorld;
     currentWorld = this;
-    e->running = true;
-    e->handle.resume();
-    e->running = false;
+    routines_[index].running = true;
+    h.resume();
+    RoutineEntry& e = routines_[index];  // the list may have grown while it ran
+    e.running = false;
     currentWorld = previous ? previous : this;
-    if (e->handle.done() || e->ended) {
-        e->ended = true;
-        e->handle.destroy();
+    if (h.done() || e.ended) {
+        e.ended = true;
+        h.destroy();
+        return;
     }
+    const auto& p = h.promise();
+    e.wake = p.wake;
+    e.wakeClock = p.wakeClock;
+    e.wakeFrame = p.wakeFrame;
 }
 
 void World::endRoutines(Object& owner) {
     for (auto& e : routines_) {
-        if (e->ended || !isInSubtree(e->owner.get(), owner)) continue;
-        e->ended = true;
+        if (e.ended || !isInSubtree(e.owner.get(), owner)) continue;
+        e.ended = true;
         // A routine that switches off its own object runs on to its next wait.
-        if (!e->running) e->handle.destroy();
+        if (!e.running) e.handle.destroy();
     }
 }
 
 int World::routineCount() const {
     int n = 0;
-    for (const auto& e : routines_) n += e->ended ? 0 : 1;
+    for (const auto& e : routines_) n += e.ended ? 0 : 1;
     return n;
 }
 
@@ -382,15 +388,13 @@ void World::runFramePass() {
 void World::runRoutines() {
     using Wake = Routine::promise_type::Wake;
     for (std::size_t i = 0, n = routines_.size(); i < n; ++i) {
-        RoutineEntry* e = routines_[i].get();
-        if (e->ended) continue;
-        const auto& p = e->handle.promise();
-        bool due = p.wake == Wake::Now || (p.wake == Wake::AtClock && time_.clock_ + Time::kDueSlack >= p.wakeClock) ||
-                   (p.wake == Wake::NextFrame && time_.frame_ >= p.wakeFrame);
+        const RoutineEntry& e = routines_[i];
+        if (e.ended) continue;
+        bool due = e.wake == Wake::Now || (e.wake == Wake::AtClock && time_.clock_ + Time::kDueSlack >= e.wakeClock) ||
+                   (e.wake == Wake::NextFrame && time_.frame_ >= e.wakeFrame);
         if (due) resume(i);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& e) { return e->ended; }),
-                    routines_.end());
+    std::erase_if(routines_, [](const RoutineEntry& e) { return e.ended; });
 }
 
 void World::run(const std::vector<FrameHooks::Hook>& hooks, float seconds) {
@@ -479,9 +483,9 @@ void World::destroyNow(Object& root) {
 
 void World::sweepDestroyed() {
     for (auto& e : routines_)
-        if (!e->ended && e->owner->destroyed_) {
-            e->ended = true;
-            if (!e->running) e->handle.destroy();
+        if (!e.ended && e.owner->destroyed_) {
+            e.ended = true;
+            if (!e.running) e.handle.destroy();
         }
     auto gone = [](const auto& p) { return p->isDestroyed(); };
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(), gone), roots_.end());

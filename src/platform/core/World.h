@@ -112,6 +112,11 @@ private:
     struct RoutineEntry {
         Routine::Handle handle;
         std::shared_ptr<Object> owner;
+        // When it resumes, copied from the routine each time it waits, so that the routine pass
+        // reads this list alone and not every routine's own frame.
+        Routine::promise_type::Wake wake = Routine::promise_type::Wake::Now;
+        double wakeClock = 0;
+        std::uint64_t wakeFrame = 0;
         bool ended = false;
         bool running = false;
     };
@@ -172,7 +177,7 @@ private:
     ComponentRegister<SpriteRenderer> renderers_;
     ComponentRegister<Animator> animators_;
     ComponentRegister<Button> buttons_;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<RoutineEntry> routines_;
     std::vector<std::unique_ptr<Scratch>> scratch_;
     std::size_t scratchDepth_ = 0;
     // Objects with a destruction asked for; each keeps its due time (earliest asked).

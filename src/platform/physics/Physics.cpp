@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/base/StableMath.h"
 #include "platform/core/Kind.h"
@@ -22,6 +23,10 @@ public:
     Object* object = nullptr;
     Rigidbody* rigidbody = nullptr;  // null for the static body of a lone collider
     std::size_t index = 0;           // position in Impl::bodies
+    // The body's angle when the step last wrote the object's rotation from it; NaN once the
+    // object has been turned otherwise, so that an unchanged angle is not turned into a
+    // rotation again.
+    float writtenAngle = std::numeric_limits<float>::quiet_NaN();
 };
 
 namespace {
@@ -372,6 +377,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         Vec3 p = pb.object->transform.position();
         pb.body->SetTransform(b2Vec2(p.x, p.y), pb.object->transform.rotation().angleZ() * kDegToRad);
         pb.body->SetAwake(true);
+        pb.writtenAngle = std::numeric_limits<float>::quiet_NaN();
     }
 
     void writeBack() {
@@ -386,9 +392,13 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
                 t.localPosition_ = {local.x, local.y, t.localPosition_.z};
                 if (turns)
                     t.localRotation_ = parent->transform.rotation().inverse() * Quat::aboutZ(b->GetAngle() * kRadToDeg);
+                pb->writtenAngle = std::numeric_limits<float>::quiet_NaN();
             } else {
                 t.localPosition_ = {p.x, p.y, t.localPosition_.z};
-                if (turns) t.localRotation_ = Quat::aboutZ(b->GetAngle() * kRadToDeg);
+                if (turns && b->GetAngle() != pb->writtenAngle) {
+                    t.localRotation_ = Quat::aboutZ(b->GetAngle() * kRadToDeg);
+                    pb->writtenAngle = b->GetAngle();
+                }
             }
             t.markStale();
         }
