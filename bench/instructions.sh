@@ -19,7 +19,7 @@ done
 wait
 # The inclusive count of the function named, from a callgrind file.
 count() {
-    callgrind_annotate --inclusive=yes "$1" | awk -v f="$2" '!done && index($0, f) { gsub(",", "", $1); print $1; done = 1 }'
+    callgrind_annotate --inclusive=yes --auto=no "$1" | awk -v f="$2" '!done && index($0, f) { gsub(",", "", $1); print $1; done = 1 }'
 }
 frames=250
 printf '%-10s %-22s %-22s %s\n' enemies "bare frame" "runtime's share" "scene / bare"
