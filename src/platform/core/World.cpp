@@ -225,7 +225,7 @@ void World::startRoutine(Object& owner, Routine routine) {
 }
 
 void World::resume(std::size_t index) {
-    const Routine::Handle h = routines_[index].handle;
+    Routine::Handle h = routines_[index].handle;
     World* previous = currentWorld;
     currentWorld = this;
     routines_[index].running = true;
