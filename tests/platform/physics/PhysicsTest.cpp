@@ -1,5 +1,5 @@
 // Physics over Box2D: contact reports and their ends, ignored pairs, body kinds, handlers that
-// spawn and destroy, moving bodies by position, gravity, velocities and forces.
+// spawn and destroy, moving bodies by position, turns written back, gravity, velocities and forces.
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
@@ -265,6 +265,29 @@ TEST(Physics, SettingThePositionMovesTheBodyAtOnce) {
     b2Body* postBody = post.getComponent<BoxCollider>()->fixture()->GetBody();
     EXPECT_FLOAT_EQ(postBody->GetPosition().x, -4);
     EXPECT_FLOAT_EQ(postBody->GetPosition().y, 2);
+}
+
+TEST(Physics, EachStepWritesATurningBodysAngleOverWhatTheGameSet) {
+    Harness h;
+    Probe& a = box(h, {"A", {0, 0, 0}, Body::Dynamic});
+    auto& rb = *a.getComponent<Rigidbody>();
+    rb.setAngularVelocity(90);
+    h.frames(10);
+    const float turned = a.transform().rotation().angleZ();
+    EXPECT_NEAR(turned, 18, 0.01);
+
+    // The game tilts the object out of the plane, keeping its angle about Z: the next step
+    // writes the body's turn back as a turn about Z alone, as every step does.
+    rb.setAngularVelocity(0);
+    const Quat about = Quat::aboutZ(turned);
+    const float half = 0.2588190f, whole = 0.9659258f;  // 30 degrees about X
+    a.transform().setRotation(about * Quat{half, 0, 0, whole});
+    h.frames(1);
+    const Quat now = a.transform().rotation();
+    EXPECT_NEAR(now.x, about.x, 1e-4);
+    EXPECT_NEAR(now.y, about.y, 1e-4);
+    EXPECT_NEAR(now.z, about.z, 1e-4);
+    EXPECT_NEAR(now.w, about.w, 1e-4);
 }
 
 struct GravityCase {
