@@ -135,11 +135,17 @@ AnimatorControllerRef enemyController() {
     return c;
 }
 
-// A short burst that removes itself: the impact at a shot, the hurt effect, the dropped coin.
-TemplateRef effect(const char* name) {
+// A template named `name` whose root object has the same name.
+std::shared_ptr<Template> namedTemplate(const char* name) {
     auto t = std::make_shared<Template>();
     t->name = name;
     t->root = std::make_shared<Object>(nullptr, name);
+    return t;
+}
+
+// A short burst that removes itself: the impact at a shot, the hurt effect, the dropped coin.
+TemplateRef effect(const char* name) {
+    auto t = namedTemplate(name);
     auto ps = add<ParticleSystem>(*t->root);
     ps->looping = false;
     ps->destroyWhenDone = true;
@@ -150,9 +156,7 @@ TemplateRef effect(const char* name) {
 }
 
 TemplateRef shotTemplate(const StressLayout& layout) {
-    auto t = std::make_shared<Template>();
-    t->name = "PlayerShot";
-    t->root = std::make_shared<Object>(nullptr, "PlayerShot");
+    auto t = namedTemplate("PlayerShot");
     Object& o = *t->root;
     o.tag = "PlayerBullet";
     add<Rigidbody>(o)->gravityScale = 0;
@@ -169,9 +173,7 @@ TemplateRef shotTemplate(const StressLayout& layout) {
 }
 
 TemplateRef enemyTemplate(const StressLayout& layout) {
-    auto t = std::make_shared<Template>();
-    t->name = "Enemy";
-    t->root = std::make_shared<Object>(nullptr, "Enemy");
+    auto t = namedTemplate("Enemy");
     Object& o = *t->root;
     o.tag = "Enemy";
     auto body = add<Rigidbody>(o);

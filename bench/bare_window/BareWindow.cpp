@@ -3,26 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
 
-namespace {
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-        std::getline(status, key);
-    }
-    return 0;
-}
-
-}  // namespace
+#include "platform/base/ResidentMemory.h"
 
 int main() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
@@ -35,7 +17,7 @@ int main() {
     SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
     SDL_RenderClear(target);
     SDL_RenderPresent(target);
-    std::printf("first frame presented; resident %ld kB\n", residentKb());
+    std::printf("first frame presented; resident %ld kB\n", dustup::residentKb());
     std::fflush(stdout);
     SDL_DestroyRenderer(target);
     SDL_DestroyWindow(window);

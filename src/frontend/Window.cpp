@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "frontend/AudioMixer.h"
@@ -16,6 +15,7 @@
 #include "game/UIManager.h"
 #include "platform/services/PlayerFiles.h"
 #include "platform/base/Logger.h"
+#include "platform/base/ResidentMemory.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetStore.h"
 #include "session/ReplayRecorder.h"
@@ -252,20 +252,6 @@ bool saveScreenshot(SDL_Renderer* target, const std::string& file) {
     if (saveRendererPng(target, file, error)) return true;
     logError("cannot save " + file + ": " + error);
     return false;
-}
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-        std::getline(status, key);
-    }
-    return 0;
 }
 
 }  // namespace

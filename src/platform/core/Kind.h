@@ -144,7 +144,7 @@ struct RefTraits {
         f.targetKind = std::string(typeName<T>());
         f.accepts = [](const Component& c) { return isA<T>(c); };
         f.setComponent = [](void* field, std::shared_ptr<Component> c) {
-            auto p = c ? asA<T>(c) : nullptr;
+            auto p = asA<T>(c);
             if (c && !p) return false;
             *static_cast<Ref<T>*>(field) = Ref<T>(std::move(p));
             return true;
@@ -162,7 +162,7 @@ struct ListTraits {
         f.targetKind = std::string(typeName<T>());
         f.accepts = [](const Component& c) { return isA<T>(c); };
         f.appendComponent = [](void* field, std::shared_ptr<Component> c) {
-            auto p = c ? asA<T>(c) : nullptr;
+            auto p = asA<T>(c);
             if (c && !p) return false;
             static_cast<std::vector<Ref<T>>*>(field)->emplace_back(std::move(p));
             return true;

@@ -139,7 +139,7 @@ T* asA(Component* c) {
 template <class T>
 std::shared_ptr<T> asA(const std::shared_ptr<Component>& c) {
     if constexpr (std::is_base_of_v<Component, T>)
-        return isA<T>(*c) ? std::static_pointer_cast<T>(c) : nullptr;
+        return c && isA<T>(*c) ? std::static_pointer_cast<T>(c) : nullptr;
     else
         return std::dynamic_pointer_cast<T>(c);
 }
