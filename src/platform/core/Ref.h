@@ -21,12 +21,12 @@ public:
     // An empty Ref that remembers where a lookup failed, for the message when it is used.
     static Ref missing(std::string where) {
         Ref r;
-        r.missingFrom_ = std::move(where);
+        r.missingFrom_ = std::make_shared<const std::string>(std::move(where));
         return r;
     }
 
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr_(other.shared()), missingFrom_(other.missingFrom()) {}
+    Ref(const Ref<U>& other) : ptr_(other.shared()), missingFrom_(other.missingFrom_) {}
 
     // False when empty or when the named object has been destroyed.
     bool alive() const { return ptr_ && !ptr_->isDestroyed(); }
@@ -37,7 +37,10 @@ public:
     T& operator*() const { return deref(); }
     T* get() const { return ptr_.get(); }
     const std::shared_ptr<T>& shared() const { return ptr_; }
-    const std::string& missingFrom() const { return missingFrom_; }
+    const std::string& missingFrom() const {
+        static const std::string nowhere;
+        return missingFrom_ ? *missingFrom_ : nowhere;
+    }
 
     template <class U>
     bool operator==(const Ref<U>& o) const { return ptr_.get() == o.get(); }
@@ -48,14 +51,19 @@ private:
         if (!ptr_) {
             std::string msg = "empty reference to a ";
             msg += typeName<T>();
-            if (!missingFrom_.empty()) msg += " (no " + std::string(typeName<T>()) + " on " + missingFrom_ + ")";
+            if (missingFrom_) msg += " (no " + std::string(typeName<T>()) + " on " + *missingFrom_ + ")";
             fatal(msg);
         }
         return *ptr_;
     }
 
+    template <class U>
+    friend class Ref;
+
     std::shared_ptr<T> ptr_;
-    std::string missingFrom_;
+    // Where the lookup that made an empty Ref looked; shared by its copies, and null for every
+    // Ref that names something, so that fields holding Refs stay small.
+    std::shared_ptr<const std::string> missingFrom_;
 };
 
 }  // namespace dustup
