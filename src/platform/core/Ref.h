@@ -37,10 +37,6 @@ public:
     T& operator*() const { return deref(); }
     T* get() const { return ptr_.get(); }
     const std::shared_ptr<T>& shared() const { return ptr_; }
-    const std::string& missingFrom() const {
-        static const std::string nowhere;
-        return missingFrom_ ? *missingFrom_ : nowhere;
-    }
 
     template <class U>
     bool operator==(const Ref<U>& o) const { return ptr_.get() == o.get(); }
