@@ -84,6 +84,10 @@ private:
     std::shared_ptr<Object> destroyedObject_;
     const Kind* kind_ = nullptr;
     std::uint64_t order_ = 0;
+    // Where the component sits in the world's step and frame call lists, so that destroying it
+    // clears its entries without the lists being searched; kNotCalled once it has left one.
+    static constexpr std::uint32_t kNotCalled = 0xffffffff;
+    std::uint32_t callIndex_[2] = {kNotCalled, kNotCalled};
     bool enabled_ = true;
     bool objectActive_ = true;  // the object's activeInScene, kept here by the object
     bool entered_ = false;  // onEnterScene ran (it may run before a held-back onCreate)

@@ -151,8 +151,10 @@ void World::registerComponent(Component& c) {
 }
 
 void World::enlist(Component& c) {
-    stepCalls_.push_back(&c);
-    frameCalls_.push_back(&c);
+    for (std::vector<Component*>& list : calls_) {
+        c.callIndex_[&list - calls_] = static_cast<std::uint32_t>(list.size());
+        list.push_back(&c);
+    }
     pendingStarts_.push_back(&c);
 }
 
@@ -355,34 +357,54 @@ void World::runStarts() {
                          pendingStarts_.end());
 }
 
-// Calls `moment` on the started, active and enabled components of `list`, in order, then drops
-// those whose kind turned out not to implement it.
-void World::callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)()) {
-    bool dropped = false;
+// Calls `moment` on the started, active and enabled components of a call list, in order, and
+// drops as it goes the entries of destroyed components and those whose kind turned out not to
+// implement the moment; components listed meanwhile stay at the end.
+void World::callEach(CallList which, std::uint8_t skipBit, void (Component::*moment)()) {
+    std::vector<Component*>& list = calls_[which];
     constexpr std::size_t kAhead = 8;  // components are separate blocks: ask for them early
-    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    const std::size_t n = list.size();
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
-        if ((c->skipped_ & skipBit) || !c->started_ || !c->activeAndEnabled()) continue;
+        if (!c) continue;
+        if (c->skipped_ & skipBit) {
+            c->callIndex_[which] = Component::kNotCalled;
+            continue;
+        }
+        if (kept != i) {  // moves down over the dropped entries before it
+            c->callIndex_[which] = kept;
+            list[kept] = c;
+        }
+        ++kept;
+        if (!c->started_ || !c->activeAndEnabled()) continue;
         (c->*moment)();
-        dropped |= (c->skipped_ & skipBit) != 0;
+        // Found not to implement it: its entry goes (emptied already if the moment destroyed it).
+        if (c->skipped_ & skipBit) {
+            c->callIndex_[which] = Component::kNotCalled;
+            --kept;
+        }
     }
-    if (dropped)
-        list.erase(std::remove_if(list.begin(), list.end(), [&](Component* c) { return (c->skipped_ & skipBit) != 0; }),
-                   list.end());
+    for (std::size_t i = n; i < list.size(); ++i)
+        if (Component* c = list[i]) {
+            c->callIndex_[which] = kept;
+            list[kept++] = c;
+        }
+    list.resize(kept);
 }
 
 void World::runStep() {
     time_.inStep_ = true;
     input_.markSeenByStep();
     runStarts();
-    callEach(stepCalls_, Component::kSkipStep, &Component::onStep);
+    callEach(kStepCalls, Component::kSkipStep, &Component::onStep);
     run(hooks_.inStep, time_.stepLength_);
     time_.inStep_ = false;
 }
 
 void World::runFramePass() {
-    callEach(frameCalls_, Component::kSkipFrame, &Component::onFrame);
+    callEach(kFrameCalls, Component::kSkipFrame, &Component::onFrame);
 }
 
 void World::runRoutines() {
@@ -459,6 +481,11 @@ void World::destroyNow(Object& root) {
         for (auto& c : o->components_) {
             if (c->entered_) c->onLeaveScene();
             c->destroyed_ = true;
+            for (std::size_t k = 0; k < 2; ++k)
+                if (c->callIndex_[k] != Component::kNotCalled) {
+                    calls_[k][c->callIndex_[k]] = nullptr;
+                    c->callIndex_[k] = Component::kNotCalled;
+                }
         }
         o->destroyed_ = true;
     }
@@ -489,8 +516,6 @@ void World::sweepDestroyed() {
         }
     auto gone = [](const auto& p) { return p->isDestroyed(); };
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(), gone), roots_.end());
-    stepCalls_.erase(std::remove_if(stepCalls_.begin(), stepCalls_.end(), gone), stepCalls_.end());
-    frameCalls_.erase(std::remove_if(frameCalls_.begin(), frameCalls_.end(), gone), frameCalls_.end());
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone), pendingStarts_.end());
     renderers_.sweep();
     // A destroyed record keeps its plain fields for whoever still names it; its references

@@ -145,7 +145,9 @@ private:
 
     void registerComponent(Component& c);
     void enlist(Component& c);
-    void callEach(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*moment)());
+    // The call lists, as named by the component's callIndex_.
+    enum CallList : std::uint8_t { kStepCalls = 0, kFrameCalls = 1 };
+    void callEach(CallList which, std::uint8_t skipBit, void (Component::*moment)());
 
     WorldSettings settings_;
     Time time_;
@@ -167,8 +169,8 @@ private:
     std::vector<std::shared_ptr<Object>> roots_;
     // Created components, in creation order, less those found not to implement onStep /
     // onFrame, so that the passes do not walk every collider, renderer and widget of the scene.
-    std::vector<Component*> stepCalls_;
-    std::vector<Component*> frameCalls_;
+    // A destroyed component leaves a null entry, which the next pass drops.
+    std::vector<Component*> calls_[2];
     std::vector<Component*> pendingStarts_;
     // Records of components destroyed this frame, held until the lists drop them.
     std::vector<std::shared_ptr<Component>> graveyard_;

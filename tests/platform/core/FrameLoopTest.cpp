@@ -75,6 +75,46 @@ TEST(FrameLoop, ComponentsAreCalledInCreationOrder) {
                                      "A2.step", "C.frame", "A.frame", "B.frame", "A2.frame"}));
 }
 
+TEST(FrameLoop, CallsKeepCreationOrderAsComponentsComeAndGo) {
+    Harness h;
+    std::vector<Probe*> probes;
+    auto add = [&](const std::string& name) {
+        Probe& p = h.probed(name);
+        p.object().addComponent<SpriteRenderer>();  // leaves onStep and onFrame out: dropped from the calls
+        h.create(p.object());
+        probes.push_back(&p);
+        return &p;
+    };
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) add(name);
+    auto framesThisFrame = [] {
+        Trace calls = Probe::traceOf("");
+        std::erase_if(calls, [](const std::string& line) { return !line.ends_with(".frame"); });
+        Probe::trace().clear();
+        return calls;
+    };
+    // Each frame some go and, in the frame pass, one more comes: the rest keep their order and
+    // the new one is called from the next frame, after every older one.
+    probes[1]->hook = [&](Probe& self, std::string_view moment) {
+        if (moment == "frame") h.world().destroy(self.object());
+    };
+    probes[3]->hook = probes[1]->hook;
+    probes[0]->hook = [&](Probe&, std::string_view moment) {
+        if (moment == "frame" && probes.size() == 6) add("G");
+    };
+    h.frames(1);
+    EXPECT_EQ(framesThisFrame(), (Trace{"A.frame", "B.frame", "C.frame", "D.frame", "E.frame", "F.frame"}));
+    probes[4]->hook = probes[1]->hook;
+    h.frames(1);
+    EXPECT_EQ(framesThisFrame(), (Trace{"A.frame", "C.frame", "E.frame", "F.frame", "G.frame"}));
+    probes[0]->hook = probes[1]->hook;
+    probes[6]->hook = probes[1]->hook;
+    h.frames(1);
+    EXPECT_EQ(framesThisFrame(), (Trace{"A.frame", "C.frame", "F.frame", "G.frame"}));
+    h.frames(2);
+    EXPECT_EQ(framesThisFrame(), (Trace{"C.frame", "F.frame", "C.frame", "F.frame"}));
+    EXPECT_EQ(h.world().roots().size(), 2u);
+}
+
 TEST(FrameLoop, CopySpawnedDuringAStepStartsBeforeTheNextStepAndSeesFieldsSetAfterSpawn) {
     WorldSettings s = Harness::defaultSettings();
     s.headlessFrameTime = 0.04f;  // two steps a frame
