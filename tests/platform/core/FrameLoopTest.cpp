@@ -94,20 +94,21 @@ TEST(FrameLoop, CallsKeepCreationOrderAsComponentsComeAndGo) {
     };
     // Each frame some go and, in the frame pass, one more comes: the rest keep their order and
     // the new one is called from the next frame, after every older one.
-    probes[1]->hook = [&](Probe& self, std::string_view moment) {
+    const auto goes = [&h](Probe& self, std::string_view moment) {
         if (moment == "frame") h.world().destroy(self.object());
     };
-    probes[3]->hook = probes[1]->hook;
+    probes[1]->hook = goes;
+    probes[3]->hook = goes;
     probes[0]->hook = [&](Probe&, std::string_view moment) {
         if (moment == "frame" && probes.size() == 6) add("G");
     };
     h.frames(1);
     EXPECT_EQ(framesThisFrame(), (Trace{"A.frame", "B.frame", "C.frame", "D.frame", "E.frame", "F.frame"}));
-    probes[4]->hook = probes[1]->hook;
+    probes[4]->hook = goes;
     h.frames(1);
     EXPECT_EQ(framesThisFrame(), (Trace{"A.frame", "C.frame", "E.frame", "F.frame", "G.frame"}));
-    probes[0]->hook = probes[1]->hook;
-    probes[6]->hook = probes[1]->hook;
+    probes[0]->hook = goes;
+    probes[6]->hook = goes;
     h.frames(1);
     EXPECT_EQ(framesThisFrame(), (Trace{"A.frame", "C.frame", "F.frame", "G.frame"}));
     h.frames(2);
