@@ -313,15 +313,9 @@ StressCounts stressCounts(World& world) {
     c.deaths = CurrencyManager::instance->enemiesKilled;
     c.sounds = static_cast<CountingOutput*>(world.audioOutput())->plays;
     c.hits = AudioManager::instance->enemyHitAudio->playCount();
-    std::vector<const Object*> open;
-    for (const auto& root : world.roots()) open.push_back(root.get());
-    while (!open.empty()) {
-        const Object* o = open.back();
-        open.pop_back();
-        for (const auto& child : o->children()) open.push_back(child.get());
-        for (const auto& component : o->components())
-            if (auto* ps = dynamic_cast<const ParticleSystem*>(component.get())) c.particles += static_cast<long>(ps->particles().size());
-    }
+    for (const auto& root : world.roots())
+        for (const auto& ps : root->getComponentsInChildren<ParticleSystem>(true))
+            c.particles += static_cast<long>(ps->particles().size());
     return c;
 }
 

@@ -151,9 +151,9 @@ void World::registerComponent(Component& c) {
 }
 
 void World::enlist(Component& c) {
-    for (std::vector<Component*>& list : calls_) {
-        c.callIndex_[&list - calls_] = static_cast<std::uint32_t>(list.size());
-        list.push_back(&c);
+    for (std::size_t k = 0; k < std::size(calls_); ++k) {
+        c.callIndex_[k] = static_cast<std::uint32_t>(calls_[k].size());
+        calls_[k].push_back(&c);
     }
     pendingStarts_.push_back(&c);
 }
@@ -481,7 +481,7 @@ void World::destroyNow(Object& root) {
         for (auto& c : o->components_) {
             if (c->entered_) c->onLeaveScene();
             c->destroyed_ = true;
-            for (std::size_t k = 0; k < 2; ++k)
+            for (std::size_t k = 0; k < std::size(calls_); ++k)
                 if (c->callIndex_[k] != Component::kNotCalled) {
                     calls_[k][c->callIndex_[k]] = nullptr;
                     c->callIndex_[k] = Component::kNotCalled;
