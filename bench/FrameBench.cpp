@@ -20,6 +20,7 @@
 #include "LevelBench.h"
 #include "LevelRuns.h"
 #include "StressScene.h"
+#include "platform/base/BlockPool.h"
 
 namespace dustup::bench {
 namespace {
@@ -55,19 +56,25 @@ BusyRun runBusyScene(const StressLayout& layout, int frames) {
     return run;
 }
 
+// The heap in use in bytes, counting the pool's blocks that are handed out and not its free ones.
+double heapInUse() {
+    const blockpool::Figures pool = blockpool::figures();
+    return static_cast<double>(mallinfo2().uordblks) - static_cast<double>(pool.held) + static_cast<double>(pool.inUse);
+}
+
 // One world of the scene alone, run its whole length: for a profiler (--scene), and for the heap
 // it holds at the end, in MB.
 double runOneWorld(const StressLayout& layout, bool bare, int frames) {
-    const std::size_t before = mallinfo2().uordblks;
+    const double before = heapInUse();
     double heap = 0;
     if (bare) {
         BareWorld b(layout);
         for (int i = 0; i < frames; ++i) b.frame();
-        heap = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
+        heap = (heapInUse() - before) / 1e6;
     } else {
         auto world = buildStressWorld(layout);
         for (int i = 0; i < frames; ++i) world->runFrame(kStep);
-        heap = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
+        heap = (heapInUse() - before) / 1e6;
     }
     return heap;
 }

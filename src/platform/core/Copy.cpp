@@ -20,7 +20,7 @@ Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& m
     } else if (parent) {
         made = &parent->newChild(source.name);
     } else {
-        *detachedRoot = std::make_shared<Object>(nullptr, source.name);
+        *detachedRoot = makePooled<Object>(nullptr, source.name);
         made = detachedRoot->get();
     }
     Object& copy = *made;

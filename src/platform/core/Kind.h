@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Assets.h"
+#include "platform/base/BlockPool.h"
 #include "platform/base/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
@@ -220,7 +221,7 @@ KindBuilder<C>& KindBuilder<C>::enumField(const char* name, E B::*member,
 template <class C>
 bool registerKind(const char* name, void (*describe)(KindBuilder<C>&)) {
     Kind& k = Kind::add(name);
-    k.make = [] { return std::static_pointer_cast<Component>(std::make_shared<C>()); };
+    k.make = [] { return std::static_pointer_cast<Component>(makePooled<C>()); };
     k.isKindOf = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
     KindBuilder<C> builder(k);
     describe(builder);

@@ -47,7 +47,7 @@ void Object::setParent(Object* newParent, bool keepWorld) {
 
 Object& Object::newChild(std::string childName) {
     if (world_) return world_->newObject(std::move(childName), this);
-    auto child = std::make_shared<Object>(nullptr, std::move(childName));
+    auto child = makePooled<Object>(nullptr, std::move(childName));
     child->parent_ = this;
     child->activeInScene_ = activeInScene_;
     children_.push_back(child);

@@ -146,7 +146,7 @@ std::shared_ptr<T> asA(const std::shared_ptr<Component>& c) {
 
 template <class T>
 T& Object::addComponent() {
-    auto c = std::make_shared<T>();
+    auto c = makePooled<T>();
     T& ref = *c;
     addComponent(std::move(c), Kind::of<T>());
     return ref;

@@ -68,7 +68,7 @@ World& World::current() {
 bool World::exists() { return currentWorld != nullptr; }
 
 Object& World::newObject(std::string name, Object* parent) {
-    auto o = std::make_shared<Object>(this, std::move(name));
+    auto o = makePooled<Object>(this, std::move(name));
     Object& ref = *o;
     o->parent_ = parent;
     o->activeInScene_ = parent ? parent->activeInScene_ : true;

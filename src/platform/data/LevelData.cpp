@@ -176,7 +176,7 @@ private:
 
     Object* makeObject(const std::string& name, Object* parent) {
         if (parent) return &parent->newChild(name);
-        roots.push_back(std::make_shared<Object>(nullptr, name));
+        roots.push_back(makePooled<Object>(nullptr, name));
         return roots.back().get();
     }
 
