@@ -360,7 +360,8 @@ void World::runStarts() {
 // Calls `moment` on the started, active and enabled components of a call list, in order, and
 // drops as it goes the entries of destroyed components and those whose kind turned out not to
 // implement the moment; components listed meanwhile stay at the end.
-void World::callEach(CallList which, std::uint8_t skipBit, void (Component::*moment)()) {
+template <void (Component::*Moment)()>
+void World::callEach(CallList which, std::uint8_t skipBit) {
     std::vector<Component*>& list = calls_[which];
     constexpr std::size_t kAhead = 8;  // components are separate blocks: ask for them early
     const std::size_t n = list.size();
@@ -379,7 +380,7 @@ void World::callEach(CallList which, std::uint8_t skipBit, void (Component::*mom
         }
         ++kept;
         if (!c->started_ || !c->activeAndEnabled()) continue;
-        (c->*moment)();
+        (c->*Moment)();
         // Found not to implement it: its entry goes (emptied already if the moment destroyed it).
         if (c->skipped_ & skipBit) {
             c->callIndex_[which] = Component::kNotCalled;
@@ -398,13 +399,13 @@ void World::runStep() {
     time_.inStep_ = true;
     input_.markSeenByStep();
     runStarts();
-    callEach(kStepCalls, Component::kSkipStep, &Component::onStep);
+    callEach<&Component::onStep>(kStepCalls, Component::kSkipStep);
     run(hooks_.inStep, time_.stepLength_);
     time_.inStep_ = false;
 }
 
 void World::runFramePass() {
-    callEach(kFrameCalls, Component::kSkipFrame, &Component::onFrame);
+    callEach<&Component::onFrame>(kFrameCalls, Component::kSkipFrame);
 }
 
 void World::runRoutines() {

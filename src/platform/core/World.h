@@ -147,7 +147,8 @@ private:
     void enlist(Component& c);
     // The call lists, as named by the component's callIndex_.
     enum CallList : std::uint8_t { kStepCalls = 0, kFrameCalls = 1 };
-    void callEach(CallList which, std::uint8_t skipBit, void (Component::*moment)());
+    template <void (Component::*Moment)()>
+    void callEach(CallList which, std::uint8_t skipBit);
 
     WorldSettings settings_;
     Time time_;
