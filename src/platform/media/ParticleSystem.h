@@ -3,6 +3,7 @@
 // frame pass, and drawing them is the window's.
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
 
@@ -16,6 +17,9 @@ public:
         Color color;
     };
     static constexpr std::size_t kMostParticles = 256;
+    // Kept in the block pool: effects come and go with every hit, and the next takes the
+    // memory of the last.
+    using Particles = std::vector<Particle, BlockPoolAllocator<Particle>>;
 
     float startLifetime = 1;  // seconds a new particle lives; 0 makes no visible particles
     float startSpeed = 1;
@@ -33,7 +37,7 @@ public:
     bool isPlaying() const { return playing_; }
     // Seconds since the last play (game time).
     float playTime() const;
-    const std::vector<Particle>& particles() const { return particles_; }
+    const Particles& particles() const { return particles_; }
 
     // Ages and moves the particles by the frame time, lets the dead go and emits new ones.
     void onFrame() override;
@@ -46,7 +50,7 @@ private:
 
     bool playing_ = false;
     float playStartedAt_ = 0;
-    std::vector<Particle> particles_;
+    Particles particles_;
     float owed_ = 0;  // particles due but not yet emitted
 };
 
