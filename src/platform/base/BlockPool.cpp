@@ -1,6 +1,7 @@
 #include "platform/base/BlockPool.h"
 
 #include <array>
+#include <new>
 
 namespace dustup::blockpool {
 
@@ -66,9 +67,7 @@ void release(void* block, std::size_t bytes) noexcept {
     }
     SizeClass& c = classes[classOf(bytes)];
     counted.inUse -= (classOf(bytes) + 1) * kStep;
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = c.free;
-    c.free = b;
+    c.free = new (block) FreeBlock{c.free};
 }
 
 bool pooled() { return kPooled; }

@@ -2,12 +2,11 @@
 // Blocks for records that come and go every frame (objects, components and their shared
 // counts): freed blocks wait on a list of their size and the next record of that size takes the
 // one freed last, so spawned things reuse the memory of those gone before, side by side with
-// their own kind, without the general allocator's work. Blocks are never handed back to the
-// system. Under the address sanitizer every block comes from the general allocator, so that a
-// use after free is still caught.
+// records of their size, without the general allocator's work. Blocks are never handed back
+// to the system. Under the address sanitizer every block comes from the general allocator, so
+// that a use after free is still caught.
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <utility>
 
 namespace dustup {

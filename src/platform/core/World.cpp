@@ -357,7 +357,7 @@ void World::runStarts() {
                          pendingStarts_.end());
 }
 
-// Calls `moment` on the started, active and enabled components of a call list, in order, and
+// Calls `Moment` on the started, active and enabled components of a call list, in order, and
 // drops as it goes the entries of destroyed components and those whose kind turned out not to
 // implement the moment; components listed meanwhile stay at the end.
 template <void (Component::*Moment)()>
