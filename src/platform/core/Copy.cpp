@@ -98,16 +98,15 @@ void copyFields(const Component& from, Component& to, const CopyMap& map) {
 void clearReferences(Component& c) {
     if (!c.kind()) return;
     for (const FieldInfo& f : c.kind()->fields) {
-        void* at = f.address(c);
         switch (f.type) {
-            case FieldType::ObjectRef: *static_cast<Ref<Object>*>(at) = nullptr; break;
-            case FieldType::ObjectList: static_cast<std::vector<Ref<Object>>*>(at)->clear(); break;
-            case FieldType::ComponentRef: f.setComponent(at, nullptr); break;
-            case FieldType::ComponentList: f.listClear(at); break;
-            case FieldType::Template: static_cast<TemplateRef*>(at)->reset(); break;
-            case FieldType::TemplateList: static_cast<std::vector<TemplateRef>*>(at)->clear(); break;
-            default:
-                if (f.clearValue) f.clearValue(at);
+            case FieldType::ObjectRef: *static_cast<Ref<Object>*>(f.address(c)) = nullptr; break;
+            case FieldType::ObjectList: static_cast<std::vector<Ref<Object>>*>(f.address(c))->clear(); break;
+            case FieldType::ComponentRef: f.setComponent(f.address(c), nullptr); break;
+            case FieldType::ComponentList: f.listClear(f.address(c)); break;
+            case FieldType::Template: static_cast<TemplateRef*>(f.address(c))->reset(); break;
+            case FieldType::TemplateList: static_cast<std::vector<TemplateRef>*>(f.address(c))->clear(); break;
+            default:  // plain values hold no references, unless their type says how to empty them
+                if (f.clearValue) f.clearValue(f.address(c));
                 break;
         }
     }
