@@ -15,11 +15,11 @@ namespace dustup {
 
 DUSTUP_KIND(UIManager) {
     kind.instanceSlot(&UIManager::instance);
-    kind.field("playerHealthSlider", &UIManager::playerHealthSlider)
-        .field("playerHealthText", &UIManager::playerHealthText)
-        .field("coinsText", &UIManager::coinsText)
+    kind.field("playerHealthSlider", &UIManager::playerHealthSlider).required()
+        .field("playerHealthText", &UIManager::playerHealthText).required()
+        .field("coinsText", &UIManager::coinsText).required()
         .field("pausePanel", &UIManager::pausePanel)
-        .field("enemiesKilledText", &UIManager::enemiesKilledText)
+        .field("enemiesKilledText", &UIManager::enemiesKilledText).required()
         .field("leaderboardID", &UIManager::leaderboardID)
         .field("levelEndPanels", &UIManager::levelEndPanels)
         .field("playOnlyWidgets", &UIManager::playOnlyWidgets)
@@ -65,17 +65,20 @@ void UIManager::onFrame() {
     for (const Ref<Object>& widget : playOnlyWidgets)
         if (widget->activeSelf() != playing) widget->setActive(playing);
     ShowHealthAndCoins();
-    show(*enemiesKilledText, CurrencyManager::instance->enemiesKilled, kKillsLabel);
+    if (CurrencyManager::instance) show(*enemiesKilledText, CurrencyManager::instance->enemiesKilled, kKillsLabel);
 }
 
+// A level without the character or the purse shows nothing for them.
 void UIManager::ShowHealthAndCoins() {
-    const PlayerHealth& health = *PlayerHealth::instance;
-    // Health may go below 0; the display stops at 0.
-    show(*playerHealthText, std::max(0.0f, health.currentHealth));
-    // The maximum first, so that the value is never held down by an old maximum.
-    playerHealthSlider->setMaxValue(health.maxHealth);
-    playerHealthSlider->setValue(health.currentHealth);
-    show(*coinsText, CurrencyManager::instance->currentCoins);
+    if (PlayerHealth::instance) {
+        const PlayerHealth& health = *PlayerHealth::instance;
+        // Health may go below 0; the display stops at 0.
+        show(*playerHealthText, std::max(0.0f, health.currentHealth));
+        // The maximum first, so that the value is never held down by an old maximum.
+        playerHealthSlider->setMaxValue(health.maxHealth);
+        playerHealthSlider->setValue(health.currentHealth);
+    }
+    if (CurrencyManager::instance) show(*coinsText, CurrencyManager::instance->currentCoins);
 }
 
 bool UIManager::levelOver() const {

@@ -260,3 +260,32 @@ TEST_F(Level, PanelsThatEndTheLevelHidePauseAndShop) {
         EXPECT_TRUE(pauseButton.activeSelf() && shop.activeSelf());
     }
 }
+
+// Level data that gives the display but neither the character nor the purse: the level runs
+// and the display keeps what it showed (before, the first frame stopped the game on the empty
+// reference to the character's health).
+TEST(UIManagerAlone, ALevelWithoutTheCharacterOrThePurseRunsAndLeavesTheirNumbersBlank) {
+    PlayerHealth::instance = nullptr;
+    CurrencyManager::instance = nullptr;
+    test::Harness h;
+    Object& canvas = h.object("Canvas");
+    auto& slider = h.object("HealthBar", &canvas).addComponent<Slider>();
+    slider.maxValue = 10;
+    slider.value = 4;
+    auto& healthText = h.object("HealthText", &canvas).addComponent<Text>();
+    auto& coinsText = h.object("CoinsText", &canvas).addComponent<Text>();
+    auto& killsText = h.object("KillsText", &canvas).addComponent<Text>();
+    killsText.text = "Kills";
+    auto& ui = canvas.addComponent<UIManager>();
+    ui.playerHealthSlider = slider.self<Slider>();
+    ui.playerHealthText = healthText.self<Text>();
+    ui.coinsText = coinsText.self<Text>();
+    ui.enemiesKilledText = killsText.self<Text>();
+    h.create(canvas);
+    h.frames(3);
+    EXPECT_EQ(healthText.text, "");
+    EXPECT_EQ(coinsText.text, "");
+    EXPECT_EQ(killsText.text, "Kills");
+    EXPECT_EQ(slider.maxValue, 10);
+    EXPECT_EQ(slider.value, 4);
+}
