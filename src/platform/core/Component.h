@@ -43,7 +43,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Enabled, on an object that is active in the scene, and not destroyed.
-    bool activeAndEnabled() const { return enabled_ && objectActive_ && !destroyed_; }
+    bool activeAndEnabled() const { return enabled_ & objectActive_ & !destroyed_; }
     bool isDestroyed() const { return destroyed_; }
     bool created() const { return created_; }
 

@@ -379,7 +379,7 @@ void World::callEach(CallList which, std::uint8_t skipBit) {
             list[kept] = c;
         }
         ++kept;
-        if (!c->started_ || !c->activeAndEnabled()) continue;
+        if (!(c->started_ & c->activeAndEnabled())) continue;
         (c->*Moment)();
         // Found not to implement it: its entry goes (emptied already if the moment destroyed it).
         if (c->skipped_ & skipBit) {
