@@ -43,8 +43,9 @@ std::size_t classOf(std::size_t bytes) { return (bytes + kStep - 1) / kStep - 1;
 
 void* allocate(std::size_t bytes) {
     if (!kPooled || bytes == 0 || bytes > kLargest) return ::operator new(bytes);
-    SizeClass& c = classes[classOf(bytes)];
-    const std::size_t size = (classOf(bytes) + 1) * kStep;
+    const std::size_t k = classOf(bytes);
+    SizeClass& c = classes[k];
+    const std::size_t size = (k + 1) * kStep;
     counted.inUse += size;
     if (FreeBlock* b = c.free) {
         c.free = b->next;
@@ -65,9 +66,9 @@ void release(void* block, std::size_t bytes) noexcept {
         ::operator delete(block);
         return;
     }
-    SizeClass& c = classes[classOf(bytes)];
-    counted.inUse -= (classOf(bytes) + 1) * kStep;
-    c.free = new (block) FreeBlock{c.free};
+    const std::size_t k = classOf(bytes);
+    classes[k].free = new (block) FreeBlock{classes[k].free};
+    counted.inUse -= (k + 1) * kStep;
 }
 
 bool pooled() { return kPooled; }

@@ -173,7 +173,8 @@ private:
     // A destroyed component leaves a null entry, which the next pass drops.
     std::vector<Component*> calls_[2];
     std::vector<Component*> pendingStarts_;
-    // Records of components destroyed this frame, held until the lists drop them.
+    // Records of components destroyed this frame, held until the end-of-frame sweep empties
+    // their references.
     std::vector<std::shared_ptr<Component>> graveyard_;
     bool sweepNeeded_ = false;
     ComponentRegister<Camera> cameras_;
