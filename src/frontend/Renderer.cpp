@@ -359,7 +359,7 @@ void Renderer::drawParticles() {
         for (const auto& c : o->components()) {
             if (c->kind() != particleKind || !c->activeAndEnabled()) continue;
             for (const ParticleSystem::Particle& p : static_cast<const ParticleSystem&>(*c).particles()) {
-                Vec2 at = worldToWindow(p.position);
+                Vec2 at = worldToWindow({p.position.x, p.position.y, 0});
                 float side = std::max(1.0f, p.size * ppu);
                 Color col = p.color;
                 col.a *= 1.0f - p.age / p.life;

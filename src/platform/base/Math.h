@@ -10,6 +10,8 @@ constexpr float kDegToRad = 1.0f / 57.29578f;
 
 struct Vec2 {
     float x = 0, y = 0;
+    constexpr bool operator==(const Vec2&) const = default;
+    float length() const { return std::sqrt(x * x + y * y); }
 };
 
 struct Vec3 {

@@ -41,7 +41,8 @@ std::minstd_rand& particleRandom() {
 void ParticleSystem::advance(float dt) {
     for (Particle& p : particles_) {
         p.age += dt;
-        p.position += p.velocity * dt;
+        p.position.x += p.velocity.x * dt;
+        p.position.y += p.velocity.y * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
     bool emitting = playing_ && (looping || playTime() < duration) && startLifetime > 0;
@@ -60,7 +61,7 @@ void ParticleSystem::advance(float dt) {
     while (owed_ >= 1 && particles_.size() < kMostParticles) {
         owed_ -= 1;
         float a = turn(particleRandom()), s = startSpeed * spread(particleRandom());
-        particles_.push_back({origin, {std::cos(a) * s, std::sin(a) * s, 0}, 0, startLifetime, startSize, startColor});
+        particles_.push_back({{origin.x, origin.y}, {std::cos(a) * s, std::sin(a) * s}, 0, startLifetime, startSize, startColor});
     }
     if (owed_ >= 1) owed_ = 0;
 }

@@ -11,8 +11,9 @@ namespace dustup {
 
 class ParticleSystem : public Component {
 public:
+    // On the plane of the effect: particles fly flat.
     struct Particle {
-        Vec3 position, velocity;
+        Vec2 position, velocity;
         float age = 0, life = 0, size = 0;
         Color color;
     };
