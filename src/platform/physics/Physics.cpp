@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/Prefetch.h"
 #include "platform/base/StableMath.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
@@ -381,7 +382,19 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void writeBack() {
-        for (auto& pb : bodies) {
+        // A body's records (this one, Box2D's, the object's placement, the rigid body) are
+        // asked for ahead (platform/base/Prefetch.h): this one eight bodies on, the rest four.
+        constexpr std::size_t kAhead = 4;
+        const std::size_t n = bodies.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) __builtin_prefetch(bodies[i + 2 * kAhead].get());
+            if (i + kAhead < n) {
+                const PhysicsBody& next = *bodies[i + kAhead];
+                __builtin_prefetch(next.body);
+                prefetchBlock<sizeof(Transform)>(&next.object->transform);
+                __builtin_prefetch(next.rigidbody);
+            }
+            PhysicsBody* pb = bodies[i].get();
             b2Body* b = pb->body;
             if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
             Transform& t = pb->object->transform;

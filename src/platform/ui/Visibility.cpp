@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Prefetch.h"
 #include "platform/core/World.h"
 #include "platform/core/WorldPart.h"
 #include "platform/media/SpriteRenderer.h"
@@ -31,7 +32,11 @@ private:
         }
         const std::vector<SpriteRenderer*>& renderers = world_.spriteRenderers();
         const double clock = world_.time().preciseClock();
+        // Asked for ahead (platform/base/Prefetch.h): renderers eight on, their placements four.
+        constexpr std::size_t kAhead = 4;
         for (std::size_t i = 0, n = renderers.size(); i < n && i < renderers.size(); ++i) {
+            if (i + 2 * kAhead < renderers.size()) prefetchBlock<sizeof(SpriteRenderer)>(renderers[i + 2 * kAhead]);
+            if (i + kAhead < renderers.size()) prefetchBlock<sizeof(Transform)>(&renderers[i + kAhead]->object().transform);
             SpriteRenderer* r = renderers[i];
             Vec3 min, max;
             const bool drawn = r->activeAndEnabled() && r->bounds(min, max);
