@@ -69,7 +69,6 @@ protected:
     // Runtime parts joining or leaving the running scene (bodies, colliders, cameras).
     virtual void onEnterScene() {}
     virtual void onLeaveScene() {}
-    virtual void onActiveChanged() {}
 
 private:
     [[noreturn]] void notInAScene() const;
