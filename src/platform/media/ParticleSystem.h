@@ -11,7 +11,7 @@ namespace dustup {
 
 class ParticleSystem : public Component {
 public:
-    // On the plane of the effect: particles fly flat.
+    // A particle flies on the view's plane: two coordinates for its place and its velocity.
     struct Particle {
         Vec2 position, velocity;
         float age = 0, life = 0, size = 0;
