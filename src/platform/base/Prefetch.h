@@ -6,6 +6,10 @@
 
 namespace dustup {
 
+// Passes over shorter lists ask for nothing: their records are likely in the cache already, and
+// the asking would cost more than it saves (a level's few hundred renderers and bodies).
+constexpr std::size_t kPrefetchFrom = 1024;
+
 // Every cache line of the `bytes` bytes at `p`. Only a hint: a bad address is not read.
 template <std::size_t bytes>
 inline void prefetchBlock(const void* p) {

@@ -382,35 +382,43 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void writeBack() {
+        if (bodies.size() >= kPrefetchFrom) writeBack<true>();
+        else writeBack<false>();
+    }
+
+    template <bool kAskAhead>
+    void writeBack() {
         // A body's records (this one, Box2D's, the object's placement, the rigid body) are
         // asked for ahead (platform/base/Prefetch.h): this one eight bodies on, the rest four.
         constexpr std::size_t kAhead = 4;
         const std::size_t n = bodies.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + 2 * kAhead < n) __builtin_prefetch(bodies[i + 2 * kAhead].get());
-            if (i + kAhead < n) {
-                const PhysicsBody& next = *bodies[i + kAhead];
-                __builtin_prefetch(next.body);
-                prefetchBlock<sizeof(Transform)>(&next.object->transform);
-                __builtin_prefetch(next.rigidbody);
+            if constexpr (kAskAhead) {
+                if (i + 2 * kAhead < n) __builtin_prefetch(bodies[i + 2 * kAhead].get());
+                if (i + kAhead < n) {
+                    const PhysicsBody& next = *bodies[i + kAhead];
+                    __builtin_prefetch(next.body);
+                    prefetchBlock<sizeof(Transform)>(&next.object->transform);
+                    __builtin_prefetch(next.rigidbody);
+                }
             }
-            PhysicsBody* pb = bodies[i].get();
-            b2Body* b = pb->body;
+            PhysicsBody& pb = *bodies[i];
+            b2Body* b = pb.body;
             if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
-            Transform& t = pb->object->transform;
+            Transform& t = pb.object->transform;
             const b2Vec2& p = b->GetPosition();
-            const bool turns = !pb->rigidbody->freezeRotation;
-            if (Object* parent = pb->object->parent()) {
+            const bool turns = !pb.rigidbody->freezeRotation;
+            if (Object* parent = pb.object->parent()) {
                 Vec3 local = parent->transform.localToWorld().inverse().apply({p.x, p.y, 0});
                 t.localPosition_ = {local.x, local.y, t.localPosition_.z};
                 if (turns)
                     t.localRotation_ = parent->transform.rotation().inverse() * Quat::aboutZ(b->GetAngle() * kRadToDeg);
-                pb->writtenAngle = std::numeric_limits<float>::quiet_NaN();
+                pb.writtenAngle = std::numeric_limits<float>::quiet_NaN();
             } else {
                 t.localPosition_ = {p.x, p.y, t.localPosition_.z};
-                if (turns && b->GetAngle() != pb->writtenAngle) {
+                if (turns && b->GetAngle() != pb.writtenAngle) {
                     t.localRotation_ = Quat::aboutZ(b->GetAngle() * kRadToDeg);
-                    pb->writtenAngle = b->GetAngle();
+                    pb.writtenAngle = b->GetAngle();
                 }
             }
             t.markStale();

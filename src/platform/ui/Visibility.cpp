@@ -30,13 +30,24 @@ private:
             cam->viewRect(vmin, vmax);
             views_.emplace_back(vmin, vmax);
         }
+        if (world_.spriteRenderers().size() >= kPrefetchFrom) update<true>();
+        else update<false>();
+    }
+
+    template <bool kAskAhead>
+    void update() {
         const std::vector<SpriteRenderer*>& renderers = world_.spriteRenderers();
         const double clock = world_.time().preciseClock();
         // Asked for ahead (platform/base/Prefetch.h): renderers eight on, their placements four.
         constexpr std::size_t kAhead = 4;
+        // An onInvisible may add or remove renderers: the pass stops at the end of the list and
+        // leaves those added to the next pass.
         for (std::size_t i = 0, n = renderers.size(); i < n && i < renderers.size(); ++i) {
-            if (i + 2 * kAhead < renderers.size()) prefetchBlock<sizeof(SpriteRenderer)>(renderers[i + 2 * kAhead]);
-            if (i + kAhead < renderers.size()) prefetchBlock<sizeof(Transform)>(&renderers[i + kAhead]->object().transform);
+            if constexpr (kAskAhead) {
+                if (i + 2 * kAhead < renderers.size()) prefetchBlock<sizeof(SpriteRenderer)>(renderers[i + 2 * kAhead]);
+                if (i + kAhead < renderers.size())
+                    prefetchBlock<sizeof(Transform)>(&renderers[i + kAhead]->object().transform);
+            }
             SpriteRenderer* r = renderers[i];
             Vec3 min, max;
             const bool drawn = r->activeAndEnabled() && r->bounds(min, max);
