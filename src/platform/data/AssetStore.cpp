@@ -1,8 +1,8 @@
 #include "platform/data/AssetStore.h"
 
+#include <array>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "platform/base/TextFile.h"
 #include "platform/media/SoundParams.h"
@@ -13,15 +13,32 @@ namespace {
 
 constexpr float kMinPixelsPerUnit = 1, kMaxPixelsPerUnit = 1024;
 
-std::string trim(std::string_view s) {
+std::string_view trim(std::string_view s) {
     auto b = s.find_first_not_of(" \t\r");
     if (b == std::string_view::npos) return {};
     auto e = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(b, e - b + 1));
+    return s.substr(b, e - b + 1);
 }
 
+// The lines of a text, without their ends; a last line without an end counts, an empty text
+// has none.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : rest_(text) {}
+    bool next(std::string_view& line) {
+        if (rest_.empty()) return false;
+        auto end = rest_.find('\n');
+        line = rest_.substr(0, end);
+        rest_ = end == std::string_view::npos ? std::string_view{} : rest_.substr(end + 1);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
 // "#rrggbb" or "#rrggbbaa" to 0xAABBGGRR (bytes r, g, b, a in memory order).
-bool parseColour(const std::string& text, std::uint32_t& out) {
+bool parseColour(std::string_view text, std::uint32_t& out) {
     if (text.size() != 7 && text.size() != 9) return false;
     if (text[0] != '#') return false;
     std::uint32_t v = 0;
@@ -42,10 +59,13 @@ bool parseColour(const std::string& text, std::uint32_t& out) {
 std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::string& path,
                                        const std::function<std::string(const std::string&)>& readPalette,
                                        std::string& error) {
-    std::map<char, std::uint32_t> palette{{'.', 0}, {' ', 0}};
+    // By character: its colour, and whether the palette has it ('.' and ' ' are clear).
+    std::array<std::uint32_t, 256> palette{};
+    std::array<bool, 256> inPalette{};
+    inPalette[static_cast<unsigned char>('.')] = inPalette[static_cast<unsigned char>(' ')] = true;
     float ppu = 16;
     std::vector<SpriteRef> frames;
-    std::vector<std::string> rows;
+    std::vector<std::string_view> rows;  // of the current pixels block, in the text
     int rowsLine = 0;
     enum class Section { Header, Colours, Pixels } section = Section::Header;
 
@@ -53,12 +73,14 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
         error = "line " + std::to_string(line) + ": " + msg;
         return std::vector<SpriteRef>{};
     };
-    auto paletteLine = [&](const std::string& line) -> std::string {
+    auto paletteLine = [&](std::string_view line) -> std::string {
         // "K #1a1c2c": one character, then its colour.
         if (line.size() < 3 || line[1] != ' ') return "expected a colour line like 'K #1a1c2c'";
         std::uint32_t colour;
-        if (!parseColour(trim(line.substr(2)), colour)) return "bad colour '" + trim(line.substr(2)) + "'";
-        palette[line[0]] = colour;
+        if (!parseColour(trim(line.substr(2)), colour)) return "bad colour '" + std::string(trim(line.substr(2))) + "'";
+        const auto key = static_cast<unsigned char>(line[0]);
+        palette[key] = colour;
+        inPalette[key] = true;
         return {};
     };
     auto finishFrame = [&]() -> std::string {
@@ -75,9 +97,9 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
                 return "row " + std::to_string(r + 1) + " of the frame is " + std::to_string(rows[r].size()) +
                        " pixels wide, the first is " + std::to_string(width);
             for (char c : rows[r]) {
-                auto it = palette.find(c);
-                if (it == palette.end()) return std::string("colour '") + c + "' is not in the palette";
-                sprite->rgba.push_back(it->second);
+                const auto key = static_cast<unsigned char>(c);
+                if (!inPalette[key]) return std::string("colour '") + c + "' is not in the palette";
+                sprite->rgba.push_back(palette[key]);
             }
         }
         frames.push_back(std::move(sprite));
@@ -85,17 +107,16 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
         return {};
     };
 
-    std::istringstream in(text);
-    std::string raw;
+    Lines lines(text);
+    std::string_view line;
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    while (lines.next(line)) {
         ++lineNo;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        std::string line = trim(raw);
+        line = trim(line);
         if (section == Section::Pixels) {
             // Pixel rows are indented; a blank line or a keyword ends the block.
-            if (line.empty() || line == "pixels" || line == "colours" || line.rfind("ppu ", 0) == 0 ||
-                line.rfind("use ", 0) == 0) {
+            if (line.empty() || line == "pixels" || line == "colours" || line.starts_with("ppu ") ||
+                line.starts_with("use ")) {
                 if (std::string e = finishFrame(); !e.empty()) return fail(rowsLine, e);
                 section = Section::Header;
                 if (line.empty()) continue;
@@ -110,9 +131,9 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
             section = Section::Colours;
         } else if (line == "pixels") {
             section = Section::Pixels;
-        } else if (line.rfind("ppu ", 0) == 0) {
+        } else if (line.starts_with("ppu ")) {
             try {
-                ppu = std::stof(line.substr(4));
+                ppu = std::stof(std::string(line.substr(4)));
             } catch (...) {
                 return fail(lineNo, "ppu needs a number");
             }
@@ -120,13 +141,13 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
                 return fail(lineNo, "ppu must be a number from " + std::to_string(static_cast<int>(kMinPixelsPerUnit)) +
                                         " to " + std::to_string(static_cast<int>(kMaxPixelsPerUnit)));
             section = Section::Header;
-        } else if (line.rfind("use ", 0) == 0) {
-            std::string name = trim(line.substr(4));
+        } else if (line.starts_with("use ")) {
+            std::string name(trim(line.substr(4)));
             std::string paletteText = readPalette(name);
             if (paletteText.empty()) return fail(lineNo, "cannot read palette '" + name + "'");
-            std::istringstream p(paletteText);
-            std::string pl;
-            while (std::getline(p, pl)) {
+            Lines paletteLines(paletteText);
+            std::string_view pl;
+            while (paletteLines.next(pl)) {
                 pl = trim(pl);
                 if (pl.empty() || pl[0] == '#') continue;
                 if (std::string e = paletteLine(pl); !e.empty()) return fail(lineNo, "palette '" + name + "': " + e);
@@ -135,7 +156,7 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
         } else if (section == Section::Colours) {
             if (std::string e = paletteLine(line); !e.empty()) return fail(lineNo, e);
         } else {
-            return fail(lineNo, "unexpected '" + (line.size() > 40 ? line.substr(0, 40) + "..." : line) + "'");
+            return fail(lineNo, "unexpected '" + (line.size() > 40 ? std::string(line.substr(0, 40)) + "..." : std::string(line)) + "'");
         }
     }
     if (section == Section::Pixels)

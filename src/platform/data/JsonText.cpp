@@ -1,6 +1,7 @@
 #include "platform/data/JsonText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +57,7 @@ std::size_t utf8Sequence(std::string_view s, std::size_t at) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : s_(text) {}
+    explicit Reader(std::string_view text) : s_(text), members_(kJsonMaxDepth + 1), items_(kJsonMaxDepth + 1) {}
 
     bool document(JsonValue& out, JsonError& error) {
         if (!value(out, 0)) return fail(error);
@@ -134,17 +135,20 @@ private:
             ++at_;
             return true;
         }
+        // Read into this depth's list, kept for its room, then moved into one exact block: no
+        // room to spare, so that the parsed form stays near the text's size.
+        std::vector<JsonMember>& read = members_[static_cast<std::size_t>(depth)];
+        read.clear();
         for (;;) {
             skipSpace();
             if (at_ >= s_.size() || s_[at_] != '"') return stop("expected a key in quotes");
-            JsonMember m;
+            JsonMember& m = read.emplace_back();
             m.line = line_;
             if (!string(m.key)) return false;
             skipSpace();
             if (at_ >= s_.size() || s_[at_] != ':') return stop("expected ':' after the key '" + m.key + "'");
             ++at_;
             if (!value(m.value, depth + 1)) return false;
-            v.members.push_back(std::move(m));
             skipSpace();
             if (at_ < s_.size() && s_[at_] == ',') {
                 ++at_;
@@ -152,15 +156,28 @@ private:
             }
             if (at_ < s_.size() && s_[at_] == '}') {
                 ++at_;
-                v.members.shrink_to_fit();  // no room to spare: the parsed form stays near the text's size
+                v.members.assign(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+                read.clear();
                 return uniqueKeys(v);
             }
             return stop("expected ',' or '}'");
         }
     }
 
-    // Sorted, so that an object of many keys costs no more than n log n.
+    // Compared pair by pair when there are few keys; sorted when there are many, so that an
+    // object of many keys costs no more than n log n.
     bool uniqueKeys(const JsonValue& v) {
+        constexpr std::size_t kFewKeys = 16;
+        if (v.members.size() <= kFewKeys) {
+            const JsonMember* repeated = nullptr;
+            for (std::size_t j = 1; j < v.members.size(); ++j)
+                for (std::size_t i = 0; i < j; ++i)
+                    if (v.members[i].key == v.members[j].key) {
+                        if (!repeated || v.members[j].line < repeated->line) repeated = &v.members[j];
+                        break;
+                    }
+            return !repeated || repeatedKey(*repeated);
+        }
         std::vector<const JsonMember*> sorted;
         sorted.reserve(v.members.size());
         for (const auto& m : v.members) sorted.push_back(&m);
@@ -168,9 +185,11 @@ private:
         const JsonMember* repeated = nullptr;
         for (std::size_t i = 1; i < sorted.size(); ++i)
             if (sorted[i]->key == sorted[i - 1]->key && (!repeated || sorted[i]->line < repeated->line)) repeated = sorted[i];
-        if (!repeated) return true;
-        problemLine_ = repeated->line;
-        return stop("the key '" + repeated->key + "' appears twice");
+        return !repeated || repeatedKey(*repeated);
+    }
+    bool repeatedKey(const JsonMember& m) {
+        problemLine_ = m.line;
+        return stop("the key '" + m.key + "' appears twice");
     }
 
     bool array(JsonValue& v, int depth) {
@@ -181,10 +200,10 @@ private:
             ++at_;
             return true;
         }
+        std::vector<JsonValue>& read = items_[static_cast<std::size_t>(depth)];
+        read.clear();
         for (;;) {
-            JsonValue item;
-            if (!value(item, depth + 1)) return false;
-            v.items.push_back(std::move(item));
+            if (!value(read.emplace_back(), depth + 1)) return false;
             skipSpace();
             if (at_ < s_.size() && s_[at_] == ',') {
                 ++at_;
@@ -192,7 +211,8 @@ private:
             }
             if (at_ < s_.size() && s_[at_] == ']') {
                 ++at_;
-                v.items.shrink_to_fit();
+                v.items.assign(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+                read.clear();
                 return true;
             }
             return stop("expected ',' or ']'");
@@ -235,6 +255,11 @@ private:
         }
     }
 
+    static bool plain(char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 && b < 0x80 && c != '"' && c != '\\';
+    }
+
     bool string(std::string& out) {
         ++at_;  // the opening quote
         for (;;) {
@@ -251,7 +276,11 @@ private:
                 continue;
             }
             if (c != '\\') {
-                out += c;
+                // The plain run up to the next quote, escape or byte that needs a look, in one go.
+                std::size_t end = at_;
+                while (end < s_.size() && plain(s_[end])) ++end;
+                out.append(s_.data() + at_ - 1, end - at_ + 1);
+                at_ = end;
                 continue;
             }
             if (at_ >= s_.size()) return stop("a string is not closed");
@@ -308,9 +337,17 @@ private:
             if (at_ < s_.size() && (s_[at_] == '+' || s_[at_] == '-')) ++at_;
             if (!digits()) return stop("a number needs digits in its exponent");
         }
-        std::string literal(s_.substr(start, at_ - start));
         v.type = JsonValue::Type::Number;
-        v.number = std::strtod(literal.c_str(), nullptr);
+        const char* first = s_.data() + start;
+        const char* last = s_.data() + at_;
+        auto [end, error] = std::from_chars(first, last, v.number);
+        if (error == std::errc::result_out_of_range) {
+            // The C library's reading, as the rare case needs: a number too small to tell from
+            // zero reads as the nearest it can be, one too large as infinity, refused below.
+            v.number = std::strtod(std::string(first, last).c_str(), nullptr);
+        } else if (error != std::errc{} || end != last) {
+            return stop("a number that cannot be read");
+        }
         if (!std::isfinite(v.number)) return stop("a number beyond the range of numbers");
         v.integral = integral;
         return true;
@@ -322,6 +359,9 @@ private:
     int problemLine_ = 0;  // where the problem is when that is not where reading stopped
     std::size_t values_ = 0;
     std::string problem_;
+    // By depth, the members and items of the object or list being read there.
+    std::vector<std::vector<JsonMember>> members_;
+    std::vector<std::vector<JsonValue>> items_;
 };
 
 }  // namespace
