@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -89,6 +91,28 @@ TEST(JsonLimits, NumbersDepthAndSizeAreBounded) {
     for (std::size_t i = 1; i < kJsonMaxValues - 1; ++i) many += ",0";
     EXPECT_EQ(parseProblem(many + "]"), "");
     EXPECT_EQ(parseProblem(many + ",0]"), "1: malformed JSON: more than 50000 values");
+}
+
+TEST(JsonText, NumbersReadAsTheCLibraryReadsThem) {
+    // Too small to tell from zero is read (as the nearest it can be), as it always was.
+    for (const char* n : {"0", "-0", "0.1", "-2.5e3", "1E+2", "123456789012345678901234567890", "5e-324", "2.2250738585072011e-308",
+                          "1e-400", "-1e-400", "0.00000000000000000000000000000000000000000000000000000000000000000000000000001"}) {
+        JsonValue v;
+        JsonError e;
+        ASSERT_TRUE(parseJson(n, v, e)) << n << ": " << e.message;
+        EXPECT_EQ(v.number, std::strtod(n, nullptr)) << n;
+        EXPECT_EQ(std::signbit(v.number), std::signbit(std::strtod(n, nullptr))) << n;
+    }
+}
+
+TEST(JsonText, ARepeatedKeyIsReportedAtItsFirstRepeat) {
+    // Few keys are compared pair by pair, many are sorted: the same answer either way.
+    for (int keys : {3, 40}) {
+        std::string text = "{\n";
+        for (int i = 0; i < keys; ++i) text += "\"k" + std::to_string(i) + "\": 0,\n";
+        text += "\"k1\": 1,\n\"k0\": 2,\n\"k1\": 3}";
+        EXPECT_EQ(parseProblem(text), std::to_string(keys + 2) + ": malformed JSON: the key 'k1' appears twice") << keys;
+    }
 }
 
 TEST(JsonLimits, ARepeatedKeyAmongManyIsFoundQuicklyAtItsLine) {
