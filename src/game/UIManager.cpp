@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "game/CurrencyManager.h"
 #include "game/Singleton.h"
@@ -44,7 +46,13 @@ void show(Text& text, Number value, const char* label = "") {
     char buf[64];
     std::size_t labelLength = std::strlen(label);
     std::memcpy(buf, label, labelLength);
-    auto end = std::to_chars(buf + labelLength, buf + sizeof buf, value).ptr;
+    char* end = nullptr;
+    // A whole number from 0 to 99,999 has the same shortest form as the integer, which is
+    // quicker to write (health is shown every frame).
+    if constexpr (std::is_floating_point_v<Number>)
+        if (value >= 0 && value < 100000 && value == std::trunc(value) && !std::signbit(value))
+            end = std::to_chars(buf + labelLength, buf + sizeof buf, static_cast<long>(value)).ptr;
+    if (!end) end = std::to_chars(buf + labelLength, buf + sizeof buf, value).ptr;
     text.text.assign(buf, end);
 }
 
