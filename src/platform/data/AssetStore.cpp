@@ -178,9 +178,8 @@ bool AssetStore::read(std::string_view path, const char* what, std::string& text
         return false;
     };
     if (!staysInside(path)) return outside();
-    std::error_code ec;
-    std::filesystem::path real = std::filesystem::canonical(root_ / shown, ec);
-    if (ec) {
+    std::filesystem::path real;
+    if (!resolve(shown, real)) {
         error = "cannot read " + std::string(what) + " '" + shown + "'";
         return false;
     }
@@ -192,6 +191,27 @@ bool AssetStore::read(std::string_view path, const char* what, std::string& text
         return false;
     }
     return true;
+}
+
+// The folder's links are followed once per folder (following every link of a path asks the
+// system about each of its parts, some 8 microseconds a file); the file itself is looked at
+// every time, and followed when it is a link.
+bool AssetStore::resolve(const std::string& path, std::filesystem::path& real) const {
+    namespace fs = std::filesystem;
+    const fs::path relative(path);
+    const std::string folder = relative.parent_path().generic_string();
+    auto known = realFolders_.find(folder);
+    std::error_code ec;
+    if (known == realFolders_.end()) {
+        fs::path realFolder = fs::canonical(realRoot_ / folder, ec);
+        if (ec) return false;
+        known = realFolders_.emplace(folder, std::move(realFolder)).first;
+    }
+    real = known->second / relative.filename();
+    const fs::file_status status = fs::symlink_status(real, ec);
+    if (ec || !fs::exists(status)) return false;
+    if (fs::is_symlink(status)) real = fs::canonical(real, ec);
+    return !ec;
 }
 
 bool AssetStore::staysInside(std::string_view path) {

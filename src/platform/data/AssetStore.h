@@ -40,9 +40,13 @@ private:
         std::string error;
     };
     const SpriteFile& spriteFile(const std::string& file);
+    // The path inside the content folder with every link followed; false when it names nothing.
+    bool resolve(const std::string& path, std::filesystem::path& real) const;
 
     std::filesystem::path root_;
     std::filesystem::path realRoot_;  // with links followed
+    // Folders under the root by their path as written, with links followed.
+    mutable std::map<std::string, std::filesystem::path, std::less<>> realFolders_;
     std::map<std::string, SpriteFile, std::less<>> sprites_;
     std::map<std::string, AudioClipRef, std::less<>> clips_;
     std::map<std::string, FontRef, std::less<>> fonts_;

@@ -151,9 +151,16 @@ TEST(ContentPaths, LinksAreFollowedAndMustEndInsideTheContentFolder) {
     dir.write("outside/secret.sprite", "secret words\n");
     fs::create_directory_symlink(dir.path / "outside", dir.path / "content" / "linked");
     fs::create_symlink(dir.path / "content" / "sprites" / "a.sprite", dir.path / "content" / "alias.sprite");
+    fs::create_symlink(dir.path / "outside" / "secret.sprite", dir.path / "content" / "sprites" / "leak.sprite");
     AssetStore assets(dir.path / "content");
     std::string text, error;
     EXPECT_TRUE(assets.read("alias.sprite", "sprite", text, error)) << "a link that stays inside is followed";
+    // A folder already read from does not vouch for a link beside the files read.
+    EXPECT_TRUE(assets.read("sprites/a.sprite", "sprite", text, error)) << error;
+    EXPECT_FALSE(assets.read("sprites/leak.sprite", "sprite", text, error));
+    EXPECT_EQ(error, "sprite path 'sprites/leak.sprite' is outside content/");
+    EXPECT_FALSE(assets.read("sprites/none.sprite", "sprite", text, error));
+    EXPECT_EQ(error, "cannot read sprite 'sprites/none.sprite'");
     EXPECT_FALSE(assets.read("linked/secret.sprite", "sprite", text, error));
     EXPECT_EQ(error, "sprite path 'linked/secret.sprite' is outside content/");
     EXPECT_FALSE(assets.read("sprites/../../outside/secret.sprite", "sprite", text, error));
