@@ -2,6 +2,8 @@
 // spawn and destroy, moving bodies by position, turns written back, gravity, velocities and forces.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <box2d/box2d.h>
 
 #include "platform/physics/Collider.h"
@@ -288,6 +290,19 @@ TEST(Physics, EachStepWritesATurningBodysAngleOverWhatTheGameSet) {
     EXPECT_NEAR(now.y, about.y, 1e-4);
     EXPECT_NEAR(now.z, about.z, 1e-4);
     EXPECT_NEAR(now.w, about.w, 1e-4);
+}
+
+TEST(Physics, BoxTwoDsStepTimerReadsNoClock) {
+    // The program's timer takes the place of the library's: the step's profile costs nothing.
+    b2Timer timer;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3)) {
+    }
+    EXPECT_EQ(timer.GetMilliseconds(), 0);
+    Harness h;
+    Probe& a = box(h, {"A", {0, 0, 0}, Body::Dynamic});
+    h.frames(2);
+    EXPECT_EQ(a.getComponent<Rigidbody>()->body()->GetWorld()->GetProfile().step, 0);
 }
 
 struct GravityCase {
