@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/base/TextFile.h"
+
 namespace dustup {
 
 namespace fs = std::filesystem;
@@ -188,25 +190,8 @@ bool replayBytes(const fs::path& file, std::string& text, std::string& error) {
     return error.empty();
 }
 
-// The replay's lines in order, with their numbers.
-struct ReplayLines {
-    std::string_view rest;
-    std::size_t number = 0;
-    bool cut = false;  // the last line has no newline: the writer stopped in it
-
-    bool next(std::string_view& line) {
-        if (rest.empty()) return false;
-        auto nl = rest.find('\n');
-        cut = nl == std::string_view::npos;
-        line = rest.substr(0, nl);
-        rest.remove_prefix(cut ? rest.size() : nl + 1);
-        ++number;
-        return true;
-    }
-};
-
 // The first line names the format.
-bool readMagic(ReplayLines& lines, std::string& error) {
+bool readMagic(TextLines& lines, std::string& error) {
     std::string_view line;
     lines.next(line);
     if (line == kMagic) return true;
@@ -219,7 +204,7 @@ bool readMagic(ReplayLines& lines, std::string& error) {
     return false;
 }
 
-bool readHeader(ReplayLines& lines, ReplayHeader& header, std::string& error) {
+bool readHeader(TextLines& lines, ReplayHeader& header, std::string& error) {
     std::string_view line;
     bool begun = false;
     while (!begun && lines.next(line)) {
@@ -239,7 +224,7 @@ bool readHeader(ReplayLines& lines, ReplayHeader& header, std::string& error) {
     return false;
 }
 
-bool readBody(ReplayLines& lines, Replay& out, std::string& error) {
+bool readBody(TextLines& lines, Replay& out, std::string& error) {
     std::vector<ReplayEvent> pending;
     std::string_view line;
     while (lines.next(line)) {
@@ -263,7 +248,7 @@ bool readReplay(const fs::path& file, Replay& out, std::string& error, std::stri
     warning.clear();
     std::string text;
     if (!replayBytes(file, text, error)) return false;
-    ReplayLines lines{text};
+    TextLines lines{text};
     if (!readMagic(lines, error) || !readHeader(lines, out.header, error) || !readBody(lines, out, error)) return false;
     if (!out.outcome)
         warning = "ends after frame " + std::to_string(out.frames.size()) +

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace dustup {
 
@@ -12,5 +13,23 @@ constexpr std::size_t kMaxTextFileBytes = 1 << 20;
 // opened, is not a regular file (a device, a pipe, a folder) or is larger; `problem` says which.
 bool readTextFile(const std::filesystem::path& file, std::string& out, std::string& problem);
 bool readTextFile(const std::filesystem::path& file, std::string& out);
+
+// The lines of a text in order, without their ends, as views of the text: a last line without
+// an end counts (and is `cut`), an empty text has none. `number` is the last line's, from 1.
+struct TextLines {
+    std::string_view rest;
+    std::size_t number = 0;
+    bool cut = false;
+
+    bool next(std::string_view& line) {
+        if (rest.empty()) return false;
+        auto end = rest.find('\n');
+        cut = end == std::string_view::npos;
+        line = rest.substr(0, end);
+        rest.remove_prefix(cut ? rest.size() : end + 1);
+        ++number;
+        return true;
+    }
+};
 
 }  // namespace dustup

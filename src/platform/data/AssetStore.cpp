@@ -20,23 +20,6 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-// The lines of a text, without their ends; a last line without an end counts, an empty text
-// has none.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : rest_(text) {}
-    bool next(std::string_view& line) {
-        if (rest_.empty()) return false;
-        auto end = rest_.find('\n');
-        line = rest_.substr(0, end);
-        rest_ = end == std::string_view::npos ? std::string_view{} : rest_.substr(end + 1);
-        return true;
-    }
-
-private:
-    std::string_view rest_;
-};
-
 // "#rrggbb" or "#rrggbbaa" to 0xAABBGGRR (bytes r, g, b, a in memory order).
 bool parseColour(std::string_view text, std::uint32_t& out) {
     if (text.size() != 7 && text.size() != 9) return false;
@@ -107,7 +90,7 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
         return {};
     };
 
-    Lines lines(text);
+    TextLines lines{text};
     std::string_view line;
     int lineNo = 0;
     while (lines.next(line)) {
@@ -145,7 +128,7 @@ std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::strin
             std::string name(trim(line.substr(4)));
             std::string paletteText = readPalette(name);
             if (paletteText.empty()) return fail(lineNo, "cannot read palette '" + name + "'");
-            Lines paletteLines(paletteText);
+            TextLines paletteLines{paletteText};
             std::string_view pl;
             while (paletteLines.next(pl)) {
                 pl = trim(pl);
