@@ -472,6 +472,11 @@ void Renderer::drawImage(const Image& image) {
         float w = std::fabs(image.size.x * scale.x) * ppu, h = std::fabs(image.size.y * scale.y) * ppu;
         Vec2 c = worldToWindow(uprightPosition(image.transform()));
         r = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    } else if (image.coverScreen && image.sprite && image.sprite->width > 0 && image.sprite->height > 0) {
+        const auto windowW = static_cast<float>(fit_.windowWidth), windowH = static_cast<float>(fit_.windowHeight);
+        const auto spriteW = static_cast<float>(image.sprite->width), spriteH = static_cast<float>(image.sprite->height);
+        const float s = std::max(windowW / spriteW, windowH / spriteH);
+        r = {(windowW - spriteW * s) * 0.5f, (windowH - spriteH * s) * 0.5f, spriteW * s, spriteH * s};
     } else {
         r = widgetRect(image.transform().position(), image.size, image.transform().lossyScale());
     }

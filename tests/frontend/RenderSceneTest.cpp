@@ -524,3 +524,31 @@ TEST(GameLayout, TheDisplayFitsEveryScreen) {
         EXPECT_TRUE(gunLo.x >= lastHi.x || gunHi.y <= lastLo.y) << "gun button clear of the shop";
     }
 }
+
+// The menu's backdrop reaches every edge of every screen shape: no strip of the camera's
+// background shows beside or below it.
+TEST(GameLayout, TheMenuBackdropCoversEveryScreen) {
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{2400, 1080}, Size{2160, 1080}, Size{1280, 720}, Size{1024, 768}, Size{720, 1280}}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        std::vector<LevelProblem> problems;
+        auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+        ASSERT_TRUE(session);
+        OffscreenCanvas canvas(size.width, size.height, &session->assets());
+        ASSERT_TRUE(canvas.ok());
+        World& world = session->world();
+        canvas.fitScreen(world);
+        session->start();
+        session->runFrames(2);
+        canvas.draw(world);
+        Color c = world.mainCamera()->backgroundColor;
+        auto ch = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        const std::uint32_t background = (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+        const int right = size.width - 1, bottom = size.height - 1;
+        for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}, {right, bottom / 2},
+                            {0, bottom / 2}, {right / 2, 0}, {right / 2, bottom}})
+            EXPECT_NE(canvas.pixel(x, y), background) << "at " << x << ", " << y;
+    }
+}

@@ -20,7 +20,8 @@ DUSTUP_KIND(Image) {
         .field("color", &Image::color)
         .field("fillAmount", &Image::fillAmount)
         .field("filled", &Image::filled)
-        .field("worldSpace", &Image::worldSpace);
+        .field("worldSpace", &Image::worldSpace)
+        .field("coverScreen", &Image::coverScreen);
 }
 
 DUSTUP_KIND(Text) {

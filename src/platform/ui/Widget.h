@@ -29,6 +29,9 @@ public:
     // Drawn in the world at its object's position through the main camera, `size` in world
     // units (a health bar over an enemy), instead of in screen pixels.
     bool worldSpace = false;
+    // Drawn over the whole screen, centred and keeping its sprite's proportions, cut where it
+    // runs past an edge (a backdrop on any screen shape); its position and size are not used.
+    bool coverScreen = false;
 
     void setFillAmount(float f) { fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
     // Sizes the widget to its sprite's own size: its pixels times the running world's interface
