@@ -339,6 +339,28 @@ def mouse_and_keyboard(page, game):
     x1 = game.state()["player"]["world"][0]
     check(x1 > x0 + 0.2, f"holding D walked the character right ({x0:.2f} -> {x1:.2f})")
 
+    # A key rebound on the pause panel's settings drives the character as soon as play resumes.
+    click("Canvas/PauseButton")
+    game.wait(lambda s: s["timeScale"] == 0, "a mouse click on Pause to pause")
+    click("Canvas/PausePanel/SettingsButton")
+    click("Canvas/SettingsPanel/KeyRight")
+    key = {"key": "l", "code": "KeyL", "windowsVirtualKeyCode": 76}
+    for kind in ("keyDown", "keyUp"):
+        page.send("Input.dispatchKeyEvent", type=kind, **key)
+        page.pump(0.1)
+    game.wait(lambda s: s["object"] and s["object"].get("text") == "Right: L", "the settings to show L for right",
+              path="Canvas/SettingsPanel/KeyRight")
+    click("Canvas/SettingsPanel/BackButton")
+    click("Canvas/PausePanel/ResumeButton")
+    game.wait(lambda s: s["timeScale"] == 1, "the level to resume")
+    x0 = game.state()["player"]["world"][0]
+    page.send("Input.dispatchKeyEvent", type="keyDown", **key)
+    page.pump(0.6)
+    page.send("Input.dispatchKeyEvent", type="keyUp", **key)
+    page.pump(0.2)
+    x1 = game.state()["player"]["world"][0]
+    check(x1 > x0 + 0.2, f"holding L, rebound to right, walked the character right ({x0:.2f} -> {x1:.2f})")
+
 
 # The stored leaderboard's text, null while there is none.
 READ_LEADERBOARD = ("(() => { try { return new TextDecoder().decode("

@@ -40,6 +40,7 @@ struct WebGame {
     double lastSeconds = 0;
     long frames = 0;
     float music = -1, effects = -1;  // the volumes the mixer has
+    int settingsRevision = -1;       // of the player's settings the keys and controls follow
     std::vector<SDL_FingerID> cancelledTouches;  // since the last frame
     // How many touches the game's frames have listed in each phase, for the page's tests.
     long touchesListed[kTouchPhases] = {};
@@ -99,12 +100,21 @@ bool pressBack(WebGame& g) {
     return true;
 }
 
-// The player's volumes, as their settings hold them now.
-void applyVolumes(WebGame& g) {
-    const PlayerSettings& s = g.session->playerFiles().settings();
-    if (!g.mixer->opened() || (s.musicVolume == g.music && s.effectsVolume == g.effects)) return;
-    g.music = s.musicVolume, g.effects = s.effectsVolume;
-    g.mixer->setVolumes(g.music, g.effects);
+// The player's settings as they hold them now: the volumes (once the page's sound has opened),
+// the keys and the touch controls' opacity (the settings panel may have changed them). The
+// touch controls show while they are played.
+void applySettings(WebGame& g) {
+    g.renderer->touchControlsShown = g.input->touchControlsWanted();
+    PlayerFiles& files = g.session->playerFiles();
+    const PlayerSettings& s = files.settings();
+    if (g.mixer->opened() && (s.musicVolume != g.music || s.effectsVolume != g.effects)) {
+        g.music = s.musicVolume, g.effects = s.effectsVolume;
+        g.mixer->setVolumes(g.music, g.effects);
+    }
+    if (files.settingsRevision() == g.settingsRevision) return;
+    g.settingsRevision = files.settingsRevision();
+    g.input->bindKeys(s);
+    g.renderer->touchControlOpacity = s.touchControlOpacity;
 }
 
 // The page hidden or its window unfocused: a running level pauses (its own pause, with the panel
@@ -151,7 +161,7 @@ void frame() {
         }
     }
     g.cancelledTouches.clear();
-    applyVolumes(g);
+    applySettings(g);
     g.input->beforeFrame(world);
 
     double now = nowSeconds();

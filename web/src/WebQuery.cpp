@@ -96,6 +96,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustup_query(const char* path) {
                 Vec3 p = o->transform.position();
                 q["object"] = {{"active", o->activeInScene()}, {"at", onCanvas(fit, {p.x, p.y})}};
                 if (Ref<Button> b = o->getComponent<Button>()) q["object"]["interactable"] = b->interactable;
+                if (Ref<Text> t = o->getComponent<Text>()) q["object"]["text"] = t->text;
             } else {
                 q["object"] = nullptr;
             }
