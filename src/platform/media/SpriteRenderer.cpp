@@ -18,22 +18,28 @@ DUSTUP_KIND(SpriteRenderer) {
         .enumField("tileLayout", &SpriteRenderer::tileLayout, {"Repeat", "Scatter", "Run"});
 }
 
-void SpriteRenderer::placeBounds() const {
+void SpriteRenderer::measure(std::uint32_t placement) const {
     Bounds& b = bounds_;
-    b.placement = transform().placementVersion();
-    if (b.sprite != sprite) b.sprite = sprite;  // moved with the same sprite: no count traffic
-    b.tileSize = tileSize;
+    if (b.sprite != sprite) b.sprite = sprite;
+    b.tile = tileBits();
     b.drawn = sprite && sprite->width > 0 && sprite->height > 0;
+    if (b.drawn) {
+        bool tiled = tileSize.x > 0 && tileSize.y > 0;
+        b.halfWidth = 0.5f * (tiled ? tileSize.x : static_cast<float>(sprite->width) / sprite->pixelsPerUnit);
+        b.halfHeight = 0.5f * (tiled ? tileSize.y : static_cast<float>(sprite->height) / sprite->pixelsPerUnit);
+    }
+    place(placement);
+}
+
+void SpriteRenderer::place(std::uint32_t placement) const {
+    Bounds& b = bounds_;
+    b.placement = placement;
     if (!b.drawn) return;
     const Affine2& m = transform().localToWorld();
-    bool tiled = tileSize.x > 0 && tileSize.y > 0;
-    float hw = 0.5f * (tiled ? tileSize.x : static_cast<float>(sprite->width) / sprite->pixelsPerUnit);
-    float hh = 0.5f * (tiled ? tileSize.y : static_cast<float>(sprite->height) / sprite->pixelsPerUnit);
     // Axis-aligned box around the turned and scaled sprite.
-    float ex = std::fabs(m.ax) * hw + std::fabs(m.bx) * hh;
-    float ey = std::fabs(m.ay) * hw + std::fabs(m.by) * hh;
-    b.min = {m.tx - ex, m.ty - ey, 0};
-    b.max = {m.tx + ex, m.ty + ey, 0};
+    float ex = std::fabs(m.ax) * b.halfWidth + std::fabs(m.bx) * b.halfHeight;
+    float ey = std::fabs(m.ay) * b.halfWidth + std::fabs(m.by) * b.halfHeight;
+    b.box = {{m.tx - ex, m.ty - ey}, {m.tx + ex, m.ty + ey}};
 }
 
 // A destroyed renderer leaves the list in the world's end-of-frame sweep.

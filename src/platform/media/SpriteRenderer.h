@@ -1,5 +1,7 @@
 #pragma once
 // Draws a sprite at its object. Knows whether any camera saw it in the last visibility pass.
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "platform/base/Assets.h"
@@ -39,15 +41,20 @@ public:
 
     // Seen by an enabled camera in the last visibility pass.
     bool isVisible() const { return visible_; }
-    // World-space bounds of the sprite; false when there is no sprite. Kept while the
-    // placement, the sprite and the tiling stay the same (walls and floors never move).
-    bool bounds(Vec3& min, Vec3& max) const {
+    // An axis-aligned box on the x-y plane, world units.
+    struct Box {
+        Vec2 min, max;
+    };
+    // World-space bounds of the sprite; null when there is no sprite. Kept while the
+    // placement, the sprite and the tiling stay the same (walls and floors never move), and
+    // the sprite's half size while the sprite and the tiling do (moving sprites).
+    const Box* bounds() const {
         const Bounds& b = bounds_;
-        if (b.placement != transform().placementVersion() || b.sprite != sprite || !(b.tileSize == tileSize))
-            placeBounds();
-        min = b.min;
-        max = b.max;
-        return b.drawn;
+        const std::uint32_t placement = transform().placementVersion();
+        if (b.sprite != sprite || b.tile != tileBits()) measure(placement);
+        else if (b.placement != placement)
+            place(placement);
+        return b.drawn ? &b.box : nullptr;
     }
     // The visibility pass (ui/Visibility.cpp): whether a camera sees the renderer now, whether
     // it is drawn at all, and the game clock. True when it has just left the view.
@@ -74,14 +81,24 @@ private:
     static constexpr double kNeverSeenGrace = 1.0;
 
     // What the bounds were worked out from (the sprite held, so that no other sprite can
-    // take its address), and the bounds.
+    // take its address), the sprite's half size and the bounds.
     struct Bounds {
         std::uint32_t placement = 0;
         SpriteRef sprite;  // none yet
-        Vec3 tileSize{}, min{}, max{};
+        std::uint64_t tile = 0;  // tileBits()
+        float halfWidth = 0, halfHeight = 0;  // local units
+        Box box{};
         bool drawn = false;  // the sprite has a size
     };
-    void placeBounds() const;
+    // Only the tile size's x and y make the bounds. They are compared by their bits: equal
+    // bits give equal bounds.
+    std::uint64_t tileBits() const {
+        return std::uint64_t{std::bit_cast<std::uint32_t>(tileSize.x)} << 32 | std::bit_cast<std::uint32_t>(tileSize.y);
+    }
+    // Takes the sprite's half size, then places the bounds.
+    void measure(std::uint32_t placement) const;
+    // The bounds around the half size at the object's placement.
+    void place(std::uint32_t placement) const;
     mutable Bounds bounds_;
     bool visible_ = false;
     // Seen at least once, or given up on after staying unseen since it joined the scene.

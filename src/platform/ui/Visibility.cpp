@@ -1,7 +1,7 @@
 // The visibility pass of every world: each sprite renderer's "seen" flag is recomputed against
 // the views of the enabled cameras, and a renderer that leaves the view sends onInvisible to the
 // components of its object.
-#include <utility>
+#include <algorithm>
 #include <vector>
 
 #include "platform/base/Prefetch.h"
@@ -28,7 +28,7 @@ private:
             if (!cam->activeAndEnabled()) continue;
             Vec3 vmin, vmax;
             cam->viewRect(vmin, vmax);
-            views_.emplace_back(vmin, vmax);
+            views_.push_back({{vmin.x, vmin.y}, {vmax.x, vmax.y}});
         }
         if (world_.spriteRenderers().size() >= kPrefetchFrom) update<true>();
         else update<false>();
@@ -41,32 +41,34 @@ private:
         // Asked for ahead (platform/base/Prefetch.h): renderers eight on, their placements four.
         constexpr std::size_t kAhead = 4;
         // An onInvisible may add or remove renderers: the pass stops at the end of the list and
-        // leaves those added to the next pass.
-        for (std::size_t i = 0, n = renderers.size(); i < n && i < renderers.size(); ++i) {
+        // leaves those added to the next pass. Only those calls change the list.
+        SpriteRenderer* const* list = renderers.data();
+        std::size_t n = renderers.size();
+        for (std::size_t i = 0; i < n; ++i) {
             if constexpr (kAskAhead) {
-                if (i + 2 * kAhead < renderers.size()) prefetchBlock<sizeof(SpriteRenderer)>(renderers[i + 2 * kAhead]);
-                if (i + kAhead < renderers.size())
-                    prefetchBlock<sizeof(Transform)>(&renderers[i + kAhead]->object().transform);
+                if (i + 2 * kAhead < n) prefetchBlock<sizeof(SpriteRenderer)>(list[i + 2 * kAhead]);
+                if (i + kAhead < n) prefetchBlock<sizeof(Transform)>(&list[i + kAhead]->object().transform);
             }
-            SpriteRenderer* r = renderers[i];
-            Vec3 min, max;
-            const bool drawn = r->activeAndEnabled() && r->bounds(min, max);
-            if (r->updateSeen(drawn && seen(min, max), drawn, clock) && r->object().activeInScene()) {
+            SpriteRenderer* r = list[i];
+            const SpriteRenderer::Box* box = r->activeAndEnabled() ? r->bounds() : nullptr;
+            if (r->updateSeen(box && seen(*box), box != nullptr, clock) && r->object().activeInScene()) {
                 const auto& components = r->object().components();
                 for (std::size_t k = 0; k < components.size(); ++k)
                     if (components[k]->activeAndEnabled()) components[k]->onInvisible();
+                list = renderers.data();
+                n = std::min(n, renderers.size());
             }
         }
     }
 
-    bool seen(Vec3 min, Vec3 max) const {
-        for (const auto& [vmin, vmax] : views_)
-            if (max.x >= vmin.x && min.x <= vmax.x && max.y >= vmin.y && min.y <= vmax.y) return true;
+    bool seen(const SpriteRenderer::Box& b) const {
+        for (const SpriteRenderer::Box& v : views_)
+            if (b.max.x >= v.min.x && b.min.x <= v.max.x && b.max.y >= v.min.y && b.min.y <= v.max.y) return true;
         return false;
     }
 
     World& world_;
-    std::vector<std::pair<Vec3, Vec3>> views_;  // kept for its capacity
+    std::vector<SpriteRenderer::Box> views_;  // kept for its capacity
 };
 
 std::unique_ptr<WorldPart> makeVisibility(World& world) { return std::make_unique<Visibility>(world); }
