@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,8 @@ public:
     // object has been turned otherwise, so that an unchanged angle is not turned into a
     // rotation again.
     float writtenAngle = std::numeric_limits<float>::quiet_NaN();
+    // How many steps the world had run when the body was last set in place from its object.
+    std::uint64_t placedAfterStep = std::numeric_limits<std::uint64_t>::max();
 };
 
 namespace {
@@ -135,6 +138,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
 
     World& world;
     b2World box2d{b2Vec2(0.0f, -9.81f)};
+    std::uint64_t steps = 0;  // Box2D steps run
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<Event> events;
     std::vector<Touching> touching;
@@ -376,9 +380,26 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
 
     void syncBodyFromObject(PhysicsBody& pb) {
         Vec3 p = pb.object->transform.position();
-        pb.body->SetTransform(b2Vec2(p.x, p.y), pb.object->transform.rotation().angleZ() * kDegToRad);
+        const float angle = pb.object->transform.rotation().angleZ() * kDegToRad;
+        if (pb.placedAfterStep != steps || !standsAt(*pb.body, p, angle)) {
+            pb.body->SetTransform(b2Vec2(p.x, p.y), angle);
+            pb.placedAfterStep = steps;
+        }
         pb.body->SetAwake(true);
         pb.writtenAngle = std::numeric_limits<float>::quiet_NaN();
+    }
+
+    // Whether setting the body in place again, with no step since it was last set, would leave
+    // Box2D as it is: the same position and angle bits give the same transform and sweep; the
+    // broad phase keeps a proxy whose box has not moved (only a box worked out from NaN fails
+    // its test and is put in again); the new pairs are already due, since only a step clears
+    // that mark.
+    static bool standsAt(const b2Body& body, Vec3 p, float angle) {
+        const b2Vec2& at = body.GetPosition();
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle) &&
+               std::bit_cast<std::uint32_t>(at.x) == std::bit_cast<std::uint32_t>(p.x) &&
+               std::bit_cast<std::uint32_t>(at.y) == std::bit_cast<std::uint32_t>(p.y) &&
+               std::bit_cast<std::uint32_t>(body.GetAngle()) == std::bit_cast<std::uint32_t>(angle);
     }
 
     void writeBack() {
@@ -445,6 +466,7 @@ Vec3 Physics::gravity() const {
 
 void Physics::step(float seconds) {
     impl_->box2d.Step(seconds, 8, 3);
+    ++impl_->steps;
     impl_->writeBack();
 }
 
