@@ -148,6 +148,24 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::shared_ptr<Component>> held;
     std::vector<Ignored> ignored;
 
+    // What a component is to the physics, worked out once for each kind: objects' lives walk
+    // every component, and most are neither bodies nor colliders.
+    enum Role : std::uint8_t { kNeither = 1, kRigidbody = 2, kCollider = 4 };
+    std::vector<std::uint8_t> roles;  // by kind index; 0 not yet known
+
+    std::uint8_t roleOf(const Component& c) {
+        const Kind* k = c.kind();
+        if (!k) return roleByCast(c);
+        const auto i = static_cast<std::size_t>(k->index);
+        if (i >= roles.size()) roles.resize(i + 1, 0);
+        if (!roles[i]) roles[i] = roleByCast(c);
+        return roles[i];
+    }
+    static std::uint8_t roleByCast(const Component& c) {
+        const auto role = (isA<Rigidbody>(c) ? kRigidbody : 0) | (isA<Collider>(c) ? kCollider : 0);
+        return static_cast<std::uint8_t>(role ? role : kNeither);
+    }
+
     explicit Impl(World& w) : world(w) {
         box2d.SetContactListener(this);
         box2d.SetContactFilter(this);
@@ -489,14 +507,22 @@ void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 void Physics::objectCreated(Object& o) {
+    bool colliders = false;
+    for (auto& c : o.components()) {
+        const std::uint8_t role = impl_->roleOf(*c);
+        if (role & Impl::kRigidbody) {
+            auto* rb = static_cast<Rigidbody*>(c.get());
+            if (!rb->body_) impl_->addBody(o, rb);
+        }
+        colliders |= (role & Impl::kCollider) != 0;
+    }
+    if (!colliders) return;
     for (auto& c : o.components())
-        if (auto* rb = asA<Rigidbody>(c.get()); rb && !rb->body_) impl_->addBody(o, rb);
-    for (auto& c : o.components())
-        if (auto* col = asA<Collider>(c.get())) impl_->addFixture(*col);
+        if (impl_->roleOf(*c) & Impl::kCollider) impl_->addFixture(static_cast<Collider&>(*c));
 }
 
 void Physics::componentAdded(Component& c) {
-    if (asA<Rigidbody>(&c) || asA<Collider>(&c)) objectCreated(c.object());
+    if (impl_->roleOf(c) & (Impl::kRigidbody | Impl::kCollider)) objectCreated(c.object());
 }
 
 void Physics::objectSwitched(Object& root) {
@@ -507,9 +533,10 @@ void Physics::objectSwitched(Object& root) {
         if (o->created()) {
             if (o->body_) o->body_->body->SetEnabled(o->activeInScene());
             for (auto& c : o->components())
-                if (auto* col = asA<Collider>(c.get())) {
-                    if (col->activeAndEnabled()) impl_->addFixture(*col);
-                    else impl_->removeFixture(*col);
+                if (impl_->roleOf(*c) & Impl::kCollider) {
+                    auto& col = static_cast<Collider&>(*c);
+                    if (col.activeAndEnabled()) impl_->addFixture(col);
+                    else impl_->removeFixture(col);
                 }
         }
         for (auto& child : o->children()) stack.push_back(child.get());
@@ -524,8 +551,8 @@ void Physics::objectMoved(Object& root) {
 
 void Physics::objectDestroyed(Object& o) {
     for (auto& c : o.components())
-        if (auto* col = asA<Collider>(c.get())) {
-            impl_->removeFixture(*col);
+        if (impl_->roleOf(*c) & Impl::kCollider) {
+            impl_->removeFixture(static_cast<Collider&>(*c));
             impl_->held.push_back(c);
         }
     if (o.body_) {
