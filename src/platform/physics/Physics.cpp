@@ -545,8 +545,9 @@ void Physics::objectSwitched(Object& root) {
 
 void Physics::objectMoved(Object& root) {
     if (root.body_) impl_->syncBodyFromObject(*root.body_);
+    // A child without a body or children of its own has nothing to set.
     for (auto& child : root.children())
-        if (child->created()) objectMoved(*child);
+        if (child->created() && (child->body_ || !child->children().empty())) objectMoved(*child);
 }
 
 void Physics::objectDestroyed(Object& o) {

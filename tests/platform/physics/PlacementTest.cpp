@@ -1,5 +1,5 @@
-// Moving an object moves its body at once. Between two steps, setting a body again where it was
-// last set leaves Box2D alone, yet the body is still woken; any other place moves it.
+// Moving an object moves the bodies of its tree at once. Between two steps, setting a body again
+// where it was last set leaves Box2D alone, yet the body is still woken; any other place moves it.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -90,4 +90,26 @@ TEST(Placement, SetWhereItStoodBeforeAStepTheBodyIsPairedAsTheNextStepStarts) {
     rb.transform().setPosition({0, 0, 0});
     h.frames(1);
     EXPECT_EQ(Probe::traceOf("Crate.collision"), (std::vector<std::string>{"Crate.collisionBegin Wall"}));
+}
+
+// Moving an object sets every body below it, however deep, past objects without bodies and
+// beside children that have none.
+TEST(Placement, MovingAnObjectSetsTheBodiesOfItsWholeTree) {
+    Harness h;
+    Object& root = h.object("Root");
+    Object& bare = h.object("Bare", &root);
+    h.object("Leaf", &bare);
+    Object& middle = h.object("Middle", &bare);
+    Object& deep = h.object("Deep", &middle);
+    deep.addComponent<BoxCollider>();
+    Object& side = h.object("Side", &root);
+    side.addComponent<BoxCollider>();
+    h.create(root);
+
+    root.transform.setPosition({-4, 2, 0});
+    for (Object* o : {&deep, &side}) {
+        SCOPED_TRACE(o->name);
+        const b2Vec2 at = o->getComponent<BoxCollider>()->fixture()->GetBody()->GetPosition();
+        EXPECT_EQ(at, b2Vec2(-4, 2));
+    }
 }
