@@ -17,4 +17,10 @@ Tag::Tag(std::string_view name) {
     record_ = it->second;
 }
 
+// Every new object starts untagged, so the record is looked up once rather than per object.
+Tag::Tag() {
+    static const Record* const untagged = Tag("Untagged").record_;
+    record_ = untagged;
+}
+
 }  // namespace dustup

@@ -16,7 +16,7 @@ constexpr std::uint64_t tagHash(std::string_view name) {
 
 class Tag {
 public:
-    Tag() : Tag("Untagged") {}
+    Tag();  // "Untagged"
     explicit Tag(std::string_view name);
     Tag& operator=(std::string_view name) { return *this = Tag(name); }
 
