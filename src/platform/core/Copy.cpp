@@ -35,7 +35,7 @@ Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& m
         if (!c->kind()) fatal("cannot copy '" + source.path() + "': one of its component kinds is not registered");
         auto made = c->kind()->make();
         made->setEnabled(c->enabled());
-        map.components.emplace_back(c.get(), &copy.addComponent(made, c->kind()));
+        map.components.emplace_back(c.get(), &copy.addComponent(std::move(made), c->kind()));
     }
     for (const auto& child : source.children()) buildTree(world, *child, &copy, map);
     return copy;
