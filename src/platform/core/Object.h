@@ -22,6 +22,10 @@ class PhysicsBody;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
+    // Its blocks come from the pool, as the object's own do: objects come and go with every
+    // spawn, and most hold a handful of components.
+    using ComponentList = std::vector<std::shared_ptr<Component>, BlockPoolAllocator<std::shared_ptr<Component>>>;
+
     Object(World* world, std::string name);
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -63,7 +67,7 @@ public:
     Ref<T> getComponentInParent() const;
     template <class T>
     std::vector<Ref<T>> getComponentsInChildren(bool includeInactive = false) const;
-    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // Room for this many components and children, for a copy that knows its counts.
     void reserve(std::size_t components, std::size_t children) {
         components_.reserve(components);
@@ -95,7 +99,7 @@ private:
     World* world_;
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
-    std::vector<std::shared_ptr<Component>> components_;
+    ComponentList components_;
     PhysicsBody* body_ = nullptr;
     bool activeSelf_ = true;
     bool activeInScene_ = true;
