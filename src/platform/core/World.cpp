@@ -498,9 +498,11 @@ void World::destroyNow(Object& root) {
     // Hand ownership the other way round, so that records named by Refs stay readable and
     // everything is freed once nothing names it.
     for (Object* o : doomed) {
+        if (o->components_.empty()) continue;
+        std::shared_ptr<Object> self = o->shared_from_this();
         for (auto& c : o->components_) {
-            c->destroyedObject_ = o->shared_from_this();
-            graveyard_.push_back(c);
+            c->destroyedObject_ = self;
+            graveyard_.push_back(std::move(c));
         }
         o->components_.clear();
     }
