@@ -97,7 +97,8 @@ void copyFields(const Component& from, Component& to, const CopyMap& map) {
 
 void clearReferences(Component& c) {
     if (!c.kind()) return;
-    for (const FieldInfo& f : c.kind()->fields) {
+    for (std::size_t i : c.kind()->referenceFields) {
+        const FieldInfo& f = c.kind()->fields[i];
         switch (f.type) {
             case FieldType::ObjectRef: *static_cast<Ref<Object>*>(f.address(c)) = nullptr; break;
             case FieldType::ObjectList: static_cast<std::vector<Ref<Object>>*>(f.address(c))->clear(); break;
@@ -105,9 +106,7 @@ void clearReferences(Component& c) {
             case FieldType::ComponentList: f.listClear(f.address(c)); break;
             case FieldType::Template: static_cast<TemplateRef*>(f.address(c))->reset(); break;
             case FieldType::TemplateList: static_cast<std::vector<TemplateRef>*>(f.address(c))->clear(); break;
-            default:  // plain values hold no references, unless their type says how to empty them
-                if (f.clearValue) f.clearValue(f.address(c));
-                break;
+            default: f.clearValue(f.address(c)); break;  // a type above core that holds references
         }
     }
 }

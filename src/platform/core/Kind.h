@@ -72,12 +72,16 @@ public:
     std::string name;
     int index = 0;  // the order of registration: 0, 1, ...
     std::vector<FieldInfo> fields;
+    // The fields that hold references (those clearReferences empties), by their place in
+    // `fields`, so that emptying a destroyed component passes over its plain values.
+    std::vector<std::size_t> referenceFields;
     std::vector<std::pair<std::string, std::function<void(Component&)>>> operations;
     std::function<std::shared_ptr<Component>()> make;
     std::function<bool(const Component&)> isKindOf;
     // The kind's class-wide `instance` slot, for tools that observe it; empty when it has none.
     std::function<std::shared_ptr<Component>()> instance;
 
+    void addField(FieldInfo f);
     const FieldInfo* field(std::string_view n) const;
     const std::function<void(Component&)>* operation(std::string_view n) const;
 
@@ -200,7 +204,7 @@ KindBuilder<C>& KindBuilder<C>::field(const char* name, F B::*member) {
     f.name = name;
     f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
     FieldTraits<F>::fill(f);
-    kind_.fields.push_back(std::move(f));
+    kind_.addField(std::move(f));
     return *this;
 }
 
@@ -214,7 +218,7 @@ KindBuilder<C>& KindBuilder<C>::enumField(const char* name, E B::*member,
     f.type = FieldType::Enum;
     f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
     for (const char* n : names) f.enumNames.emplace_back(n);
-    kind_.fields.push_back(std::move(f));
+    kind_.addField(std::move(f));
     return *this;
 }
 
