@@ -6,11 +6,6 @@ namespace dustup {
 
 namespace {
 
-template <class T>
-void copyValue(const FieldInfo& f, const Component& from, Component& to) {
-    *static_cast<T*>(f.address(to)) = *static_cast<const T*>(f.at(from));
-}
-
 // `world` is null for copies outside every scene.
 Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& map,
                   std::shared_ptr<Object>* detachedRoot = nullptr) {
@@ -57,19 +52,11 @@ Ref<Object> CopyMap::mapped(const Ref<Object>& o) const {
 
 void copyFields(const Component& from, Component& to, const CopyMap& map) {
     for (const FieldInfo& f : from.kind()->fields) {
+        if (f.copyPlain) {
+            f.copyPlain(from, to);
+            continue;
+        }
         switch (f.type) {
-            case FieldType::Bool: copyValue<bool>(f, from, to); break;
-            case FieldType::Int:
-            case FieldType::Enum: copyValue<int>(f, from, to); break;
-            case FieldType::Float: copyValue<float>(f, from, to); break;
-            case FieldType::String: copyValue<std::string>(f, from, to); break;
-            case FieldType::Vec3: copyValue<Vec3>(f, from, to); break;
-            case FieldType::Color: copyValue<Color>(f, from, to); break;
-            case FieldType::Template: copyValue<TemplateRef>(f, from, to); break;
-            case FieldType::TemplateList: copyValue<std::vector<TemplateRef>>(f, from, to); break;
-            case FieldType::Sprite: copyValue<SpriteRef>(f, from, to); break;
-            case FieldType::AudioClip: copyValue<AudioClipRef>(f, from, to); break;
-            case FieldType::Font: copyValue<FontRef>(f, from, to); break;
             case FieldType::ObjectRef:
                 *static_cast<Ref<Object>*>(f.address(to)) = map.mapped(*static_cast<const Ref<Object>*>(f.at(from)));
                 break;
@@ -91,6 +78,7 @@ void copyFields(const Component& from, Component& to, const CopyMap& map) {
                 for (std::size_t i = 0, n = f.listSize(src); i < n; ++i) f.appendComponent(dst, map.mapped(f.listAt(src, i)));
                 break;
             }
+            default: break;  // plain values, copied above
         }
     }
 }

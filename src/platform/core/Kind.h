@@ -38,12 +38,35 @@ enum class FieldType {
     TemplateList,
 };
 
+// Values that name nothing of a scene: a copy takes them as they are.
+constexpr bool isPlain(FieldType t) {
+    switch (t) {
+        case FieldType::Bool:
+        case FieldType::Int:
+        case FieldType::Float:
+        case FieldType::String:
+        case FieldType::Vec3:
+        case FieldType::Color:
+        case FieldType::Enum:
+        case FieldType::Template:
+        case FieldType::TemplateList:
+        case FieldType::Sprite:
+        case FieldType::AudioClip:
+        case FieldType::Font: return true;
+        default: return false;
+    }
+}
+
 struct FieldInfo {
     std::string name;
     FieldType type{};
     std::string targetKind;              // component references: the kind named
     std::vector<std::string> enumNames;  // enumerations: the names of values 0, 1, ...
     std::function<void*(Component&)> address;
+    // Plain values (numbers, strings, colours, assets, templates): copies the field from one
+    // component of the kind to another in one call. Empty for references and for the types
+    // above core, which a copy takes through `address`.
+    std::function<void(const Component& from, Component& to)> copyPlain;
     // Component references and lists, type-erased. `set` refuses a component of another kind.
     std::function<bool(void* field, std::shared_ptr<Component>)> setComponent;
     std::function<std::shared_ptr<Component>(const void* field)> getComponent;
@@ -204,6 +227,10 @@ KindBuilder<C>& KindBuilder<C>::field(const char* name, F B::*member) {
     f.name = name;
     f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
     FieldTraits<F>::fill(f);
+    if (isPlain(f.type))
+        f.copyPlain = [member](const Component& from, Component& to) {
+            static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
+        };
     kind_.addField(std::move(f));
     return *this;
 }
@@ -217,6 +244,9 @@ KindBuilder<C>& KindBuilder<C>::enumField(const char* name, E B::*member,
     f.name = name;
     f.type = FieldType::Enum;
     f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
+    f.copyPlain = [member](const Component& from, Component& to) {
+        static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
+    };
     for (const char* n : names) f.enumNames.emplace_back(n);
     kind_.addField(std::move(f));
     return *this;
