@@ -108,6 +108,15 @@ private:
     Scratch* lists_;
 };
 
+// Inline in create(): every component of a spawn passes here.
+inline void World::enlist(Component& c) {
+    for (std::size_t k = 0; k < std::size(calls_); ++k) {
+        c.callIndex_[k] = static_cast<std::uint32_t>(calls_[k].size());
+        calls_[k].push_back(&c);
+    }
+    pendingStarts_.push_back(&c);
+}
+
 void World::create(Object& root) {
     World* previous = currentWorld;
     currentWorld = this;
@@ -148,14 +157,6 @@ void World::registerComponent(Component& c) {
     c.order_ = nextOrder();
     enlist(c);
     c.onCreate();
-}
-
-void World::enlist(Component& c) {
-    for (std::size_t k = 0; k < std::size(calls_); ++k) {
-        c.callIndex_[k] = static_cast<std::uint32_t>(calls_[k].size());
-        calls_[k].push_back(&c);
-    }
-    pendingStarts_.push_back(&c);
 }
 
 Ref<Object> World::spawn(const Template& t, Vec3 position, Quat rotation) {
