@@ -22,9 +22,7 @@ Object& buildTree(World* world, const Object& source, Object* parent, CopyMap& m
     copy.reserve(source.components().size(), source.children().size());
     copy.tag = source.tag;
     copy.setActive(source.activeSelf());
-    copy.transform.setLocalPosition(source.transform.localPosition());
-    copy.transform.setLocalRotation(source.transform.localRotation());
-    copy.transform.setLocalScale(source.transform.localScale());
+    copy.transform.copyLocal(source.transform);
     map.objects.emplace_back(&source, &copy);
     for (const auto& c : source.components()) {
         if (!c->kind()) fatal("cannot copy '" + source.path() + "': one of its component kinds is not registered");

@@ -84,6 +84,13 @@ void Transform::setLocalScale(Vec3 s) {
     changed();
 }
 
+void Transform::copyLocal(const Transform& source) {
+    localPosition_ = source.localPosition_;
+    localRotation_ = source.localRotation_;
+    localScale_ = source.localScale_;
+    changed();
+}
+
 void Transform::translateSelf(Vec3 delta) { setPosition(position() + rotation().rotate(delta)); }
 
 void Transform::rotateSelf(float degrees) {

@@ -29,6 +29,8 @@ public:
     void setLocalPosition(Vec3 p);
     void setLocalRotation(Quat q);
     void setLocalScale(Vec3 s);
+    // Takes another transform's local placement whole, as a copy of its object does.
+    void copyLocal(const Transform& source);
 
     Vec3 position() const { return world().position; }
     Quat rotation() const { return world().rotation; }
