@@ -93,7 +93,7 @@ void World::createTree(Object& o, std::vector<Object*>& live) {
 class World::ScratchLease {
 public:
     explicit ScratchLease(World& w) : world_(w) {
-        if (w.scratchDepth_ == w.scratch_.size()) w.scratch_.push_back(std::make_unique<Scratch>());
+        if (w.scratchDepth_ == w.scratch_.size()) addDepth(w);
         lists_ = w.scratch_[w.scratchDepth_++].get();
         lists_->objects.clear();
         lists_->components.clear();
@@ -104,9 +104,14 @@ public:
     Scratch& operator*() const { return *lists_; }
 
 private:
+    // Out of line, so that the lease itself is inlined where objects are created and destroyed.
+    static void addDepth(World& w);
+
     World& world_;
     Scratch* lists_;
 };
+
+void World::ScratchLease::addDepth(World& w) { w.scratch_.push_back(std::make_unique<Scratch>()); }
 
 // Inline in create(): every component of a spawn passes here.
 inline void World::enlist(Component& c) {
