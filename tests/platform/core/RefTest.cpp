@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Widget.h"
 #include "support/Harness.h"
 
 using namespace dustup;
@@ -24,10 +25,35 @@ struct Pal : Component {
     int score = 0;
 };
 
+// A reference of every kind, among plain values.
+struct Hoard : Component {
+    int coins = 0;
+    Ref<Object> thing;
+    std::vector<Ref<Object>> things;
+    std::string label;
+    Ref<Pal> pal;
+    std::vector<Ref<Pal>> pals;
+    TemplateRef plan;
+    std::vector<TemplateRef> plans;
+    float weight = 0;
+};
+
 }  // namespace
 
 DUSTUP_KIND(Pal) {
     kind.field("pal", &Pal::pal).field("thing", &Pal::thing).field("crowd", &Pal::crowd).field("score", &Pal::score);
+}
+
+DUSTUP_KIND(Hoard) {
+    kind.field("coins", &Hoard::coins)
+        .field("thing", &Hoard::thing)
+        .field("things", &Hoard::things)
+        .field("label", &Hoard::label)
+        .field("pal", &Hoard::pal)
+        .field("pals", &Hoard::pals)
+        .field("plan", &Hoard::plan)
+        .field("plans", &Hoard::plans)
+        .field("weight", &Hoard::weight);
 }
 
 TEST(Ref, IsAliveUntilTheObjectIsDestroyedAndKeepsPlainFieldsReadable) {
@@ -153,6 +179,45 @@ TEST(Ref, DestroyedRecordsNamingEachOtherAreFreed) {
     roomSlot = nullptr;
     EXPECT_TRUE(roomRecord.expired());
     EXPECT_TRUE(doorRecord.expired());
+}
+
+TEST(Ref, TheSweepDropsEveryReferenceOfADestroyedRecordAndKeepsItsPlainValues) {
+    Harness h;
+    Object& keep = h.object("Keep");
+    Object& other = h.object("Other");
+    Pal& pal = other.addComponent<Pal>();
+    Hoard& hoard = keep.addComponent<Hoard>();
+    // Switched off, the button never joins the scene, so it does not empty its actions itself.
+    Object& shelf = h.object("Shelf", &keep);
+    shelf.setActive(false);
+    Button& button = shelf.addComponent<Button>();
+    hoard.coins = 3;
+    hoard.label = "chest";
+    hoard.weight = 1.5f;
+    hoard.thing = other.ref();
+    hoard.things = {other.ref()};
+    hoard.pal = pal.self<Pal>();
+    hoard.pals = {pal.self<Pal>()};
+    hoard.plan = hoard.plans.emplace_back(h.makeTemplate("Plan"));
+    button.onClick.push_back({pal.self<Component>(), "", nullptr, 0});
+    h.create(keep);
+    h.create(other);
+    Ref<Hoard> slot = hoard.self<Hoard>();
+    Ref<Button> buttonSlot = button.self<Button>();
+
+    h.world().destroy(keep);
+    h.frames(1);
+    EXPECT_TRUE(slot->thing.empty());
+    EXPECT_TRUE(slot->things.empty());
+    EXPECT_TRUE(slot->pal.empty());
+    EXPECT_TRUE(slot->pals.empty());
+    EXPECT_EQ(slot->plan, nullptr);
+    EXPECT_TRUE(slot->plans.empty());
+    EXPECT_TRUE(buttonSlot->onClick.empty());  // a value of a type above core, emptied as it says
+    EXPECT_EQ(slot->coins, 3);
+    EXPECT_EQ(slot->label, "chest");
+    EXPECT_EQ(slot->weight, 1.5f);
+    EXPECT_TRUE(pal.self<Pal>());  // what it named lives on
 }
 
 TEST(Ref, AThousandSpawnAndDestroyCyclesLeaveNothingBehind) {
