@@ -162,6 +162,13 @@ public:
     }
 
 private:
+    template <class F, class B>
+    static auto copyOf(F B::*member) {
+        return [member](const Component& from, Component& to) {
+            static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
+        };
+    }
+
     Kind& kind_;
 };
 
@@ -227,10 +234,7 @@ KindBuilder<C>& KindBuilder<C>::field(const char* name, F B::*member) {
     f.name = name;
     f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
     FieldTraits<F>::fill(f);
-    if (isPlain(f.type))
-        f.copyPlain = [member](const Component& from, Component& to) {
-            static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
-        };
+    if (isPlain(f.type)) f.copyPlain = copyOf(member);
     kind_.addField(std::move(f));
     return *this;
 }
@@ -244,9 +248,7 @@ KindBuilder<C>& KindBuilder<C>::enumField(const char* name, E B::*member,
     f.name = name;
     f.type = FieldType::Enum;
     f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
-    f.copyPlain = [member](const Component& from, Component& to) {
-        static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
-    };
+    f.copyPlain = copyOf(member);
     for (const char* n : names) f.enumNames.emplace_back(n);
     kind_.addField(std::move(f));
     return *this;

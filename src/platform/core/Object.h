@@ -22,8 +22,8 @@ class PhysicsBody;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    // Its blocks come from the pool, as the object's own do: objects come and go with every
-    // spawn, and most hold a handful of components.
+    // An object's components, in a list whose blocks come from the pool as the object's own
+    // block does: objects come and go with every spawn, most holding a handful of components.
     using ComponentList = std::vector<std::shared_ptr<Component>, BlockPoolAllocator<std::shared_ptr<Component>>>;
 
     Object(World* world, std::string name);
