@@ -1,6 +1,8 @@
-// Particle effects: emission, ageing, the most an effect holds, switched-off effects.
+// Particle effects: emission, ageing, the most an effect holds, switched-off effects, the values
+// each particle keeps.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -88,4 +90,99 @@ TEST(ParticleEffect, AnEffectMadeAfterAnotherIsGoneStartsWithNoneOfItsParticles)
     h.frames(50);
     EXPECT_LE(brief.particles().size(), 6u);
     for (const auto& p : brief.particles()) EXPECT_LT(p.age, 0.1f);
+}
+
+namespace {
+
+// Start values in force for some frames, and the phase each particle alive after them was
+// emitted in, oldest first.
+struct Phase {
+    int frames;
+    float life, size;
+    Color color;
+    std::vector<std::size_t> emittedIn;
+};
+
+void expectSame(const ParticleSystem::Particle& a, const ParticleSystem::Particle& b, std::size_t i) {
+    EXPECT_EQ(a.position, b.position) << i;
+    EXPECT_EQ(a.velocity, b.velocity) << i;
+    EXPECT_EQ(a.age, b.age) << i;
+    EXPECT_EQ(a.life, b.life) << i;
+    EXPECT_EQ(a.size, b.size) << i;
+    EXPECT_EQ(a.color, b.color) << i;
+}
+
+}  // namespace
+
+TEST(ParticleEffect, EachParticleKeepsTheLifeSizeAndColourItWasEmittedWith) {
+    Harness h;
+    auto& ps = effect(h, "Sparks", 50, 10);  // one a frame
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 0.5f}, blue{0, 0, 1, 0.25f};
+    const std::vector<Phase> phases = {
+        {3, 10, 0.1f, red, {0, 0, 0}},
+        {1, 10, 0.2f, red, {0, 0, 0, 1}},      // a new size alone
+        {1, 10, 0.2f, blue, {0, 0, 0, 1, 2}},  // a new colour alone
+        // A short life alone: these die in the middle of the order.
+        {2, 0.05f, 0.2f, blue, {0, 0, 0, 1, 2, 3, 3}},
+        {1, 10, 0.3f, green, {0, 0, 0, 1, 2, 3, 3, 4}},
+        {3, 10, 0.3f, green, {0, 0, 0, 1, 2, 4, 4, 4, 4}},
+        // New start values with nothing emitted (a lifetime of 0 emits none) leave the living as they were.
+        {2, 0, 5, Color{}, {0, 0, 0, 1, 2, 4, 4, 4, 4}},
+    };
+    for (std::size_t n = 0; n < phases.size(); ++n) {
+        SCOPED_TRACE(n);
+        const Phase& phase = phases[n];
+        ps.startLifetime = phase.life;
+        ps.startSize = phase.size;
+        ps.startColor = phase.color;
+        h.frames(phase.frames);
+        const ParticleSystem::Particles& all = ps.particles();
+        ASSERT_EQ(all.size(), phase.emittedIn.size());
+        std::size_t i = 0;
+        for (const ParticleSystem::Particle& p : all) {
+            const Phase& source = phases[phase.emittedIn[i]];
+            EXPECT_EQ(p.life, source.life) << i;
+            EXPECT_EQ(p.size, source.size) << i;
+            EXPECT_EQ(p.color, source.color) << i;
+            EXPECT_LT(p.age, p.life) << i;
+            if (i > 0) {
+                EXPECT_LE(p.age, all[i - 1].age) << i;
+            }
+            expectSame(all[i], p, i);
+            ++i;
+        }
+    }
+}
+
+TEST(ParticleEffect, EachFrameAddsTheFrameTimeToEveryAgeAndItsMoveToEveryPlace) {
+    Harness h;
+    auto& ps = effect(h, "Dust", 150, 1);  // three a frame
+    // Lifetimes of 1 s, then 0.05 s, then 1 s again: the short-lived die between the others.
+    const std::vector<std::pair<int, float>> lifetimes = {{2, 1}, {2, 0.05f}, {6, 1}};
+    for (const auto& [frames, life] : lifetimes) {
+        ps.startLifetime = life;
+        for (int f = 0; f < frames; ++f) {
+            auto before = copyOf(ps);
+            h.frames(1);
+            const float dt = h.time().deltaTime();
+            auto after = copyOf(ps);
+            std::size_t next = 0;
+            for (ParticleSystem::Particle p : before) {
+                p.age += dt;
+                p.position.x += p.velocity.x * dt;
+                p.position.y += p.velocity.y * dt;
+                if (p.age >= p.life) continue;
+                ASSERT_LT(next, after.size());
+                expectSame(after[next], p, next);
+                ++next;
+            }
+            // Then the three new ones, from the effect's place.
+            ASSERT_EQ(after.size(), next + 3);
+            for (; next < after.size(); ++next) {
+                EXPECT_EQ(after[next].age, 0.0f);
+                EXPECT_EQ(after[next].position, Vec2{});
+                EXPECT_EQ(after[next].life, life);
+            }
+        }
+    }
 }
