@@ -115,41 +115,60 @@ void expectSame(const ParticleSystem::Particle& a, const ParticleSystem::Particl
 }  // namespace
 
 TEST(ParticleEffect, EachParticleKeepsTheLifeSizeAndColourItWasEmittedWith) {
-    Harness h;
-    auto& ps = effect(h, "Sparks", 50, 10);  // one a frame
     const Color red{1, 0, 0, 1}, green{0, 1, 0, 0.5f}, blue{0, 0, 1, 0.25f};
-    const std::vector<Phase> phases = {
-        {3, 10, 0.1f, red, {0, 0, 0}},
-        {1, 10, 0.2f, red, {0, 0, 0, 1}},      // a new size alone
-        {1, 10, 0.2f, blue, {0, 0, 0, 1, 2}},  // a new colour alone
-        // A short life alone: these die in the middle of the order.
-        {2, 0.05f, 0.2f, blue, {0, 0, 0, 1, 2, 3, 3}},
-        {1, 10, 0.3f, green, {0, 0, 0, 1, 2, 3, 3, 4}},
-        {3, 10, 0.3f, green, {0, 0, 0, 1, 2, 4, 4, 4, 4}},
-        // New start values with nothing emitted (a lifetime of 0 emits none) leave the living as they were.
-        {2, 0, 5, Color{}, {0, 0, 0, 1, 2, 4, 4, 4, 4}},
+    const std::vector<std::vector<Phase>> sequences = {
+        {
+            {3, 10, 0.1f, red, {0, 0, 0}},
+            {1, 10, 0.2f, red, {0, 0, 0, 1}},      // a new size alone
+            {1, 10, 0.2f, blue, {0, 0, 0, 1, 2}},  // a new colour alone
+            // A short life alone: these die in the middle of the order.
+            {2, 0.05f, 0.2f, blue, {0, 0, 0, 1, 2, 3, 3}},
+            {1, 10, 0.3f, green, {0, 0, 0, 1, 2, 3, 3, 4}},
+            {3, 10, 0.3f, green, {0, 0, 0, 1, 2, 4, 4, 4, 4}},
+            // New start values with nothing emitted (a lifetime of 0 emits none) leave the living as they were.
+            {2, 0, 5, Color{}, {0, 0, 0, 1, 2, 4, 4, 4, 4}},
+        },
+        {
+            {2, 0.09f, 0.1f, red, {0, 0}},
+            {2, 0.05f, 0.2f, blue, {0, 0, 1, 1}},
+            {1, 10, 0.3f, green, {0, 0, 1, 1, 2}},
+            // The oldest of both earlier lives die in the same frame, then the rest of both.
+            {1, 10, 0.3f, green, {0, 1, 2, 2}},
+            {1, 10, 0.3f, green, {2, 2, 2}},
+        },
+        {
+            {2, 0.05f, 0.1f, red, {0, 0}},
+            {3, 0, 0.1f, red, {}},  // all gone
+            {2, 10, 0.3f, green, {2, 2}},
+        },
     };
-    for (std::size_t n = 0; n < phases.size(); ++n) {
-        SCOPED_TRACE(n);
-        const Phase& phase = phases[n];
-        ps.startLifetime = phase.life;
-        ps.startSize = phase.size;
-        ps.startColor = phase.color;
-        h.frames(phase.frames);
-        const ParticleSystem::Particles& all = ps.particles();
-        ASSERT_EQ(all.size(), phase.emittedIn.size());
-        std::size_t i = 0;
-        for (const ParticleSystem::Particle& p : all) {
-            const Phase& source = phases[phase.emittedIn[i]];
-            EXPECT_EQ(p.life, source.life) << i;
-            EXPECT_EQ(p.size, source.size) << i;
-            EXPECT_EQ(p.color, source.color) << i;
-            EXPECT_LT(p.age, p.life) << i;
-            if (i > 0) {
-                EXPECT_LE(p.age, all[i - 1].age) << i;
+    for (std::size_t s = 0; s < sequences.size(); ++s) {
+        SCOPED_TRACE(s);
+        Harness h;
+        auto& ps = effect(h, "Sparks", 50, 10);  // one a frame
+        const std::vector<Phase>& phases = sequences[s];
+        for (std::size_t n = 0; n < phases.size(); ++n) {
+            SCOPED_TRACE(n);
+            const Phase& phase = phases[n];
+            ps.startLifetime = phase.life;
+            ps.startSize = phase.size;
+            ps.startColor = phase.color;
+            h.frames(phase.frames);
+            const ParticleSystem::Particles& all = ps.particles();
+            ASSERT_EQ(all.size(), phase.emittedIn.size());
+            std::size_t i = 0;
+            for (const ParticleSystem::Particle& p : all) {
+                const Phase& source = phases[phase.emittedIn[i]];
+                EXPECT_EQ(p.life, source.life) << i;
+                EXPECT_EQ(p.size, source.size) << i;
+                EXPECT_EQ(p.color, source.color) << i;
+                EXPECT_LT(p.age, p.life) << i;
+                if (i > 0) {
+                    EXPECT_LE(p.age, all[i - 1].age) << i;
+                }
+                expectSame(all[i], p, i);
+                ++i;
             }
-            expectSame(all[i], p, i);
-            ++i;
         }
     }
 }
@@ -184,5 +203,19 @@ TEST(ParticleEffect, EachFrameAddsTheFrameTimeToEveryAgeAndItsMoveToEveryPlace) 
                 EXPECT_EQ(after[next].life, life);
             }
         }
+    }
+}
+
+TEST(ParticleEffect, AnEffectAtItsMostEmitsAsManyAsDieEachFrame) {
+    Harness h;
+    auto& ps = effect(h, "Spray", 2000, 0.2f);  // forty a frame: 400 would live at once
+    h.frames(7);
+    ASSERT_EQ(ps.particles().size(), ParticleSystem::kMostParticles);
+    // The oldest die a batch at a time and as many new ones take their room.
+    for (int f = 0; f < 30; ++f) {
+        h.frames(1);
+        auto all = copyOf(ps);
+        ASSERT_EQ(all.size(), ParticleSystem::kMostParticles) << f;
+        for (const auto& p : all) EXPECT_LT(p.age, 0.2f) << f;
     }
 }
