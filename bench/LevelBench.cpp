@@ -22,7 +22,7 @@ constexpr int kWarmUpFrames = 10;
 
 std::unique_ptr<GameSession> levelOne() {
     std::vector<LevelProblem> problems;
-    auto session = GameSession::open(GameSession::defaultContentRoot(), problems);
+    auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);  // this checkout's, wherever it runs
     if (!session) return nullptr;
     session->start();
     session->runFrames(1);

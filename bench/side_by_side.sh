@@ -10,11 +10,14 @@ set -euo pipefail
 before=${1:?usage: bench/side_by_side.sh BEFORE_BUILD [AFTER_BUILD] [ROUNDS]}
 after=${2:-build}
 rounds=${3:-2}
+# Each bench runs from its own checkout, so that a build of older code never meets newer content.
 run() {
+    local build
+    build=$(cd "$1" && pwd)
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a "$1/dustup_bench"
+        (cd "$build/.." && xvfb-run -a "$build/dustup_bench")
     else
-        "$1/dustup_bench"
+        (cd "$build/.." && "$build/dustup_bench")
     fi
 }
 for round in $(seq "$rounds"); do
