@@ -330,14 +330,17 @@ def mouse_and_keyboard(page, game):
     game.wait(lambda s: s["timeScale"] == 1, "a mouse click on Resume to resume")
     check(True, "the mouse pressed Pause and Resume")
 
-    key = {"key": "d", "code": "KeyD", "windowsVirtualKeyCode": 68}
-    x0 = game.state()["player"]["world"][0]
-    page.send("Input.dispatchKeyEvent", type="keyDown", **key)
-    page.pump(0.6)
-    page.send("Input.dispatchKeyEvent", type="keyUp", **key)
-    page.pump(0.2)
-    x1 = game.state()["player"]["world"][0]
-    check(x1 > x0 + 0.2, f"holding D walked the character right ({x0:.2f} -> {x1:.2f})")
+    def walked_right_holding(key):
+        """How far right the character walked while the key was held for 0.6 s."""
+        x0 = game.state()["player"]["world"][0]
+        page.send("Input.dispatchKeyEvent", type="keyDown", **key)
+        page.pump(0.6)
+        page.send("Input.dispatchKeyEvent", type="keyUp", **key)
+        page.pump(0.2)
+        return game.state()["player"]["world"][0] - x0
+
+    walked = walked_right_holding({"key": "d", "code": "KeyD", "windowsVirtualKeyCode": 68})
+    check(walked > 0.2, f"holding D walked the character right ({walked:.2f})")
 
     # A key rebound on the pause panel's settings drives the character as soon as play resumes.
     click("Canvas/PauseButton")
@@ -353,13 +356,8 @@ def mouse_and_keyboard(page, game):
     click("Canvas/SettingsPanel/BackButton")
     click("Canvas/PausePanel/ResumeButton")
     game.wait(lambda s: s["timeScale"] == 1, "the level to resume")
-    x0 = game.state()["player"]["world"][0]
-    page.send("Input.dispatchKeyEvent", type="keyDown", **key)
-    page.pump(0.6)
-    page.send("Input.dispatchKeyEvent", type="keyUp", **key)
-    page.pump(0.2)
-    x1 = game.state()["player"]["world"][0]
-    check(x1 > x0 + 0.2, f"holding L, rebound to right, walked the character right ({x0:.2f} -> {x1:.2f})")
+    walked = walked_right_holding(key)
+    check(walked > 0.2, f"holding L, rebound to right, walked the character right ({walked:.2f})")
 
 
 # The stored leaderboard's text, null while there is none.
