@@ -85,4 +85,5 @@ TEST(Copy, TakesEveryPlainValueThroughTheKindsFieldsAndNothingElse) {
     EXPECT_EQ(c->font, font);
     EXPECT_EQ(c->undescribed, 0);  // set on the template outside its fields: not copied
     EXPECT_EQ(k.count, 7);         // the template keeps its own
+    chest->root->releaseTree();    // the chest's keepsake names the chest: the cycle is let go
 }
