@@ -107,9 +107,10 @@ Routine noteEveryFrame(Probe* p) {
     }
 }
 
-std::shared_ptr<Sprite> unitSprite() {
+std::shared_ptr<Sprite> blankSprite(int width, int height) {
     auto s = std::make_shared<Sprite>();
-    s->width = s->height = 16;
+    s->width = width;
+    s->height = height;
     s->pixelsPerUnit = 16;
     return s;
 }

@@ -91,7 +91,9 @@ private:
 
 // A routine that notes "routine" on the probe every frame, for ever.
 Routine noteEveryFrame(Probe* p);
+// A sprite of `width` x `height` pixels at 16 pixels a world unit, without pixels.
+std::shared_ptr<Sprite> blankSprite(int width, int height);
 // A 16 x 16 sprite of one world unit, without pixels.
-std::shared_ptr<Sprite> unitSprite();
+inline std::shared_ptr<Sprite> unitSprite() { return blankSprite(16, 16); }
 
 }  // namespace dustup::test

@@ -8,18 +8,6 @@ using namespace dustup;
 using test::Harness;
 using test::Probe;
 
-namespace {
-
-std::shared_ptr<Sprite> sprite(int w, int h) {
-    auto s = std::make_shared<Sprite>();
-    s->width = w;
-    s->height = h;
-    s->pixelsPerUnit = 16;
-    return s;
-}
-
-}  // namespace
-
 TEST(Camera, ScreenPixelsStartAtTheBottomLeft) {
     Harness h;  // 1280 x 720
     Camera& cam = h.camera(3, 2, 5);
@@ -45,7 +33,7 @@ TEST(Visibility, ARendererIsSeenAfterTheVisibilityPassAndReportsLeavingTheView) 
     h.camera();
     Probe& p = h.probed("Thing");
     auto& r = p.object().addComponent<SpriteRenderer>();
-    r.sprite = sprite(32, 32);  // 2 x 2 units
+    r.sprite = test::blankSprite(32, 32);  // 2 x 2 units
     h.create(p.object());
     EXPECT_FALSE(r.isVisible());
     h.frames(1);
@@ -68,7 +56,7 @@ TEST(Visibility, AnyEnabledCameraCountsAndASwitchedOffCameraDoesNot) {
     Camera& far = h.camera(100, 0);
     Probe& p = h.probed("Thing");
     auto& r = p.object().addComponent<SpriteRenderer>();
-    r.sprite = sprite(16, 16);
+    r.sprite = test::blankSprite(16, 16);
     p.transform().setPosition({100, 0, 0});
     h.create(p.object());
     h.frames(1);
@@ -85,7 +73,7 @@ TEST(Visibility, ThousandsOfRenderersDestroyedInOneFrameLeaveTheList) {
     std::vector<Ref<Object>> shots;
     for (int i = 0; i < 3000; ++i) {
         Object& o = h.object("Shot");
-        o.addComponent<SpriteRenderer>().sprite = sprite(4, 4);
+        o.addComponent<SpriteRenderer>().sprite = test::blankSprite(4, 4);
         h.create(o);
         shots.push_back(o.ref());
     }

@@ -8,18 +8,6 @@
 using namespace dustup;
 using test::Harness;
 
-namespace {
-
-std::shared_ptr<Sprite> sprite(int w, int h) {
-    auto s = std::make_shared<Sprite>();
-    s->width = w;
-    s->height = h;
-    s->pixelsPerUnit = 16;
-    return s;
-}
-
-}  // namespace
-
 TEST(SpriteBounds, FollowTheSpriteAndTheTileSizeWithoutAMove) {
     Harness h;
     Object& o = h.object("Thing");
@@ -34,7 +22,7 @@ TEST(SpriteBounds, FollowTheSpriteAndTheTileSizeWithoutAMove) {
         bool drawn;
         float halfWidth, halfHeight;
     };
-    const SpriteRef small = sprite(32, 16), large = sprite(64, 48);
+    const SpriteRef small = test::blankSprite(32, 16), large = test::blankSprite(64, 48);
     const Step steps[] = {
         {"no sprite", nullptr, {}, false, 0, 0},
         {"a sprite", small, {}, true, 1, 0.5f},
@@ -44,7 +32,7 @@ TEST(SpriteBounds, FollowTheSpriteAndTheTileSizeWithoutAMove) {
         {"a tile width alone does not tile", large, {2, 0, 0}, true, 2, 1.5f},
         {"tiled again, by the least amount", large, {2, std::nextafter(0.0f, 1.0f), 0}, true, 1,
          0.5f * std::nextafter(0.0f, 1.0f)},
-        {"a sprite without a size", sprite(0, 16), {}, false, 0, 0},
+        {"a sprite without a size", test::blankSprite(0, 16), {}, false, 0, 0},
         {"the first sprite again", small, {}, true, 1, 0.5f},
     };
     for (const Step& s : steps) {
@@ -65,7 +53,7 @@ TEST(SpriteBounds, KeptHalfSizeFollowsAMoveTurnAndScale) {
     Harness h;
     Object& o = h.object("Thing");
     auto& r = o.addComponent<SpriteRenderer>();
-    r.sprite = sprite(32, 16);  // 2 x 1 units
+    r.sprite = test::blankSprite(32, 16);  // 2 x 1 units
     h.create(o);
     ASSERT_NE(r.bounds(), nullptr);
 
@@ -88,7 +76,7 @@ TEST(SpriteBounds, AStillRendererGrownIntoTheViewIsSeenInTheNextPass) {
     float edge = 5.0f * 1280 / 720;
     o.transform.setPosition({edge + 1.5f, 0, 0});
     auto& r = o.addComponent<SpriteRenderer>();
-    r.sprite = sprite(32, 32);  // 2 x 2 units: its left edge half a unit beyond the view
+    r.sprite = test::blankSprite(32, 32);  // 2 x 2 units: its left edge half a unit beyond the view
     h.create(o);
     h.frames(1);
     EXPECT_FALSE(r.isVisible());
@@ -99,7 +87,7 @@ TEST(SpriteBounds, AStillRendererGrownIntoTheViewIsSeenInTheNextPass) {
     r.tileSize = {};
     h.frames(1);
     EXPECT_FALSE(r.isVisible());
-    r.sprite = sprite(64, 64);
+    r.sprite = test::blankSprite(64, 64);
     h.frames(1);
     EXPECT_TRUE(r.isVisible());
 }
