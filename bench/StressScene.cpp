@@ -8,6 +8,7 @@
 #include "platform/core/Kind.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/Effects.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -316,6 +317,8 @@ StressCounts stressCounts(World& world) {
     for (const auto& root : world.roots())
         for (const auto& ps : root->getComponentsInChildren<ParticleSystem>(true))
             c.particles += static_cast<long>(ps->particles().size());
+    for (const Effects::Effect& e : world.effects().playing())
+        if (!e.done) c.particles += static_cast<long>(e.emitter.particles().size());
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include "game/Singleton.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
 
@@ -92,7 +93,7 @@ void BossController::BossRoomHealth(float damage) {
     healthBar->setFillAmount(currentHealth / maxHealth);
     if (currentHealth <= 0) {
         AudioManager::instance->EnemyDeath();
-        world().spawn(deathEffect, transform().position(), transform().rotation());
+        playEffect(world(), deathEffect, transform().position(), transform().rotation());
         levelExit->setActive(true);
         // Switched off, not destroyed: its shots watch for this and remove themselves.
         object().setActive(false);

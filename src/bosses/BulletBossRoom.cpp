@@ -3,6 +3,7 @@
 #include "bosses/BossController.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {
@@ -32,7 +33,7 @@ void BulletBossRoom::onTriggerBegin(Collider& other) {
         world().destroy(object());
     }
     if (hit.compareTag("PlayerBullet")) {
-        world().spawn(bulletParticleSystem, transform().position(), transform().rotation());
+        playEffect(world(), bulletParticleSystem, transform().position(), transform().rotation());
         world().destroy(hit);
         world().destroy(object());
     }

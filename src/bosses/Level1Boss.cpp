@@ -3,6 +3,7 @@
 #include "game/AudioManager.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 
 namespace dustup {
 
@@ -56,7 +57,7 @@ void Level1Boss::SpawnCaterpillar() {
 void Level1Boss::ReduceBossHealth(float damage) {
     bossHealth -= damage;
     healthBar->setFillAmount(bossHealth / maxBossHealth);
-    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
+    playEffect(world(), enemyHurtPS, transform().position(), transform().rotation());
     // Every hit until it is gone plays the death cue again; it keeps spawning until then.
     if (bossHealth <= 0) {
         AudioManager::instance->EnemyDeath();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "platform/physics/Collider.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
@@ -44,7 +45,7 @@ void BadGenieBullet::onTriggerBegin(Collider& other) {
         world().destroy(object());
     }
     if (hit.compareTag("PlayerBullet")) {
-        world().spawn(bulletParticleSystem, transform().position(), transform().rotation());
+        playEffect(world(), bulletParticleSystem, transform().position(), transform().rotation());
         world().destroy(hit);
         world().destroy(object());
     }

@@ -3,6 +3,7 @@
 #include "game/AudioManager.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {
@@ -54,7 +55,7 @@ void Eater::onTriggerBegin(Collider& other) {
 
 void Eater::EaterHealth(float damage) {
     eaterHealth -= damage;
-    world().spawn(eaterHurtPS, transform().position(), transform().rotation());
+    playEffect(world(), eaterHurtPS, transform().position(), transform().rotation());
     // Every hit in its last moment plays the cue again. No coin, no kill.
     if (eaterHealth <= 0) {
         AudioManager::instance->playerDeathAudio->play();

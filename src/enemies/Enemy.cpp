@@ -3,6 +3,7 @@
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {
@@ -19,7 +20,7 @@ constexpr float kBurstOnPlayerDestroyDelay = 0.2f;
 
 bool Enemy::TakeHit(float enemyDamage) {
     enemyHealth -= enemyDamage;
-    world().spawn(enemyHurtPS, transform().position(), transform().rotation());
+    playEffect(world(), enemyHurtPS, transform().position(), transform().rotation());
     healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
     return enemyHealth <= 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "platform/physics/Collider.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
@@ -32,7 +33,7 @@ void EnemyBullet::onTriggerBegin(Collider& other) {
         world().destroy(object());
     }
     if (hit.compareTag("Wall")) {
-        world().spawn(bulletPS, transform().position(), transform().rotation());
+        playEffect(world(), bulletPS, transform().position(), transform().rotation());
         world().destroy(object());
     }
 }

@@ -3,6 +3,7 @@
 #include "enemies/EnemyMove.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "platform/physics/Collider.h"
 
 namespace dustup {
@@ -39,13 +40,13 @@ Routine GoodGenieBullet::DestroySelf() {
 void GoodGenieBullet::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
     if (hit.compareTag("Wall")) {
-        world().spawn(bulletParticleSystem, transform().position(), Quat::identity());
+        playEffect(world(), bulletParticleSystem, transform().position(), Quat::identity());
         world().destroy(object());
     }
     // Any standard enemy, not only the target; other kinds are passed through.
     if (hit.compareTag("Enemy")) {
         hit.getComponent<EnemyMove>()->EnemyDamage(damage);
-        world().spawn(bulletParticleSystem, transform().position(), Quat::identity());
+        playEffect(world(), bulletParticleSystem, transform().position(), Quat::identity());
         world().destroy(object());
     }
 }

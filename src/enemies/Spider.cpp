@@ -3,6 +3,7 @@
 #include "game/AudioManager.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
 
@@ -56,7 +57,7 @@ void Spider::onCollisionBegin(const Collision& collision) {
     // Bursting on the player counts no kill and drops no coin. The burst effect ends by itself.
     PlayerHealth::instance->PlayerHurt(playerHurt);
     AudioManager::instance->EnemyDeath();
-    world().spawn(deathPS, transform().position(), transform().rotation());
+    playEffect(world(), deathPS, transform().position(), transform().rotation());
     world().destroy(object(), kBurstDestroyDelay);
 }
 

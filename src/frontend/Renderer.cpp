@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetStore.h"
+#include "platform/media/Effects.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Collider.h"
@@ -196,7 +197,7 @@ void Renderer::draw(World& world, const ViewFit& fit) {
     for (const auto& root : world.roots()) gather(*root);
     if (camera_) {
         drawSprites(world);
-        drawParticles();
+        drawParticles(world);
         drawWorldImages();
         if (debugOverlay) drawOverlay();
     }
@@ -229,22 +230,35 @@ float Renderer::windowPixelsPerUnit() const {
 }
 
 void Renderer::drawSprites(World& world) {
-    // Sorting layer, then order in the layer, then the order the renderers joined the scene.
+    // Sorting layer, then order in the layer, then the order the renderers joined the scene; the
+    // one-shot effects after the renderers, in the order they were played.
     drawList_.clear();
     const auto& all = world.spriteRenderers();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i]->sprite && all[i]->activeAndEnabled() && all[i]->isVisible()) drawList_.emplace_back(all[i], i);
-    std::sort(drawList_.begin(), drawList_.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingLayer != b.first->sortingLayer) return a.first->sortingLayer < b.first->sortingLayer;
-        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
-        return a.second < b.second;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const SpriteRenderer* r = all[i];
+        if (r->sprite && r->activeAndEnabled() && r->isVisible()) drawList_.push_back({r, nullptr, r->sortingLayer, r->sortingOrder, i});
+    }
+    for (const Effects::Effect& e : world.effects().playing())
+        if (e.look.sprite) drawList_.push_back({nullptr, &e, e.look.sortingLayer, e.look.sortingOrder, all.size() + e.order});
+    std::sort(drawList_.begin(), drawList_.end(), [](const Drawn& a, const Drawn& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
     });
-    for (const auto& [r, index] : drawList_) drawSprite(*r);
+    for (const Drawn& d : drawList_) {
+        if (d.renderer) {
+            const SpriteRenderer& r = *d.renderer;
+            drawPicture(r.sprite, r.transform().localToWorld(), r.drawOffset, r.flipX, r.flipY, r.color, r.flashUntil > clock_, &r);
+        } else {
+            const Effects::Look& look = d.effect->look;
+            drawPicture(look.sprite, d.effect->place, look.drawOffset, look.flipX, look.flipY, look.color, false, nullptr);
+        }
+    }
 }
 
-void Renderer::drawSprite(const SpriteRenderer& r) {
-    const Sprite& sprite = *r.sprite;
-    Affine2 m = r.transform().localToWorld();
+void Renderer::drawPicture(const SpriteRef& picture, const Affine2& m, Vec3 drawOffset, bool flipX, bool flipY,
+                           Color color, bool flashing, const SpriteRenderer* tiled) {
+    const Sprite& sprite = *picture;
     // The object's map as a turn, a width scale and a (possibly mirrored) height scale.
     float sx = std::hypot(m.ax, m.ay);
     if (sx < 1e-6f) return;
@@ -253,23 +267,22 @@ void Renderer::drawSprite(const SpriteRenderer& r) {
     float ppu = windowPixelsPerUnit();
     float w = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * sx * ppu;
     float h = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(sy) * ppu;
-    Vec2 c = worldToWindow({m.tx + r.drawOffset.x, m.ty + r.drawOffset.y, 0});
+    Vec2 c = worldToWindow({m.tx + drawOffset.x, m.ty + drawOffset.y, 0});
     // Edges on whole pixels, so that tiles laid edge to edge leave no seam between them.
     float left = std::round(c.x - w * 0.5f), top = std::round(c.y - h * 0.5f);
     SDL_FRect dst{left, top, std::round(c.x + w * 0.5f) - left, std::round(c.y + h * 0.5f) - top};
     int flip = SDL_FLIP_NONE;
-    if (r.flipX) flip |= SDL_FLIP_HORIZONTAL;
-    if ((sy < 0) != r.flipY) flip |= SDL_FLIP_VERTICAL;
-    bool flashing = r.flashUntil > clock_;
-    SDL_Texture* t = flashing ? flashTexture(r.sprite) : texture(r.sprite);
+    if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if ((sy < 0) != flipY) flip |= SDL_FLIP_VERTICAL;
+    SDL_Texture* t = flashing ? flashTexture(picture) : texture(picture);
     if (!t) {
-        fill(dst, r.color);
+        fill(dst, color);
         return;
     }
-    SDL_SetTextureColorMod(t, channel(r.color.r), channel(r.color.g), channel(r.color.b));
-    SDL_SetTextureAlphaMod(t, channel(r.color.a));
-    if (r.tileSize.x > 0 && r.tileSize.y > 0) {
-        drawTiles(r, t, c, w, h, sx, std::fabs(sy), ppu);
+    SDL_SetTextureColorMod(t, channel(color.r), channel(color.g), channel(color.b));
+    SDL_SetTextureAlphaMod(t, channel(color.a));
+    if (tiled && tiled->tileSize.x > 0 && tiled->tileSize.y > 0) {
+        drawTiles(*tiled, t, c, w, h, sx, std::fabs(sy), ppu);
         return;
     }
     // The window's y runs down, so a turn anticlockwise in the world is clockwise's negative.
@@ -352,20 +365,22 @@ void Renderer::gather(Object& o) {
     for (const auto& child : o.children()) gather(*child);
 }
 
-void Renderer::drawParticles() {
+void Renderer::drawParticles(World& world) {
     const Kind* particleKind = Kind::of<ParticleSystem>();
-    float ppu = windowPixelsPerUnit();
-    for (Object* o : shown_)
-        for (const auto& c : o->components()) {
-            if (c->kind() != particleKind || !c->activeAndEnabled()) continue;
-            for (const ParticleSystem::Particle& p : static_cast<const ParticleSystem&>(*c).particles()) {
-                Vec2 at = worldToWindow({p.position.x, p.position.y, 0});
-                float side = std::max(1.0f, p.size * ppu);
-                Color col = p.color;
-                col.a *= 1.0f - p.age / p.life;
-                fill({at.x - side * 0.5f, at.y - side * 0.5f, side, side}, col);
-            }
+    const float ppu = windowPixelsPerUnit();
+    auto draw = [&](const ParticleEmitter::Particles& particles) {
+        for (const ParticleEmitter::Particle& p : particles) {
+            Vec2 at = worldToWindow({p.position.x, p.position.y, 0});
+            float side = std::max(1.0f, p.size * ppu);
+            Color col = p.color;
+            col.a *= 1.0f - p.age / p.life;
+            fill({at.x - side * 0.5f, at.y - side * 0.5f, side, side}, col);
         }
+    };
+    for (Object* o : shown_)
+        for (const auto& c : o->components())
+            if (c->kind() == particleKind && c->activeAndEnabled()) draw(static_cast<const ParticleSystem&>(*c).particles());
+    for (const Effects::Effect& e : world.effects().playing()) draw(e.emitter.particles());
 }
 
 // ---- debug overlay ----

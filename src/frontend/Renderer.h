@@ -16,6 +16,7 @@
 #include "platform/base/Assets.h"
 #include "platform/base/Guides.h"
 #include "platform/base/Math.h"
+#include "platform/media/Effects.h"
 
 namespace dustup {
 
@@ -103,12 +104,14 @@ private:
     Vec2 worldToWindow(Vec3 p) const;
     float windowPixelsPerUnit() const;
     void drawSprites(World& world);
-    void drawSprite(const SpriteRenderer& r);
+    // A sprite placed by `m`; `tiled` is the renderer of a tiled area, else null.
+    void drawPicture(const SpriteRef& picture, const Affine2& m, Vec3 drawOffset, bool flipX, bool flipY, Color color,
+                     bool flashing, const SpriteRenderer* tiled);
     void drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, float tileW, float tileH, float sx, float sy,
                    float ppu);
     // The objects active in the scene, in tree order: the frame's one walk of the tree.
     void gather(Object& o);
-    void drawParticles();
+    void drawParticles(World& world);
     void drawOverlay();
     void drawColliders(Object& o);
     void worldLine(Vec3 a, Vec3 b);
@@ -154,7 +157,14 @@ private:
     std::unordered_map<const Text*, TextTexture> texts_;
     std::map<std::tuple<std::string, int, bool>, TextTexture> labels_;
     std::map<std::string, SpriteRef> stock_;
-    std::vector<std::pair<const SpriteRenderer*, std::size_t>> drawList_;
+    // A sprite to draw: a renderer's or a one-shot effect's, with its place in the drawing order.
+    struct Drawn {
+        const SpriteRenderer* renderer;
+        const Effects::Effect* effect;
+        int layer, order;
+        std::uint64_t index;
+    };
+    std::vector<Drawn> drawList_;
     std::vector<Object*> shown_;
     bool ttfStarted_ = false;
 };

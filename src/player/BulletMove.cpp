@@ -18,6 +18,7 @@
 #include "game/Feedback.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "platform/physics/Collider.h"
 #include "world/PendulumAxe.h"
 
@@ -92,7 +93,7 @@ void BulletMove::onTriggerBegin(Collider& other) {
             route.intake(hit, damage);
             flashHit(hit);
         }
-        if (route.impact) world().spawn(bulletParticleSystem, transform().position(), transform().rotation());
+        if (route.impact) playEffect(world(), bulletParticleSystem, transform().position(), transform().rotation());
         if (route.cue) ((*AudioManager::instance).*route.cue)->play();
         // Takes effect at the end of the frame; contacts reported until then are still routed.
         world().destroy(object());

@@ -4,6 +4,7 @@
 #include "game/CurrencyManager.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
+#include "platform/media/Effects.h"
 #include "player/PlayerHealth.h"
 
 namespace dustup {
@@ -32,7 +33,7 @@ void PendulumAxe::onCollisionBegin(const Collision& collision) {
 
 void PendulumAxe::DamageAxe(float damage) {
     currentAxeHealth -= damage;
-    world().spawn(axeHurtPS, transform().position(), transform().rotation());
+    playEffect(world(), axeHurtPS, transform().position(), transform().rotation());
     healthBar->setFillAmount(currentAxeHealth / maxAxeHealth);
     // Every hit until the pendulum is gone repeats all of this, the kill included. No coins.
     if (currentAxeHealth <= 0) {

@@ -11,6 +11,7 @@
 #include "frontend/Screenshot.h"
 #include "game/SelectCharacter.h"
 #include "platform/data/AssetStore.h"
+#include "platform/media/Effects.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
@@ -101,6 +102,33 @@ TEST_F(Scene, MirroringColourAndAlpha) {
     draw();
     std::uint32_t half = at(-3.25f, 0);
     EXPECT_NEAR(static_cast<int>(half >> 16), 128, 3);
+}
+
+TEST_F(Scene, AOneShotEffectIsDrawnAsAnObjectOfItsTemplateIs) {
+    // A splash turned a quarter and stretched, over a floor, with a red spot of still particles.
+    auto t = h.makeTemplate("Splash");
+    auto& look = t->root->addComponent<SpriteRenderer>();
+    look.sprite = flatSprite(kBlue, 16, 16, kWhite);
+    look.sortingOrder = 1;
+    t->root->transform.setLocalScale({2, 1, 1});
+    auto& ps = test::oneShotParticles(*t->root);
+    ps.startSpeed = 0;
+    ps.startSize = 0.5f;
+    ps.startLifetime = 100;
+    ps.startColor = {1, 0, 0, 1};
+    ps.emissionRate = 50;  // one a frame
+    sprite("Floor", {0, 0, 0}, flatSprite(kGreen, 160, 48));
+    playEffect(h.world(), t, {-3, 0, 0}, Quat::aboutZ(90));
+    h.world().spawn(t, {3, 0, 0}, Quat::aboutZ(90));
+    ASSERT_EQ(h.world().effects().playing().size(), 1u);
+    h.frames(2);
+    draw();
+    EXPECT_EQ(at(-3, 0), 0xFF0000u) << "the particles over the splash";
+    EXPECT_EQ(at(-3, -0.6f), 0xFFFFFFu) << "the splash's white left half, turned to the bottom";
+    EXPECT_EQ(at(-3, 0.6f), 0x0000FFu);
+    EXPECT_EQ(at(-3.7f, 0), 0x00FF00u) << "the floor round it";
+    for (float dx = -1.5f; dx <= 1.5f; dx += 0.1f)
+        for (float dy = -1.5f; dy <= 1.5f; dy += 0.1f) ASSERT_EQ(at(-3 + dx, dy), at(3 + dx, dy)) << dx << ", " << dy;
 }
 
 TEST_F(Scene, RotationTurnsTheSpriteAnticlockwise) {

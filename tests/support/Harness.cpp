@@ -115,4 +115,11 @@ std::shared_ptr<Sprite> blankSprite(int width, int height) {
     return s;
 }
 
+ParticleSystem& oneShotParticles(Object& o) {
+    auto& ps = o.addComponent<ParticleSystem>();
+    ps.looping = false;
+    ps.destroyWhenDone = true;
+    return ps;
+}
+
 }  // namespace dustup::test

@@ -10,6 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
 
@@ -95,5 +96,7 @@ Routine noteEveryFrame(Probe* p);
 std::shared_ptr<Sprite> blankSprite(int width, int height);
 // A 16 x 16 sprite of one world unit, without pixels.
 inline std::shared_ptr<Sprite> unitSprite() { return blankSprite(16, 16); }
+// A particle system on `o` that plays once and then removes its object, as the game's bursts do.
+ParticleSystem& oneShotParticles(Object& o);
 
 }  // namespace dustup::test

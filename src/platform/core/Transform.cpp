@@ -21,6 +21,13 @@ Affine2 Affine2::inverse() const {
     return r;
 }
 
+Affine2 Affine2::placing(Vec3 position, Quat q, Vec3 s) {
+    // The first two columns of the rotation matrix, straight from the quaternion.
+    Vec3 xAxis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
+    Vec3 yAxis{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 0};
+    return {xAxis.x * s.x, xAxis.y * s.x, yAxis.x * s.y, yAxis.y * s.y, position.x, position.y};
+}
+
 // World placement composes rotations and scales separately: rotation = parent rotation x own
 // rotation, scale = parent scale x own scale (signs included), and the map is position, then
 // rotation, then scale. A child turned under a mirrored parent therefore points where it was
@@ -37,12 +44,7 @@ void Transform::place() const {
         w.rotation = localRotation_;
         w.scale = localScale_;
     }
-    // The first two columns of the rotation matrix, straight from the quaternion.
-    const Quat q = w.rotation;
-    const Vec3 s = w.scale;
-    Vec3 xAxis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
-    Vec3 yAxis{2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 0};
-    w.map = {xAxis.x * s.x, xAxis.y * s.x, yAxis.x * s.y, yAxis.y * s.y, w.position.x, w.position.y};
+    w.map = Affine2::placing(w.position, w.rotation, w.scale);
     ++version_;
     stale_ = false;
 }

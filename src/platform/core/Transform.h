@@ -15,6 +15,8 @@ struct Affine2 {
     Vec3 applyVector(Vec3 v) const { return {ax * v.x + bx * v.y, ay * v.x + by * v.y, v.z}; }
     Affine2 operator*(const Affine2& o) const;
     Affine2 inverse() const;
+    // The map of a place on the view's plane: scaled, then turned, then moved.
+    static Affine2 placing(Vec3 position, Quat rotation, Vec3 scale);
 };
 
 class Transform {

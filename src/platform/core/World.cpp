@@ -328,10 +328,11 @@ void World::runFrame(float realFrameTime) {
         runStep();
     }
 
-    // 4. Frame pass; the game clock moves on by the frame's scaled time.
+    // 4. Frame pass, then the hooks after it; the game clock moves on by the frame's scaled time.
     time_.clock_ += time_.frameTime_;
     runStarts();
     runFramePass();
+    run(hooks_.afterFramePass, time_.frameTime_);
 
     // 5. Routines, then the hooks after them: the answers of the ads service that are due.
     runRoutines();
@@ -457,6 +458,7 @@ void World::endOfFrame() {
 }
 
 void World::loadSceneNow(int buildIndex) {
+    for (const auto& end : hooks_.sceneEnds) end();
     auto roots = roots_;
     for (auto& r : roots)
         if (!r->keptAcrossScenes_ && !r->destroyed_) destroyNow(*r);

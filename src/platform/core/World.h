@@ -23,6 +23,7 @@
 namespace dustup {
 
 class Physics;
+class Effects;
 class Camera;
 class SpriteRenderer;
 class Button;
@@ -46,6 +47,8 @@ public:
     DebugLog& log() { return log_; }
     // The physics world, made by the physics part (physics/Physics.h).
     Physics& physics() { return *physics_; }
+    // The one-shot effects kept without objects (media/Effects.h).
+    Effects& effects() { return *effects_; }
     Application& application() { return application_; }
     Screen& screen() { return screen_; }
     // How the window's pixels become the screen's; set by the scene's canvas, read by the window.
@@ -163,6 +166,7 @@ private:
     FrameHooks hooks_;
     std::vector<WorldPart*> followers_;
     Physics* physics_ = nullptr;
+    Effects* effects_ = nullptr;
     AudioOutput* audioOutput_ = nullptr;
 
     // Destroyed objects and components leave the lists below in one sweep at the end of the
@@ -200,6 +204,7 @@ private:
     friend class Animator;
     friend class Button;
     friend class Physics;
+    friend class Effects;
     friend struct WaitSeconds;
     friend struct WaitFrame;
 };
