@@ -236,10 +236,12 @@ void Renderer::drawSprites(World& world) {
     const auto& all = world.spriteRenderers();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const SpriteRenderer* r = all[i];
-        if (r->sprite && r->activeAndEnabled() && r->isVisible()) drawList_.push_back({r, nullptr, r->sortingLayer, r->sortingOrder, i});
+        if (r->sprite && r->activeAndEnabled() && r->isVisible())
+            drawList_.push_back({r, nullptr, r->sortingLayer, r->sortingOrder, i});
     }
     for (const Effects::Effect& e : world.effects().playing())
-        if (e.look.sprite) drawList_.push_back({nullptr, &e, e.look.sortingLayer, e.look.sortingOrder, all.size() + e.order});
+        if (e.look.sprite)
+            drawList_.push_back({nullptr, &e, e.look.sortingLayer, e.look.sortingOrder, all.size() + e.order});
     std::sort(drawList_.begin(), drawList_.end(), [](const Drawn& a, const Drawn& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -248,7 +250,8 @@ void Renderer::drawSprites(World& world) {
     for (const Drawn& d : drawList_) {
         if (d.renderer) {
             const SpriteRenderer& r = *d.renderer;
-            drawPicture(r.sprite, r.transform().localToWorld(), r.drawOffset, r.flipX, r.flipY, r.color, r.flashUntil > clock_, &r);
+            drawPicture(r.sprite, r.transform().localToWorld(), r.drawOffset, r.flipX, r.flipY, r.color,
+                        r.flashUntil > clock_, &r);
         } else {
             const Effects::Look& look = d.effect->look;
             drawPicture(look.sprite, d.effect->place, look.drawOffset, look.flipX, look.flipY, look.color, false, nullptr);

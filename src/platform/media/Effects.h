@@ -31,13 +31,15 @@ public:
     };
     struct Effect {
         ParticleSettings settings;
-        Vec3 origin;            // where its particles start
-        float startedAt = 0;    // the game clock as it began
-        double playedAt = 0;    // the precise clock then: one played during the frame pass waits for the next frame
-        bool done = false;      // over: shown this frame, gone before the next
-        std::uint64_t order = 0;  // its place in the play order, which is the drawing order
+        Vec3 origin;          // where its particles start
+        float startedAt = 0;  // the game clock as it began
+        // The precise clock then: one played during the frame pass waits for the next frame.
+        double playedAt = 0;
+        bool done = false;  // over: shown this frame, gone before the next
+        // Its place in the play order, which is its drawing order among effects.
+        std::uint64_t order = 0;
         Look look;
-        Affine2 place;          // the sprite's map, as the object's would be
+        Affine2 place;  // the sprite's map, as its object's would be
         ParticleEmitter emitter;
     };
 

@@ -58,7 +58,11 @@ TEST(Effects, OnlyALoneOneShotParticleSystemWithAtMostASpritePlaysWithoutAnObjec
         {"a switched-off object", [](Harness&, Template& t) { t.root->setActive(false); }, false},
         {"a sound beside", [](Harness&, Template& t) { t.root->addComponent<AudioSource>(); }, false},
         {"a second particle system", [](Harness&, Template& t) { t.root->addComponent<ParticleSystem>(); }, false},
-        {"a tiled sprite", [](Harness&, Template& t) { t.root->getComponent<SpriteRenderer>()->tileSize = {2, 2, 0}; }, false},
+        {"a tiled sprite",
+         [](Harness&, Template& t) {
+             t.root->getComponent<SpriteRenderer>()->tileSize = {2, 2, 0};
+         },
+         false},
         {"a child", [](Harness& h, Template& t) { h.world().newObject("Spark", t.root.get()); }, false},
     };
     for (const Case& c : cases) {
