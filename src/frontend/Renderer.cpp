@@ -254,7 +254,8 @@ void Renderer::drawSprites(World& world) {
                         r.flashUntil > clock_, &r);
         } else {
             const Effects::Look& look = d.effect->look;
-            drawPicture(look.sprite, d.effect->place, look.drawOffset, look.flipX, look.flipY, look.color, false, nullptr);
+            drawPicture(look.sprite, d.effect->place, look.drawOffset, look.flipX, look.flipY, look.color, false,
+                        nullptr);
         }
     }
 }
@@ -382,7 +383,8 @@ void Renderer::drawParticles(World& world) {
     };
     for (Object* o : shown_)
         for (const auto& c : o->components())
-            if (c->kind() == particleKind && c->activeAndEnabled()) draw(static_cast<const ParticleSystem&>(*c).particles());
+            if (c->kind() == particleKind && c->activeAndEnabled())
+                draw(static_cast<const ParticleSystem&>(*c).particles());
     for (const Effects::Effect& e : world.effects().playing()) draw(e.emitter.particles());
 }
 

@@ -1,6 +1,6 @@
 #include "platform/media/Effects.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
