@@ -24,7 +24,6 @@ class World;
 class Transform;
 class Camera;
 class SpriteRenderer;
-class ParticleSystem;
 class Object;
 class AssetStore;
 class Image;

@@ -499,24 +499,36 @@ TEST_F(GameScenes, LevelOneShowsTheCharacterAndTheDisplay) {
 
 }  // namespace
 
+// A game session drawing into an offscreen picture of one screen shape, its screen fitted to it.
+struct ScreenShape {
+    int width, height;
+};
+struct SessionOnScreen {
+    explicit SessionOnScreen(ScreenShape shape)
+        : session(GameSession::open(DUSTUP_CONTENT_DIR, problems)),
+          canvas(shape.width, shape.height, session ? &session->assets() : nullptr) {
+        if (ready()) canvas.fitScreen(session->world());
+    }
+    bool ready() const { return session && canvas.ok(); }
+
+    std::vector<LevelProblem> problems;
+    std::unique_ptr<GameSession> session;
+    OffscreenCanvas canvas;
+};
+
 // A level's display at four screen shapes: each widget inside the picture, the pause button at
 // the top right, the shop along the bottom, and the screen sized as a window of that size
 // sizes it, by the level's scaling rule.
 TEST(GameLayout, TheDisplayFitsEveryScreen) {
-    struct Size {
-        int width, height;
-    };
-    for (Size size : {Size{2400, 1080}, Size{1280, 720}, Size{800, 600}, Size{720, 1280}}) {
+    for (ScreenShape size :
+         {ScreenShape{2400, 1080}, ScreenShape{1280, 720}, ScreenShape{800, 600}, ScreenShape{720, 1280}}) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
-        std::vector<LevelProblem> problems;
-        auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
-        ASSERT_TRUE(session);
-        OffscreenCanvas canvas(size.width, size.height, &session->assets());
-        ASSERT_TRUE(canvas.ok());
+        SessionOnScreen on(size);
+        ASSERT_TRUE(on.ready());
+        auto& session = on.session;
         World& world = session->world();
-        canvas.fitScreen(world);
-        ASSERT_TRUE(session->enterThroughMenu(1, 1, problems));
-        canvas.fitScreen(world);
+        ASSERT_TRUE(session->enterThroughMenu(1, 1, on.problems));
+        on.canvas.fitScreen(world);
         session->runFrames(2);
         ViewFit window = ViewFit::forWindow(size.width, size.height, world.screenScaling());
         EXPECT_EQ(world.screen().width, window.screenWidth);
@@ -556,18 +568,14 @@ TEST(GameLayout, TheDisplayFitsEveryScreen) {
 // The menu's backdrop reaches every edge of every screen shape: no strip of the camera's
 // background shows beside or below it.
 TEST(GameLayout, TheMenuBackdropCoversEveryScreen) {
-    struct Size {
-        int width, height;
-    };
-    for (Size size : {Size{2400, 1080}, Size{2160, 1080}, Size{1280, 720}, Size{1024, 768}, Size{720, 1280}}) {
+    for (ScreenShape size : {ScreenShape{2400, 1080}, ScreenShape{2160, 1080}, ScreenShape{1280, 720},
+                             ScreenShape{1024, 768}, ScreenShape{720, 1280}}) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
-        std::vector<LevelProblem> problems;
-        auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
-        ASSERT_TRUE(session);
-        OffscreenCanvas canvas(size.width, size.height, &session->assets());
-        ASSERT_TRUE(canvas.ok());
+        SessionOnScreen on(size);
+        ASSERT_TRUE(on.ready());
+        auto& session = on.session;
+        OffscreenCanvas& canvas = on.canvas;
         World& world = session->world();
-        canvas.fitScreen(world);
         session->start();
         session->runFrames(2);
         canvas.draw(world);
