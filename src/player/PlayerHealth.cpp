@@ -38,10 +38,7 @@ void PlayerHealth::PlayerHurt(float damage) {
 
     if (currentHealth <= 0) {
         AudioManager::instance->playerDeathAudio->play();
-        // The sequence runs on the game-over panel's parent (the level's interface), so that a
-        // second sequence outlives the character's switch-off by the first.
-        Object* panelParent = gameOverPanel ? gameOverPanel->parent() : nullptr;
-        world().startRoutine(panelParent ? *panelParent : object(), DeathSequence());
+        startRoutine(DeathSequence());
     }
 }
 

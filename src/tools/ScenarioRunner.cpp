@@ -150,6 +150,13 @@ int ScenarioRunner::handle(const SetStep& s) {
     return 0;
 }
 
+int ScenarioRunner::handle(const SetActiveStep& s) {
+    Found<Object> o = observer_->object(s.path);
+    if (!o) return broken(step_->line, o.problem);
+    o->setActive(s.active);
+    return 0;
+}
+
 int ScenarioRunner::handle(const JoystickStep& s) {
     Found<Object> o = observer_->object(s.path);
     if (!o) return broken(step_->line, o.problem);
@@ -181,7 +188,13 @@ int ScenarioRunner::handle(const SpawnStep& s) {
     std::vector<LevelProblem> problems;
     TemplateRef t = session_->levels().templateFile(s.templateFile, problems);
     if (!t) return contentBroken(problems);
-    world().spawn(t, {s.at.x, s.at.y, 0}, Quat{});
+    Vec3 at{s.at.x, s.at.y, 0};
+    if (s.atObject) {
+        Found<Object> o = observer_->object(*s.atObject);
+        if (!o) return broken(step_->line, o.problem);
+        at = o->transform.position();
+    }
+    world().spawn(t, at, Quat{});
     return 0;
 }
 

@@ -46,6 +46,7 @@ private:
     int handle(const PressStep& s);
     int handle(const CallStep& s);
     int handle(const SetStep& s);
+    int handle(const SetActiveStep& s);
     int handle(const JoystickStep& s);
     int handle(const FingerStep& s);
     int handle(const FingerUpStep& s);

@@ -126,6 +126,7 @@ private:
     std::optional<StepAction> fingerDownOrMove(const JsonMember& action, const JsonValue&);
     std::optional<StepAction> fingerUp(const JsonMember& action, const JsonValue&);
     std::optional<StepAction> spawn(const JsonMember& action, const JsonValue&);
+    std::optional<StepAction> setActive(const JsonMember& action, const JsonValue&);
     std::optional<StepAction> tap(const JsonMember& action, const JsonValue&);
     std::optional<StepAction> walkTo(const JsonMember& action, const JsonValue&);
     std::optional<StepAction> shootAt(const JsonMember& action, const JsonValue&);
@@ -154,6 +155,7 @@ const ScriptReader::StepSyntax ScriptReader::kSteps[] = {
     {"press", &ScriptReader::press},
     {"call", &ScriptReader::call},
     {"set", &ScriptReader::set},
+    {"setActive", &ScriptReader::setActive},
     {"joystick", &ScriptReader::joystick},
     {"fingerDown", &ScriptReader::fingerDownOrMove},
     {"fingerMove", &ScriptReader::fingerDownOrMove},
@@ -366,12 +368,23 @@ std::optional<StepAction> ScriptReader::fingerUp(const JsonMember& action, const
 
 std::optional<StepAction> ScriptReader::spawn(const JsonMember& action, const JsonValue&) {
     auto file = text(action.value.get("template"));
-    auto at = point(action.value.get("world"));
+    auto atObject = text(action.value.get("at"));
+    auto at = atObject ? std::optional<Vec2>(Vec2{}) : point(action.value.get("world"));
     if (!file || !at) {
-        problem(action.line, "spawn needs \"template\": a template file and \"world\": [x, y]");
+        problem(action.line,
+                "spawn needs \"template\": a template file and \"world\": [x, y] or \"at\": an object path");
         return std::nullopt;
     }
-    return SpawnStep{*file, *at};
+    return SpawnStep{*file, *at, atObject};
+}
+
+std::optional<StepAction> ScriptReader::setActive(const JsonMember& action, const JsonValue&) {
+    const JsonValue& v = action.value;
+    auto path = objectPath(v.get("object"), action.line);
+    const JsonValue* active = v.get("active");
+    if (!active || !active->isBool()) problem(action.line, "setActive needs \"active\": true or false");
+    if (!path || !active || !active->isBool()) return std::nullopt;
+    return SetActiveStep{*path, active->boolean};
 }
 
 std::optional<StepAction> ScriptReader::walkTo(const JsonMember& action, const JsonValue&) {

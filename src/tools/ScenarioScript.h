@@ -89,7 +89,9 @@ struct SetStep { ComponentTarget target; std::string field; JsonValue value; };
 struct JoystickStep { std::string path; float horizontal = 0, vertical = 0; };
 struct FingerStep { bool down = false; int finger = 0; ScreenPoint point; };  // down, or a move
 struct FingerUpStep { int finger = 0; };
-struct SpawnStep { std::string templateFile; Vec2 at; };
+struct SetActiveStep { std::string path; bool active = true; };
+// A copy of the template at a world point, or where the object at `atObject` stands.
+struct SpawnStep { std::string templateFile; Vec2 at; std::optional<std::string> atObject; };
 struct TapStep { std::string path; };
 struct WalkToStep {
     std::string walker, joystick;
@@ -121,7 +123,7 @@ struct TrackStep { NameTagFilter filter; };
 struct ObserveStep { Observation what; Expectation expect; };
 struct AlwaysStep { Observation what; Expectation expect; };
 
-using StepAction = std::variant<FramesStep, SecondsStep, PressStep, CallStep, SetStep, JoystickStep, FingerStep,
+using StepAction = std::variant<FramesStep, SecondsStep, PressStep, CallStep, SetStep, SetActiveStep, JoystickStep, FingerStep,
                                 FingerUpStep, SpawnStep, TapStep, WalkToStep, ShootAtStep, BotStep, TrackStep,
                                 ObserveStep, AlwaysStep>;
 

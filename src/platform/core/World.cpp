@@ -19,12 +19,6 @@ void collectSubtree(Object& o, std::vector<Object*>& out) {
     out.push_back(&o);
     for (auto& c : o.children()) collectSubtree(*c, out);
 }
-
-bool isInSubtree(const Object* o, const Object& root) {
-    for (; o; o = o->parent())
-        if (o == &root) return true;
-    return false;
-}
 }  // namespace
 
 bool addWorldPart(WorldPartMaker make) {
@@ -209,8 +203,7 @@ Object* World::find(std::string_view path) const {
 void World::activeChanged(Object& o, bool wasActive) {
     if (!o.placed_) return;  // still being built: create() decides
     if (wasActive && !o.activeInScene_) {
-        // Switched off: calls stop, routines and contacts end.
-        endRoutines(o);
+        // Switched off: calls and contacts stop; its routines go on until it is destroyed.
         for (WorldPart* p : followers_) p->objectSwitched(o);
     } else if (!wasActive && o.activeInScene_) {
         for (WorldPart* p : followers_) p->objectSwitched(o);
@@ -250,15 +243,6 @@ void World::resume(std::size_t index) {
     e.wake = p.wake;
     e.wakeClock = p.wakeClock;
     e.wakeFrame = p.wakeFrame;
-}
-
-void World::endRoutines(Object& owner) {
-    for (auto& e : routines_) {
-        if (e.ended || !isInSubtree(e.owner.get(), owner)) continue;
-        e.ended = true;
-        // A routine that switches off its own object runs on to its next wait.
-        if (!e.running) e.handle.destroy();
-    }
 }
 
 int World::routineCount() const {

@@ -88,8 +88,6 @@ public:
 
     // Routines.
     void startRoutine(Object& owner, Routine routine);
-    // Ends the routines of `owner` and its descendants.
-    void endRoutines(Object& owner);
     int routineCount() const;
 
     // The scene's cameras, sprite renderers, animators and buttons, kept by those components as

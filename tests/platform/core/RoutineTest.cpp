@@ -36,9 +36,9 @@ Routine switchOwnObjectOff(Probe* p, bool* freed) {
     Sentinel s{freed};
     p->note("before");
     p->object().setActive(false);
-    p->note("after");  // still runs: the routine goes on to its next wait
+    p->note("after");
     co_await nextFrame();
-    p->note("never");
+    p->note("finished");
 }
 
 Routine waitForever(bool* freed) {
@@ -125,35 +125,48 @@ TEST(Routine, SeveralOnOneObjectResumeInTheOrderTheyStarted) {
     EXPECT_EQ(routines, (Trace{"P.b", "Q.c", "P.a"}));
 }
 
-TEST(Routine, SwitchingTheObjectOffEndsItsRoutinesForGood) {
+TEST(Routine, RoutinesOfASwitchedOffObjectGoOnInGameTime) {
     Harness h;
     Object& parent = h.object("Parent");
     Probe& child = h.probed("Child", &parent);
     h.create(parent);
     bool freed = false;
+    int count = 0;
+    std::uint64_t frame = 0;
     child.startRoutine(waitForever(&freed));
     child.startRoutine(noteForever(&child, "routine"));
-    EXPECT_EQ(h.world().routineCount(), 2);
-    parent.setActive(false);  // an ancestor: the child's routines end too
+    child.startRoutine(countAfterWait(0.5f, &count, &frame));
+    parent.setActive(false);  // an ancestor: the child's routines go on all the same
+    EXPECT_EQ(h.world().routineCount(), 3);
+    h.frames(3);
+    EXPECT_EQ(Probe::traceOf("Child.routine").size(), 4u);
+    EXPECT_TRUE(Probe::traceOf("Child.frame").empty());  // its calls stop
+    // Waits count game time as any other's: nothing while paused, then due on time.
+    h.time().setTimeScale(0);
+    h.seconds(1);
+    EXPECT_EQ(count, 0);
+    h.time().setTimeScale(1);
+    h.seconds(0.5f);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(freed);
+    h.world().destroy(parent);
+    h.frames(1);
     EXPECT_TRUE(freed);
     EXPECT_EQ(h.world().routineCount(), 0);
-    parent.setActive(true);
-    h.frames(3);
-    EXPECT_EQ(Probe::traceOf("Child.routine").size(), 1u);
 }
 
-TEST(Routine, ARoutineThatSwitchesItsOwnObjectOffRunsOnToItsNextWait) {
+TEST(Routine, ARoutineThatSwitchesItsOwnObjectOffRunsOn) {
     Harness h;
     Probe& p = h.probed("P");
     h.create(p.object());
     bool freed = false;
     p.startRoutine(switchOwnObjectOff(&p, &freed));
+    EXPECT_FALSE(freed);
+    h.frames(1);
     EXPECT_TRUE(freed);
-    p.object().setActive(true);
-    h.frames(2);
     EXPECT_EQ(Probe::traceOf("P.before").size(), 1u);
     EXPECT_EQ(Probe::traceOf("P.after").size(), 1u);
-    EXPECT_TRUE(Probe::traceOf("P.never").empty());
+    EXPECT_EQ(Probe::traceOf("P.finished").size(), 1u);
 }
 
 TEST(Routine, DestroyEndsRoutinesAndFreesTheirFrames) {
