@@ -4,8 +4,10 @@
 
 #include "enemies/CombatFixture.h"
 #include "enemies/Eater.h"
-#include "enemies/EaterHealthBar.h"
 #include "enemies/EaterCaterpillar.h"
+#include "platform/data/AssetStore.h"
+#include "platform/data/LevelData.h"
+#include "platform/ui/Widget.h"
 
 namespace dustup::test {
 namespace {
@@ -95,23 +97,16 @@ TEST_F(EaterTest, HurtsTheCharacterOnceAtEachContactBegin) {
     }
 }
 
-// Its bar shows the health left of the health it started with.
-TEST_F(EaterTest, ItsHealthBarFollowsItsHealth) {
-    Eater& e = eater({0, 3, 0}, {1, 3, 0}, 0);
-    Object& bar = h.object("HealthBar");
-    Image& fill = bar.addComponent<Image>();
-    EaterHealthBar& shows = bar.addComponent<EaterHealthBar>();
-    shows.eater = e.self<Eater>();
-    shows.healthBar = fill.self<Image>();
-    h.create(bar);
-    h.frames(1);
-    EXPECT_FLOAT_EQ(fill.fillAmount, 1);
-    e.EaterHealth(1);
-    h.frames(1);
-    EXPECT_FLOAT_EQ(fill.fillAmount, 2.0f / 3.0f);
-    e.EaterHealth(5);
-    h.frames(1);
-    EXPECT_FLOAT_EQ(fill.fillAmount, 0);
+// The eater shows no health bar: the level's template carries no bar over it.
+TEST_F(EaterTest, TheLevelsEaterHasNoHealthBar) {
+    AssetStore assets{DUSTUP_CONTENT_DIR};
+    LevelLoader levels{assets};
+    std::vector<LevelProblem> problems;
+    TemplateRef eaterTemplate = levels.templateFile("templates/level3/eater.json", problems);
+    ASSERT_TRUE(eaterTemplate) << (problems.empty() ? "" : problems.front().text());
+    Ref<Object> spawned = h.world().spawn(eaterTemplate, {0, 3, 0}, Quat{});
+    ASSERT_TRUE(spawned->getComponent<Eater>());
+    EXPECT_TRUE(spawned->getComponentsInChildren<Image>(true).empty());
 }
 
 TEST_F(EaterTest, DiesAFifthOfASecondAfterItsHealthIsGone) {
