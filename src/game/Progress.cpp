@@ -13,15 +13,6 @@ void recordLevelCleared() {
     files->levelCleared(World::current().sceneIndex(), kills);
 }
 
-void recordCharacterUnlocked(const std::string& name) {
-    if (PlayerFiles* files = installedPlayerFiles()) files->unlockCharacter(name);
-}
-
-bool characterUnlocked(const std::string& name) {
-    PlayerFiles* files = installedPlayerFiles();
-    return files && files->progress().unlockedCharacters.count(name) > 0;
-}
-
 bool levelCleared(int buildIndex) {
     PlayerFiles* files = installedPlayerFiles();
     return files && files->progress().clearedLevels.count(buildIndex) > 0;

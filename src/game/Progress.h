@@ -6,9 +6,6 @@ namespace dustup {
 
 // The running level (the scene shown) is cleared with the kills of this run.
 void recordLevelCleared();
-// `name` ("Amigo") can be chosen from now on, in later runs too.
-void recordCharacterUnlocked(const std::string& name);
-bool characterUnlocked(const std::string& name);
 bool levelCleared(int buildIndex);
 
 }  // namespace dustup

@@ -1,6 +1,5 @@
 #include "services/AmigoRewardedAdButton.h"
 
-#include "game/Progress.h"
 #include "platform/core/Object.h"
 
 namespace dustup {
@@ -12,15 +11,7 @@ DUSTUP_KIND(AmigoRewardedAdButton) {
 
 AmigoRewardedAdButton::AmigoRewardedAdButton() : RewardedAdButton("AmigoRewardedAdButton", "AmigoSelect", "") {}
 
-void AmigoRewardedAdButton::onStart() {
-    if (characterUnlocked("Amigo")) GrantReward();
-}
-
-// Amigo unlocked: the advertisement for it goes away.
-void AmigoRewardedAdButton::GrantReward() {
-    amigoButton->interactable = true;
-    _showAdButton->object().setActive(false);
-    recordCharacterUnlocked("Amigo");
-}
+// Amigo can be chosen until the menu is left; the advertisement stays, to be watched again.
+void AmigoRewardedAdButton::GrantReward() { amigoButton->interactable = true; }
 
 }  // namespace dustup

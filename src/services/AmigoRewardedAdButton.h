@@ -3,8 +3,8 @@
 
 namespace dustup {
 
-// Makes the Amigo choice of the character panel pressable; the unlock is kept in the player's
-// progress, so that Amigo stays pressable in later runs.
+// Makes the Amigo choice of the character panel pressable for this visit of the menu: the
+// unlock is not kept, and a menu shown again starts with Amigo locked as its level data has it.
 // There is no iOS unit: on iOS the service refuses the empty unit and the button stays
 // disabled, so Amigo stays locked there unless the level data unlocks it.
 class AmigoRewardedAdButton : public RewardedAdButton {
@@ -13,8 +13,6 @@ public:
     Ref<Button> amigoButton;  // the character panel's Amigo choice, which the reward unlocks
 
     AmigoRewardedAdButton();
-
-    void onStart() override;
 
 protected:
     void GrantReward() override;

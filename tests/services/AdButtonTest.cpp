@@ -158,7 +158,7 @@ TEST(AdButton, AFailedShowStillRewardsEveryKindOfReward) {
         EXPECT_EQ(ads.rig.move->availableGuns.size(), 2u);
         EXPECT_EQ(ads.coins(), 2);  // the gun item's price is still taken
         EXPECT_TRUE(amigo.amigoButton->interactable);
-        EXPECT_FALSE(amigo._showAdButton->object().activeSelf()) << "the Amigo advertisement went once it unlocked";
+        EXPECT_TRUE(amigo._showAdButton->object().activeSelf()) << "the Amigo advertisement stays, to be watched again";
         EXPECT_EQ(ads.lines("Zento Ads Rewarded Ad Completed"), 0);
 
         // No reload after a failed show: the buttons stay disabled.
@@ -351,7 +351,9 @@ TEST(AdButton, SettingsNameOtherUnitsForAKind) {
 namespace dustup::test {
 namespace {
 
-TEST(AdButton, AmigoUnlockedOnceStaysUnlockedInLaterRuns) {
+// The unlock lasts for this visit of the menu: nothing is written, and the next menu starts
+// with Amigo locked; the advertisement loads again after each viewing.
+TEST(AdButton, AmigoUnlockLastsForThisVisitOfTheMenuOnly) {
     auto files = std::make_shared<PlayerFiles>(PlayerFiles::Paths{});
     installPlayerFiles(files);
     auto amigoWithChoice = [](AdRig& ads) -> AmigoRewardedAdButton& {
@@ -369,14 +371,17 @@ TEST(AdButton, AmigoUnlockedOnceStaysUnlockedInLaterRuns) {
         EXPECT_FALSE(amigo.amigoButton->interactable);
         ads.watch(amigo);
         EXPECT_TRUE(amigo.amigoButton->interactable);
+        EXPECT_TRUE(amigo._showAdButton->object().activeSelf());
+        ads.answers();
+        EXPECT_TRUE(AdRig::pressable(amigo)) << "loaded again, to be watched again";
     }
-    EXPECT_EQ(files->progress().unlockedCharacters, std::set<std::string>{"Amigo"});
+    EXPECT_EQ(files->progress(), SavedProgress{});
     {
-        AdRig ads;  // the next run: nothing watched
+        AdRig ads;  // the menu shown again: nothing watched yet
         ads.startAds();
         auto& amigo = amigoWithChoice(ads);
         ads.rig.h.frames(1);
-        EXPECT_TRUE(amigo.amigoButton->interactable);
+        EXPECT_FALSE(amigo.amigoButton->interactable);
     }
     installPlayerFiles(nullptr);
 }

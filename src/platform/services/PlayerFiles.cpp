@@ -92,11 +92,7 @@ std::string readProgress(const json& data, SavedProgress& p) {
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
         if (key == "unlockedCharacters") {
-            if (!it->is_array()) return "unlockedCharacters is not a list";
-            for (const json& name : *it) {
-                if (!name.is_string() || name.get<std::string>().empty()) return "unlockedCharacters holds a non-name";
-                p.unlockedCharacters.insert(name.get<std::string>());
-            }
+            continue;  // written by 1.0, whose Amigo unlock outlived the menu; no longer kept
         } else if (key == "clearedLevels") {
             if (!it->is_array()) return "clearedLevels is not a list";
             for (const json& level : *it) {
@@ -203,7 +199,7 @@ json settingsData(const PlayerSettings& s) {
 json progressData(const SavedProgress& p) {
     json best = json::object();
     for (const auto& [level, kills] : p.bestKills) best[std::to_string(level)] = kills;
-    return {{"unlockedCharacters", p.unlockedCharacters}, {"clearedLevels", p.clearedLevels}, {"bestKills", best}};
+    return {{"clearedLevels", p.clearedLevels}, {"bestKills", best}};
 }
 
 template <class T, class Take>
@@ -237,11 +233,6 @@ std::string PlayerFiles::useJson(const std::string& settings, const std::string&
     if (!problem.empty()) return "player settings: " + problem;
     problem = readJson(progress, progress_, readProgress);
     return problem.empty() ? problem : "player progress: " + problem;
-}
-
-void PlayerFiles::unlockCharacter(const std::string& name) {
-    if (!progress_.unlockedCharacters.insert(name).second) return;
-    if (std::string problem = saveProgress(); !problem.empty()) logWarning(problem);
 }
 
 void PlayerFiles::levelCleared(int level, int kills) {

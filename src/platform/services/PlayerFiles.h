@@ -32,9 +32,8 @@ struct PlayerSettings {
 };
 
 struct SavedProgress {
-    std::set<std::string> unlockedCharacters;  // by name: "Amigo"
-    std::set<int> clearedLevels;                // build indices of the levels
-    std::map<int, int> bestKills;               // most kills in one run, by level build index
+    std::set<int> clearedLevels;   // build indices of the levels
+    std::map<int, int> bestKills;  // most kills in one run, by level build index
     bool operator==(const SavedProgress&) const = default;
 };
 
@@ -72,7 +71,6 @@ public:
     std::string saveProgress() const;
 
     // Progress moments; each is saved at once (a failure is logged as a warning).
-    void unlockCharacter(const std::string& name);
     void levelCleared(int level, int kills);
 
 private:

@@ -42,14 +42,12 @@ TEST_F(PlayerFilesTest, WhatIsSavedIsReadBackOnTheNextStart) {
     first.settings().touchControlOpacity = 0.8f;
     first.settings().keys["dash"] = "Left Shift";
     EXPECT_EQ(first.saveSettings(), "");
-    first.unlockCharacter("Amigo");
     first.levelCleared(1, 18);
     first.levelCleared(1, 12);  // a worse run keeps the best
 
     PlayerFiles second(paths);
     EXPECT_TRUE(second.load().empty());
     EXPECT_EQ(second.settings(), first.settings());
-    EXPECT_EQ(second.progress().unlockedCharacters, std::set<std::string>{"Amigo"});
     EXPECT_EQ(second.progress().clearedLevels, std::set<int>{1});
     EXPECT_EQ(second.progress().bestKills.at(1), 18);
     // Nothing is left behind but the two files.
@@ -92,6 +90,19 @@ TEST_F(PlayerFilesTest, ABrokenFileGivesOneLineTheDefaultsAndIsKeptBeside) {
         EXPECT_EQ(read(fs::path(file.string() + ".corrupt")), c.text);
         EXPECT_FALSE(fs::exists(file));
     }
+}
+
+// 1.0 kept Amigo's unlock in the progress; such a file still loads, without a word, and the
+// unlock is not taken up nor written again.
+TEST_F(PlayerFilesTest, AnOldProgressWithAnUnlockedCharacterLoadsAndForgetsIt) {
+    write(paths.progress, R"({"unlockedCharacters": ["Amigo"], "clearedLevels": [1], "bestKills": {"1": 7}})");
+    PlayerFiles files(paths);
+    EXPECT_TRUE(files.load().empty());
+    EXPECT_EQ(files.progress().clearedLevels, std::set<int>{1});
+    EXPECT_EQ(files.progress().bestKills.at(1), 7);
+    EXPECT_FALSE(fs::exists(paths.progress.string() + ".corrupt"));
+    files.levelCleared(2, 3);
+    EXPECT_EQ(read(paths.progress).find("unlockedCharacters"), std::string::npos) << read(paths.progress);
 }
 
 TEST_F(PlayerFilesTest, AnUnwritableFolderIsReportedAndNothingIsLost) {
