@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/Assert.h"
+
 namespace dustup {
 
 namespace {
@@ -21,6 +23,10 @@ void fatal(std::string_view message) {
     std::fflush(stderr);
     // A clean stop with a status, not a signal: the message is the whole report.
     std::_Exit(70);
+}
+
+void assertionFailed(const char* condition, const char* message, const char* file, int line) {
+    fatal(std::string(file) + ":" + std::to_string(line) + ": " + message + " (" + condition + ")");
 }
 
 }  // namespace dustup

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/base/Assert.h"
 #include "platform/core/Copy.h"
 
 namespace dustup {
@@ -226,6 +227,7 @@ void World::startRoutine(Object& owner, Routine routine) {
 }
 
 void World::resume(std::size_t index) {
+    DUSTUP_ASSERT(!routines_[index].ended && !routines_[index].running, "a routine resumed after its end or inside itself");
     Routine::Handle h = routines_[index].handle;
     World* previous = currentWorld;
     currentWorld = this;
