@@ -3,6 +3,7 @@
 // tags it answers to, its damage intake, how often one shot reaches it, whether the shot leaves
 // its impact effect there and which cue the hit starts. The shot's routing, explosions and the
 // tools find the kinds here by tag, so none of them needs to know the kinds.
+#include <string>
 #include <type_traits>
 #include <vector>
 
