@@ -1,5 +1,6 @@
 #include "bosses/BlowBubble.h"
 
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -15,6 +16,9 @@ DUSTUP_KIND(BlowBubble) {
         .field("reduceLives", &BlowBubble::reduceLives)
         .operation("BombDestroy", &BlowBubble::BombDestroy);
 }
+
+DUSTUP_DAMAGE_INTAKE(BlowBubble, BombDestroy,
+                     {.rank = 110, .tag = "Bubble", .impact = false, .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 constexpr float kShortestDrift = 0.75f;

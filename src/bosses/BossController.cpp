@@ -1,6 +1,7 @@
 #include "bosses/BossController.h"
 
 #include "game/AudioManager.h"
+#include "game/DamageIntake.h"
 #include "game/Singleton.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
@@ -21,6 +22,9 @@ DUSTUP_KIND(BossController) {
         .field("rotateSpeed", &BossController::rotateSpeed)
         .field("rendererBody", &BossController::rendererBody);
 }
+
+DUSTUP_DAMAGE_INTAKE(BossController, BossRoomHealth,
+                     {.rank = 60, .tag = "BossRoom", .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 // At or below these shares of the starting health the boss flees, then spawns enemies.

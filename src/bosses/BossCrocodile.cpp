@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
+#include "game/DamageIntake.h"
 #include "game/Progress.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
@@ -28,6 +29,9 @@ DUSTUP_KIND(BossCrocodile) {
         .field("throwBubble", &BossCrocodile::throwBubble)
         .field("levelClearPanel", &BossCrocodile::levelClearPanel);
 }
+
+DUSTUP_DAMAGE_INTAKE(BossCrocodile, EnemyDamage,
+                     {.rank = 120, .tag = "BossCrocodile", .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 const AnimatorParam kWalk("Walk");

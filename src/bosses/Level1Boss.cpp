@@ -1,6 +1,7 @@
 #include "bosses/Level1Boss.h"
 
 #include "game/AudioManager.h"
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -17,6 +18,9 @@ DUSTUP_KIND(Level1Boss) {
         .field("shouldMove", &Level1Boss::shouldMove)
         .operation("SpawnCaterpillar", &Level1Boss::SpawnCaterpillar);
 }
+
+DUSTUP_DAMAGE_INTAKE(Level1Boss, ReduceBossHealth,
+                     {.rank = 50, .tag = "EnemyBoss1", .hitsPerShot = 2, .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 // The spawning phase starts at this share of the starting health.

@@ -1,6 +1,7 @@
 #include "enemies/Circle.h"
 
 #include "game/AudioManager.h"
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -14,6 +15,8 @@ DUSTUP_KIND(Circle) {
         .field("circleHealth", &Circle::circleHealth)
         .field("damagePlayer", &Circle::damagePlayer);
 }
+
+DUSTUP_DAMAGE_INTAKE(Circle, DamageCircle, {.rank = 30, .tag = "Circle", .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 constexpr float kPatrolPointReached = 0.1f;

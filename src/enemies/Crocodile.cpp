@@ -1,5 +1,6 @@
 #include "enemies/Crocodile.h"
 
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerMove.h"
@@ -19,6 +20,8 @@ DUSTUP_KIND(Crocodile) {
         .field("anim", &Crocodile::anim)
         .field("sr", &Crocodile::sr);
 }
+
+DUSTUP_DAMAGE_INTAKE(Crocodile, EnemyDamage, {.rank = 90, .tag = "Crocodile", .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 const AnimatorParam kWalk("Walk");

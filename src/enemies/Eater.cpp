@@ -1,6 +1,7 @@
 #include "enemies/Eater.h"
 
 #include "game/AudioManager.h"
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -17,6 +18,9 @@ DUSTUP_KIND(Eater) {
         .field("damage", &Eater::damage)
         .field("eaterHurtPS", &Eater::eaterHurtPS);
 }
+
+DUSTUP_DAMAGE_INTAKE(Eater, EaterHealth,
+                     {.rank = 40, .tag = "EaterUp", .otherTag = "EaterDown", .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 constexpr float kPointReached = 0.1f;

@@ -1,5 +1,6 @@
 #include "enemies/EnemyMove.h"
 
+#include "game/DamageIntake.h"
 #include "game/Singleton.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
@@ -33,6 +34,8 @@ DUSTUP_KIND(EnemyMove) {
         .field("healthBar", &EnemyMove::healthBar)
         .field("anim", &EnemyMove::anim);
 }
+
+DUSTUP_DAMAGE_INTAKE(EnemyMove, EnemyDamage, {.rank = 10, .tag = "Enemy", .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 const AnimatorParam kIsWalking("isWalking");

@@ -1,11 +1,15 @@
 #include "enemies/Sheriff.h"
 
 #include "enemies/EnemyMove.h"
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {
 
 DUSTUP_KIND(Sheriff) { describeSheriffSpawner(kind); }
+
+DUSTUP_DAMAGE_INTAKE(Sheriff, ReduceSheriffHealth,
+                     {.rank = 70, .tag = "Sheriff", .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 // A fixed speed, whatever the enemy template had.

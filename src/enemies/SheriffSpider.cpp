@@ -1,11 +1,15 @@
 #include "enemies/SheriffSpider.h"
 
 #include "enemies/Spider.h"
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {
 
 DUSTUP_KIND(SheriffSpider) { describeSheriffSpawner(kind); }
+
+DUSTUP_DAMAGE_INTAKE(SheriffSpider, ReduceSheriffHealth,
+                     {.rank = 100, .tag = "SheriffSpider", .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 // A fixed speed, whatever the spider template had.

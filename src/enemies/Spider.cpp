@@ -1,6 +1,7 @@
 #include "enemies/Spider.h"
 
 #include "game/AudioManager.h"
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -22,6 +23,8 @@ DUSTUP_KIND(Spider) {
         .field("coin", &Spider::coin)
         .field("anim", &Spider::anim);
 }
+
+DUSTUP_DAMAGE_INTAKE(Spider, EnemyDamage, {.rank = 80, .tag = "Spider", .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 constexpr float kBurstDestroyDelay = 0.2f;

@@ -1,5 +1,6 @@
 #include "enemies/ToffCowboy.h"
 
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -18,6 +19,8 @@ DUSTUP_KIND(ToffCowboy) {
         .field("anim", &ToffCowboy::anim)
         .field("sr", &ToffCowboy::sr);
 }
+
+DUSTUP_DAMAGE_INTAKE(ToffCowboy, EnemyDamage, {.rank = 130, .tag = "ToffCowboy", .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 const AnimatorParam kIsThrow("isThrow");

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <variant>
 
+#include "game/DamageIntake.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/data/FieldValue.h"
@@ -297,17 +298,18 @@ int ScenarioRunner::handle(const ShootAtStep& s) {
 }
 
 namespace {
-// The tags of everything the player's shots can harm.
-const std::vector<std::string> kEnemyTags = {"Enemy",  "Crocodile",  "Spider",    "ToffCowboy", "Sheriff",
-                                             "SheriffSpider", "Circle", "EaterUp", "EaterDown", "EnemyBoss1",
-                                             "BossRoom", "BossCrocodile", "Bubble"};
+// The tags of every enemy the player's shots can harm; read once the kinds have registered.
+const std::vector<std::string>& botTargetTags() {
+    static const std::vector<std::string> tags = enemyTags();
+    return tags;
+}
 // The bot's aiming finger on the nearest enemy in view, held still within the slack, lifted
 // while none is in view; returns that enemy.
 Object* aimAtNearestEnemy(ScenarioObserver& observer, Camera& cam, Input& input, const BotStep& s, Vec3 at,
                           Ref<Object>& target, Vec2& held) {
     Vec3 min, max;
     cam.viewRect(min, max);
-    Object* nearest = observer.nearestTaggedInside(kEnemyTags, at, min, max);
+    Object* nearest = observer.nearestTaggedInside(botTargetTags(), at, min, max);
     if (!nearest) {
         if (input.fingerIsDown(s.aimFinger)) input.fingerUp(s.aimFinger);
         target = {};

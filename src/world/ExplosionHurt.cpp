@@ -1,6 +1,6 @@
 #include "world/ExplosionHurt.h"
 
-#include "enemies/EnemyMove.h"
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 #include "player/PlayerHealth.h"
 
@@ -10,10 +10,18 @@ DUSTUP_KIND(ExplosionHurt) {
     kind.field("damagePlayer", &ExplosionHurt::damagePlayer).field("damageEnemy", &ExplosionHurt::damageEnemy);
 }
 
+namespace {
+// The standard enemy's intake, found once the kinds have registered.
+const DamageIntake& standardEnemy() {
+    static const DamageIntake& intake = damageIntakeFor(Tag("Enemy"));
+    return intake;
+}
+}  // namespace
+
 void ExplosionHurt::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
     if (hit.compareTag("Player")) PlayerHealth::instance->PlayerHurt(damagePlayer);
-    if (hit.compareTag("Enemy")) hit.getComponent<EnemyMove>()->EnemyDamage(damageEnemy);
+    if (hit.compareTag("Enemy")) standardEnemy().take(hit, damageEnemy);
 }
 
 }  // namespace dustup

@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
+#include "game/DamageIntake.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -16,6 +17,9 @@ DUSTUP_KIND(PendulumAxe) {
         .field("pendullumDestroy", &PendulumAxe::pendullumDestroy)
         .field("healthBar", &PendulumAxe::healthBar);
 }
+
+DUSTUP_DAMAGE_INTAKE(PendulumAxe, DamageAxe,
+                     {.rank = 20, .tag = "Axe", .cue = &AudioManager::oilBarrelHitAudio, .enemy = false});
 
 namespace {
 constexpr float kRemoveDelay = 0.2f;

@@ -3,9 +3,10 @@
 //
 //   base < core < physics, media, services;  media < ui;  all of them < data
 //
-// The game (player, game, enemies, world, bosses, services) uses the runtime and itself; then
-// session < frontend < tools < app, each using everything before it. A file may always include
-// its own folder.
+// The game (player, game, enemies, world, bosses, services) uses the runtime and itself, except
+// that player includes none of enemies, world and bosses (it reaches them through the registries
+// of game); then session < frontend < tools < app, each using everything before it. A file may
+// always include its own folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,12 @@ struct Room {
 
 const std::vector<std::string> kGame = {"player", "game", "enemies", "world", "bosses", "services"};
 
+// Game folders that one game folder may not include: the character reaches what it harms
+// through game/DamageIntake.h.
+bool keptApart(const std::string& folder, const std::string& other) {
+    return folder == "player" && (other == "enemies" || other == "world" || other == "bosses");
+}
+
 std::vector<Room> rooms() {
     std::vector<Room> r = {
         {"platform/base", {}},
@@ -40,11 +47,12 @@ std::vector<Room> rooms() {
     };
     std::vector<std::string> below;
     for (const Room& room : r) below.push_back(room.folder);
-    // The game's folders use one another freely: together they are one room above the runtime.
+    // The game's folders use one another, but for those kept apart: together they are one room
+    // above the runtime.
     for (const std::string& g : kGame) {
         Room room{g, below};
         for (const std::string& other : kGame)
-            if (other != g) room.uses.push_back(other);
+            if (other != g && !keptApart(g, other)) room.uses.push_back(other);
         r.push_back(room);
     }
     below.insert(below.end(), kGame.begin(), kGame.end());
@@ -128,12 +136,21 @@ TEST(Layering, TheCheckNamesTheFileLineAndInclude) {
          {"enemies/Spider.cpp:1: enemies may not include \"session/GameSession.h\" (session)"}},
         {"frontend/Window.cpp", "#include \"tools/Scenario.h\"\n",
          {"frontend/Window.cpp:1: frontend may not include \"tools/Scenario.h\" (tools)"}},
+        {"player/BulletMove.cpp", "#include \"game/DamageIntake.h\"\n#include \"enemies/Spider.h\"\n",
+         {"player/BulletMove.cpp:2: player may not include \"enemies/Spider.h\" (enemies)"}},
+        {"player/PlayerMove.h", "#include \"bosses/BossController.h\"\n",
+         {"player/PlayerMove.h:1: player may not include \"bosses/BossController.h\" (bosses)"}},
+        {"player/PlayerHealth.cpp", "#include \"world/Mud.h\"\n",
+         {"player/PlayerHealth.cpp:1: player may not include \"world/Mud.h\" (world)"}},
         {"tools/Check.cpp", "#include \"box2d/box2d.h\"\n",
          {"tools/Check.cpp:1: includes \"box2d/box2d.h\", which lies in no folder of src/"}},
-        // Allowed: own folder, earlier rooms, the game's folders among themselves, system headers.
+        // Allowed: own folder, earlier rooms, the game's folders among themselves (but for those
+        // kept apart), system headers.
         {"platform/ui/Camera.cpp", "#include \"platform/media/SpriteRenderer.h\"\n#include <vector>\n", {}},
         {"platform/data/Copy.cpp", "#include \"platform/ui/Widget.h\"\n#include \"Local.h\"\n", {}},
-        {"player/PlayerMove.cpp", "#include \"bosses/BossController.h\"\n#include \"platform/core/World.h\"\n", {}},
+        {"player/PlayerMove.cpp", "#include \"game/Singleton.h\"\n#include \"platform/core/World.h\"\n", {}},
+        {"enemies/Spider.cpp", "#include \"player/PlayerMove.h\"\n#include \"bosses/BossController.h\"\n", {}},
+        {"world/ExplosionHurt.cpp", "#include \"player/PlayerHealth.h\"\n#include \"enemies/EnemyMove.h\"\n", {}},
         {"app/main.cpp", "#include \"tools/ShotCommand.h\"\n#include \"session/GameSession.h\"\n", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(problemsOf(c.file, c.text), c.expected) << c.file;
