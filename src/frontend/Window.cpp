@@ -10,9 +10,9 @@
 
 #include "frontend/AudioMixer.h"
 #include "frontend/InputMapper.h"
+#include "frontend/LostAttention.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
-#include "game/UIManager.h"
 #include "platform/services/PlayerFiles.h"
 #include "platform/base/Logger.h"
 #include "platform/base/ResidentMemory.h"
@@ -132,8 +132,9 @@ private:
 // What the window does itself, between the player's input and the game.
 class WindowControls {
 public:
-    WindowControls(SDL_Window* window, Renderer& renderer, AudioMixer* mixer, const WindowOptions& options)
-        : window_(window), renderer_(renderer), mixer_(mixer), files_(options.playerFiles),
+    WindowControls(SDL_Window* window, Renderer& renderer, AudioMixer* mixer, const ServiceScreens* screens,
+                   const WindowOptions& options)
+        : window_(window), renderer_(renderer), mixer_(mixer), screens_(screens), files_(options.playerFiles),
           recorder_(options.recorder), driver_(options.driver) {}
 
     // The events since the last frame: the window's own keys (F3 the debug overlay, F11 or
@@ -193,16 +194,12 @@ private:
         if (std::string problem = files_->saveSettings(); !problem.empty()) logWarning(problem);
     }
 
-    // Losing the focus pauses the game (its own pause, with the panel to resume from) and
-    // silences it; the focus back brings the sound back and leaves the game paused. A replay
+    // Losing the focus pauses a running level (pauseForLostAttention) and silences the game; the focus back brings the sound back and leaves the game paused. A replay
     // shown is paused by its recorded events only.
     void focusChanged(Uint8 event, World& world) {
         if (event != SDL_WINDOWEVENT_FOCUS_LOST && event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
         const bool lost = event == SDL_WINDOWEVENT_FOCUS_LOST;
-        if (lost && !driver_ && UIManager::instance && world.time().timeScale() > 0) {
-            if (recorder_) recorder_->gamePaused();
-            UIManager::instance->PauseGame();
-        }
+        if (lost && !driver_) pauseForLostAttention(world, screens_, recorder_);
         if (mixer_) mixer_->setMuted(lost);
         const bool paused = world.time().timeScale() == 0;
         logDebug(std::string(lost ? "focus lost" : "focus back") + (paused ? ": the game is paused" : ": the game runs") +
@@ -212,6 +209,7 @@ private:
     SDL_Window* window_;
     Renderer& renderer_;
     AudioMixer* mixer_;
+    const ServiceScreens* screens_;
     PlayerFiles* files_;
     ReplayRecorder* recorder_;
     WindowDriver* driver_;
@@ -284,7 +282,7 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     InputMapper input(&screens, options.recorder);
     Renderer renderer(sdl.target, &assets);
     renderer.serviceScreens = &screens;
-    WindowControls controls(sdl.window, renderer, mixer.get(), options);
+    WindowControls controls(sdl.window, renderer, mixer.get(), &screens, options);
     ViewFit fit;
     world.drawHook = [&] { renderer.draw(world, fit); };
     auto refit = [&] {

@@ -14,6 +14,7 @@
 
 #include "frontend/AudioMixer.h"
 #include "frontend/InputMapper.h"
+#include "frontend/LostAttention.h"
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
 #include "game/UIManager.h"
@@ -117,15 +118,11 @@ void applySettings(WebGame& g) {
     g.renderer->touchControlOpacity = s.touchControlOpacity;
 }
 
-// The page hidden or its window unfocused: a running level pauses (its own pause, with the panel
-// to resume from), the sound goes quiet and keys held now are let go. Back again, the sound
+// The page hidden or its window unfocused: a running level pauses (pauseForLostAttention), the sound goes quiet and keys held now are let go. Back again, the sound
 // returns and the level stays paused.
 void pageLeft(WebGame& g) {
     World& world = g.session->world();
-    if (!g.screens->showing() && UIManager::instance && world.time().timeScale() > 0) {
-        g.recorder->gamePaused();
-        UIManager::instance->PauseGame();
-    }
+    pauseForLostAttention(world, g.screens.get(), g.recorder.get());
     if (g.mixer->opened()) g.mixer->setMuted(true);
     SDL_Event lost{};
     lost.type = SDL_WINDOWEVENT;
