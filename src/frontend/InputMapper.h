@@ -7,7 +7,8 @@
 // - Space (controller A) drags a quick second finger to the right: the dash swipe.
 // - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
 //   interactable Button whose object name contains "Gun".
-// - Escape (controller B / Back) is the platform's back key.
+// - Escape (controller B / Back) is the way back: resume, close a panel, pause (pressEscape);
+//   the Android back key is the platform's back key.
 // - While a service's page shows (an advertisement, the leaderboards), the game gets no touches:
 //   fingers already down are cancelled, taps go to the page's controls, the back key to the page.
 #include <SDL.h>

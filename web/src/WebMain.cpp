@@ -17,7 +17,6 @@
 #include "frontend/LostAttention.h"
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
-#include "game/UIManager.h"
 #include "platform/base/Logger.h"
 #include "platform/services/PlayerFiles.h"
 #include "session/GameSession.h"
@@ -83,21 +82,17 @@ bool wasCancelled(SDL_FingerID id) {
     return true;
 }
 
-// The back key of the page (Escape, the browser's back navigation): closes a services page,
-// pauses a level (which stays paused). False in the menu, so that the page may leave.
+// The platform's back button (the browser's back navigation, the Android back key): closes a
+// services page, as the platform's own screens are closed, and stays; otherwise it leaves the
+// application, as the rules set it to: false, and the page lets the browser go back.
 bool pressBack(WebGame& g) {
-    if (g.screens->showing()) {
-        switch (g.screens->back()) {
-            case ServiceScreens::Action::SkippedAd: g.recorder->adSkipped(); break;
-            case ServiceScreens::Action::ClickedAd: g.recorder->adClicked(); break;
-            case ServiceScreens::Action::ClosedPage: g.recorder->pageClosed(); break;
-            case ServiceScreens::Action::None: break;
-        }
-        return true;
+    if (!g.screens->showing()) return !g.session->world().application().backKeyLeaves();
+    switch (g.screens->back()) {
+        case ServiceScreens::Action::SkippedAd: g.recorder->adSkipped(); break;
+        case ServiceScreens::Action::ClickedAd: g.recorder->adClicked(); break;
+        case ServiceScreens::Action::ClosedPage: g.recorder->pageClosed(); break;
+        case ServiceScreens::Action::None: break;
     }
-    if (!UIManager::instance) return false;
-    g.recorder->gamePaused();
-    UIManager::instance->PauseGame();
     return true;
 }
 
@@ -134,9 +129,10 @@ void pageBack(WebGame& g) {
     if (g.mixer->opened()) g.mixer->setMuted(false);
 }
 
-bool isBackKey(const SDL_Event& e) {
-    return e.type == SDL_KEYDOWN && !e.key.repeat &&
-           (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK);
+// The Android back key is the browser's back navigation: the page's history handling takes it
+// to pressBack. Escape is not the back button: it goes to the input mapper, as in the window.
+bool isBackButton(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_AC_BACK;
 }
 
 void frame() {
@@ -150,7 +146,7 @@ void frame() {
             g.renderer->debugOverlay = !g.renderer->debugOverlay;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pageLeft(g);
         else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pageBack(g);
-        else if (isBackKey(e)) pressBack(g);
+        else if (isBackButton(e)) EM_ASM(history.back(););
         else if (e.type == SDL_FINGERUP && wasCancelled(e.tfinger.fingerId)) g.input->cancelTouch(e.tfinger.fingerId, world);
         else {
             mouseToDrawingPixels(e, g.window, g.fit);
@@ -194,7 +190,7 @@ using namespace dustup;
 
 extern "C" {
 
-// The page's back navigation; 1 when the game used it.
+// The page's back navigation; 1 when the game used it and the page stays, 0 to go back.
 EMSCRIPTEN_KEEPALIVE int dustup_back() { return game && pressBack(*game) ? 1 : 0; }
 
 // The page lost the player's attention (hidden, or its window unfocused), and got it back.
