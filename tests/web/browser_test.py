@@ -297,6 +297,14 @@ def advertisement_and_focus(page, game, out_dir):
     s = game.wait(lambda s: s["page"] == "advertisement", "the full-screen test advertisement")
     screenshot(page, os.path.join(out_dir, "web-advertisement.png"))
     check(True, "a rewarded advertisement shows the local ads service's full-screen page")
+    # The back button is the services page's while it covers the game: the page stays (an
+    # advertisement plays on, as the platform's own player does).
+    url = page.evaluate("location.href")
+    page.evaluate("history.back()")
+    page.pump(0.5)
+    s = game.state()
+    check(page.evaluate("location.href") == url and s["page"] == "advertisement",
+          "back navigation over the advertisement stays on the page")
     x, y = game.to_css(s["pageControl"])
     game.touch("touchStart", [(0, (x, y))])
     page.pump(0.15)
