@@ -117,20 +117,6 @@ InputMapper::~InputMapper() {
     if (controller_) SDL_GameControllerClose(controller_);
 }
 
-int InputMapper::fingerFor(SDL_FingerID id) {
-    for (const TouchSlot& s : touches_)
-        if (s.sdl == id) return s.finger;
-    int finger = nextTouchFinger_;
-    nextTouchFinger_ = (nextTouchFinger_ + 1) % kMouseFinger;
-    touches_.push_back({id, finger});
-    return finger;
-}
-
-void InputMapper::releaseFinger(SDL_FingerID id) {
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [id](const TouchSlot& s) { return s.sdl == id; }),
-                   touches_.end());
-}
-
 bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& fit) {
     switch (e.type) {
         case SDL_FINGERDOWN:
@@ -138,7 +124,9 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
                                               e.tfinger.y * static_cast<float>(fit.windowHeight)),
                                  world.screen()));
             return true;
-        case SDL_FINGERUP: releaseFinger(e.tfinger.fingerId); return true;
+        case SDL_FINGERUP:
+            touches_.forget(e.tfinger.fingerId, world.input());
+            return true;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 record(screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
@@ -162,17 +150,10 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
 
 void InputMapper::cancelAllFingers(World& world) {
     Input& input = world.input();
-    for (const TouchSlot& s : touches_) input.fingerCancel(s.finger);
-    touches_.clear();
+    touches_.cancelAll(input);
     for (int finger : {kMouseFinger, kJoystickFinger, kSwipeFinger, kAimFinger}) input.fingerCancel(finger);
     joystickDown_ = aimDown_ = false;
     swipeStage_ = -1;
-}
-
-void InputMapper::cancelTouch(SDL_FingerID id, World& world) {
-    for (const TouchSlot& s : touches_)
-        if (s.sdl == id) world.input().fingerCancel(s.finger);
-    releaseFinger(id);
 }
 
 void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
@@ -181,8 +162,7 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            touchControlsWanted_ = true;
-            handleTouch(e.type, e.tfinger, world.input(), fit);
+            if (handleTouch(e.type, e.tfinger, world.input(), fit)) touchControlsWanted_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
@@ -207,16 +187,14 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
     }
 }
 
-void InputMapper::handleTouch(Uint32 type, const SDL_TouchFingerEvent& t, Input& input, const ViewFit& fit) {
+bool InputMapper::handleTouch(Uint32 type, const SDL_TouchFingerEvent& t, Input& input, const ViewFit& fit) {
     Vec2 p = fit.toScreen(t.x * static_cast<float>(fit.windowWidth), t.y * static_cast<float>(fit.windowHeight));
-    int finger = fingerFor(t.fingerId);
-    if (type == SDL_FINGERDOWN) input.fingerDown(finger, p);
-    else if (type == SDL_FINGERMOTION) input.fingerMove(finger, p);
-    else {
-        input.fingerMove(finger, p);
-        input.fingerUp(finger);
-        releaseFinger(t.fingerId);
-    }
+    if (type == SDL_FINGERUP) return touches_.up(t.fingerId, p, input);
+    if (type == SDL_FINGERDOWN)
+        touches_.down(t.fingerId, p, input);
+    else
+        touches_.move(t.fingerId, p, input);
+    return true;
 }
 
 // Touches also arrive as mouse events; those are already fingers.
@@ -392,6 +370,7 @@ void InputMapper::aim(World& world, Vec2 direction) {
 }
 
 void InputMapper::beforeFrame(World& world) {
+    touches_.eventsTaken();
     if (screens_ && screens_->showing()) return cancelAllFingers(world);
     Vec2 drive = driveDirection();
     Vec2 aimAt = aimDirection();

@@ -7,7 +7,8 @@
 // - Space (controller A) drags a quick second finger to the right: the dash swipe.
 // - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
 //   interactable Button whose object name contains "Gun".
-// - Escape (controller B / Back) is the platform's back key.
+// - Escape (controller B / Back) is the way back: resume, close a panel, pause (pressEscape);
+//   the Android back key is the platform's back key.
 // - While a service's page shows (an advertisement, the leaderboards), the game gets no touches:
 //   fingers already down are cancelled, taps go to the page's controls, the back key to the page.
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "frontend/ServiceScreens.h"
+#include "frontend/TouchFingers.h"
 #include "platform/base/Math.h"
 
 namespace dustup {
@@ -53,9 +55,9 @@ public:
     bool touchControlsWanted() const { return touchControlsWanted_; }
     // The virtual fingers' moves for the coming frame, from the keys and sticks held now.
     void beforeFrame(World& world);
-    // A touch the system took away (a browser's touchcancel) rather than one lifted: the game
-    // sees its finger cancelled. SDL reports both as a finger going up.
-    void cancelTouch(SDL_FingerID id, World& world);
+    // The device's touches as the game's fingers; the page's touchcancel callback notes the
+    // touches the browser takes away there.
+    TouchFingers& touches() { return touches_; }
 
     // Finger ids of the virtual fingers (real touches use ids below these).
     static constexpr int kMouseFinger = 1000;
@@ -73,12 +75,11 @@ private:
     // A device event while a service's page shows; false for those kept track of as ever.
     bool handleOnPage(const SDL_Event& event, World& world, const ViewFit& fit);
     void cancelAllFingers(World& world);
-    void handleTouch(Uint32 type, const SDL_TouchFingerEvent& touch, Input& input, const ViewFit& fit);
+    // False for a lift the system cancelled.
+    bool handleTouch(Uint32 type, const SDL_TouchFingerEvent& touch, Input& input, const ViewFit& fit);
     void handleMouse(const SDL_Event& event, Input& input, const ViewFit& fit);
     void handleKey(Uint32 type, const SDL_KeyboardEvent& key, World& world);
     void handleController(const SDL_Event& event, World& world);
-    int fingerFor(SDL_FingerID id);
-    void releaseFinger(SDL_FingerID id);
     void startSwipe() {
         if (swipeStage_ < 0) swipeStage_ = 0;
     }
@@ -93,14 +94,9 @@ private:
     void aim(World& world, Vec2 direction);
     Vec2 playerScreenPosition(World& world) const;
 
-    struct TouchSlot {
-        SDL_FingerID sdl;
-        int finger;
-    };
     ServiceScreens* screens_ = nullptr;
     ReplayRecorder* recorder_ = nullptr;
-    std::vector<TouchSlot> touches_;
-    int nextTouchFinger_ = 0;
+    TouchFingers touches_{kMouseFinger};
     bool held_[4] = {};
     SDL_Scancode keys_[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,     SDL_SCANCODE_D,
                                     SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE};

@@ -9,16 +9,15 @@
 #include <memory>
 
 #include "frontend/AudioMixer.h"
+#include "frontend/FrameRunner.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
-#include "game/UIManager.h"
-#include "platform/services/PlayerFiles.h"
 #include "platform/base/Logger.h"
 #include "platform/base/ResidentMemory.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetStore.h"
-#include "session/ReplayRecorder.h"
+#include "platform/services/PlayerFiles.h"
 
 namespace dustup {
 
@@ -129,55 +128,37 @@ private:
     Uint64 last_ = SDL_GetPerformanceCounter();
 };
 
-// What the window does itself, between the player's input and the game.
+bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void setFullscreen(SDL_Window* window, bool on) {
+    if (isFullscreen(window) != on) SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+// What the window does itself, around the frame every front end runs (FrameRunner).
 class WindowControls {
 public:
-    WindowControls(SDL_Window* window, Renderer& renderer, AudioMixer* mixer, const WindowOptions& options)
-        : window_(window), renderer_(renderer), mixer_(mixer), files_(options.playerFiles),
-          recorder_(options.recorder), driver_(options.driver) {}
+    WindowControls(SDL_Window* window, FrameRunner& runner, const WindowOptions& options)
+        : window_(window), runner_(runner), files_(options.playerFiles), driver_(options.driver) {}
 
-    // The events since the last frame: the window's own keys (F3 the debug overlay, F11 or
-    // Alt+Enter fullscreen) and focus here, the rest to the input mapper with mouse positions in
-    // drawing pixels (they differ on high-density displays), or to the driver; false once the
-    // window is asked to close.
-    bool takeEvents(InputMapper& input, World& world, const ViewFit& fit) {
+    // The events since the last frame: the window's own keys (F11 or Alt+Enter fullscreen)
+    // here, the rest to the frame runner, or, while a replay is shown, to its driver; false once
+    // the window is asked to close.
+    bool takeEvents() {
         bool open = true;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) open = false;
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && windowKey(e.key.keysym)) continue;
-            if (e.type == SDL_WINDOWEVENT) focusChanged(e.window.event, world);
-            if (driver_) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && fullscreenKey(e.key.keysym)) continue;
+            if (!driver_)
+                runner_.handle(e);
+            else if (!runner_.takeOwnEvent(e))
                 driver_->handle(e);
-                continue;
-            }
-            mouseToDrawingPixels(e, window_, fit);
-            input.handle(e, world, fit);
         }
         return open;
     }
 
-    // The player's settings as they are now, taken up when they have changed: the volumes,
-    // fullscreen, the keys and the touch controls' opacity (the settings panel may have changed
-    // them). The touch controls show while they are played.
-    void applySettings(InputMapper& input) {
-        renderer_.touchControlsShown = input.touchControlsWanted();
-        if (!files_ || files_->settingsRevision() == revision_) return;
-        revision_ = files_->settingsRevision();
-        const PlayerSettings& s = files_->settings();
-        if (mixer_) mixer_->setVolumes(s.musicVolume, s.effectsVolume);
-        input.bindKeys(s);
-        renderer_.touchControlOpacity = s.touchControlOpacity;
-        bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (fullscreen != s.fullscreen) SDL_SetWindowFullscreen(window_, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    }
-
 private:
-    bool windowKey(const SDL_Keysym& key) {
-        if (key.scancode == SDL_SCANCODE_F3) {
-            renderer_.debugOverlay = !renderer_.debugOverlay;
-            return true;
-        }
+    bool fullscreenKey(const SDL_Keysym& key) {
         bool altEnter = (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
         if (key.scancode != SDL_SCANCODE_F11 && !altEnter) return false;
         toggleFullscreen();
@@ -185,37 +166,18 @@ private:
     }
 
     void toggleFullscreen() {
-        bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        bool fullscreen = isFullscreen(window_);
+        setFullscreen(window_, !fullscreen);
         if (!files_) return;
         files_->settings().fullscreen = !fullscreen;
         files_->settingsChanged();
         if (std::string problem = files_->saveSettings(); !problem.empty()) logWarning(problem);
     }
 
-    // Losing the focus pauses the game (its own pause, with the panel to resume from) and
-    // silences it; the focus back brings the sound back and leaves the game paused. A replay
-    // shown is paused by its recorded events only.
-    void focusChanged(Uint8 event, World& world) {
-        if (event != SDL_WINDOWEVENT_FOCUS_LOST && event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
-        const bool lost = event == SDL_WINDOWEVENT_FOCUS_LOST;
-        if (lost && !driver_ && UIManager::instance && world.time().timeScale() > 0) {
-            if (recorder_) recorder_->gamePaused();
-            UIManager::instance->PauseGame();
-        }
-        if (mixer_) mixer_->setMuted(lost);
-        const bool paused = world.time().timeScale() == 0;
-        logDebug(std::string(lost ? "focus lost" : "focus back") + (paused ? ": the game is paused" : ": the game runs") +
-                 (lost ? ", sound muted" : ", sound on"));
-    }
-
     SDL_Window* window_;
-    Renderer& renderer_;
-    AudioMixer* mixer_;
+    FrameRunner& runner_;
     PlayerFiles* files_;
-    ReplayRecorder* recorder_;
     WindowDriver* driver_;
-    int revision_ = -1;
 };
 
 // The window's icon: the first character's picture.
@@ -232,18 +194,14 @@ void setIcon(SDL_Window* window, AssetStore& assets) {
 }
 
 // One frame of the player's game on real time; false once a driver has no more frames.
-bool playFrame(World& world, InputMapper& input, Renderer& renderer, const ViewFit& fit, FrameClock& clock,
+bool playFrame(World& world, FrameRunner& runner, Renderer& renderer, const ViewFit& fit, FrameClock& clock,
                const WindowOptions& options) {
     if (options.driver) {
         int played = options.driver->playFrames(clock.next());
         if (played == 0) renderer.draw(world, fit);  // paused: the same picture again
         return played >= 0;
     }
-    input.beforeFrame(world);
-    auto frameTime = static_cast<float>(clock.next());
-    if (options.recorder) options.recorder->frameTime(frameTime);
-    world.runFrame(frameTime);
-    if (options.recorder) options.recorder->frameDone(world);
+    runner.runFrame(static_cast<float>(clock.next()));
     return true;
 }
 
@@ -284,8 +242,20 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     InputMapper input(&screens, options.recorder);
     Renderer renderer(sdl.target, &assets);
     renderer.serviceScreens = &screens;
-    WindowControls controls(sdl.window, renderer, mixer.get(), options);
     ViewFit fit;
+    FrameRunner runner({.world = world,
+                        .window = sdl.window,
+                        .target = sdl.target,
+                        .input = input,
+                        .renderer = renderer,
+                        .fit = fit,
+                        .mixer = mixer.get(),
+                        .files = options.playerFiles,
+                        .recorder = options.recorder,
+                        .screens = &screens,
+                        .fullscreen = [&sdl](bool on) { setFullscreen(sdl.window, on); },
+                        .pausesOnLostAttention = options.driver == nullptr});
+    WindowControls controls(sdl.window, runner, options);
     world.drawHook = [&] { renderer.draw(world, fit); };
     auto refit = [&] {
         if (options.driver) fitToDriver(sdl.target, world, fit);
@@ -299,14 +269,14 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     int exitCode = 0;
     for (int frame = 1;; ++frame) {
         refit();
-        if (options.recorder) options.recorder->frameStarting(world);
-        if (!controls.takeEvents(input, world, fit) || world.application().quitRequested()) break;
-        controls.applySettings(input);
-        if (!playFrame(world, input, renderer, fit, clock, options)) break;
+        runner.beginFrame();
+        if (!controls.takeEvents() || world.application().quitRequested()) break;
+        runner.takeUpSettings();
+        if (!playFrame(world, runner, renderer, fit, clock, options)) break;
         if (frame == 1) report.mark("first frame");
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty() && !saveScreenshot(sdl.target, options.screenshot)) exitCode = 1;
-        SDL_RenderPresent(sdl.target);
+        runner.present();
         if (frame == 1) {
             report.mark("present");
             report.print();

@@ -97,7 +97,7 @@ bool UIManager::levelOver() const {
 
 void UIManager::PauseGame() {
     Time& time = world().time();
-    if (time.timeScale() == 0 || levelOver()) return;
+    if (time.timeScale() == 0) return;
     time.setTimeScale(0);
     pausePanel->setActive(true);
 }

@@ -47,8 +47,9 @@ public:
     // Reads the player's settings and progress from `paths` and keeps them there from now on;
     // returns one line per file that could not be used (its defaults are used instead).
     std::vector<std::string> usePlayerFiles(PlayerFiles::Paths paths);
-    // What of the player's settings the game itself plays by (the touch controls' size); the
-    // settings panel keeps it up while it changes them.
+    // What of the player's settings the game itself plays by (the touch controls' size), for
+    // runs without a front end (a replay); the settings panel keeps it up while it changes
+    // them, and a front end takes up all of them (frontend/PlayerSettingsApply).
     void applyPlayerSettings();
     // The local game services keep their scores in `directory` from now on (a replay's own;
     // empty: the user's data folder, as from the start).

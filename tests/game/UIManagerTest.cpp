@@ -230,8 +230,9 @@ TEST_F(Level, ALevelStartsRunningEvenWhenLoadedWhilePaused) {
     EXPECT_EQ(h.time().timeScale(), 1.0f);
 }
 
-// Behind the game-over or level-cleared panel the pause button and the shop are gone, and
-// pausing (the back key too) does nothing.
+// Behind the game-over or level-cleared panel the pause button and the shop are gone; a pause
+// called all the same pauses, as the rule says (the window and the page do not call it there,
+// see tests/frontend/LostAttentionTest.cpp).
 TEST_F(Level, PanelsThatEndTheLevelHidePauseAndShop) {
     Object& gameOver = h.object("GameOverPanel");
     Object& cleared = h.object("ExitPanel");
@@ -253,8 +254,9 @@ TEST_F(Level, PanelsThatEndTheLevelHidePauseAndShop) {
         EXPECT_FALSE(pauseButton.activeSelf());
         EXPECT_FALSE(shop.activeSelf());
         press("PauseGame");
-        EXPECT_EQ(h.time().timeScale(), 1.0f);
-        EXPECT_FALSE(pausePanel->activeSelf());
+        EXPECT_EQ(h.time().timeScale(), 0.0f);
+        EXPECT_TRUE(pausePanel->activeSelf());
+        press("ResumeGame");
         panel->setActive(false);
         h.frames(1);
         EXPECT_TRUE(pauseButton.activeSelf() && shop.activeSelf());

@@ -297,6 +297,14 @@ def advertisement_and_focus(page, game, out_dir):
     s = game.wait(lambda s: s["page"] == "advertisement", "the full-screen test advertisement")
     screenshot(page, os.path.join(out_dir, "web-advertisement.png"))
     check(True, "a rewarded advertisement shows the local ads service's full-screen page")
+    # The back button is the services page's while it covers the game: the page stays (an
+    # advertisement plays on, as the platform's own player does).
+    url = page.evaluate("location.href")
+    page.evaluate("history.back()")
+    page.pump(0.5)
+    s = game.state()
+    check(page.evaluate("location.href") == url and s["page"] == "advertisement",
+          "back navigation over the advertisement stays on the page")
     x, y = game.to_css(s["pageControl"])
     game.touch("touchStart", [(0, (x, y))])
     page.pump(0.15)
@@ -365,11 +373,15 @@ READ_LEADERBOARD = ("(() => { try { return new TextDecoder().decode("
                     "Module.FS.readFile('/save/data/dustup/leaderboards.json')); } catch (e) { return null; } })()")
 
 
-def back_pauses_and_submits_score(page, game, url):
-    page.evaluate("history.back()")
-    s = game.wait(lambda s: s["timeScale"] == 0 and s["object"] and s["object"]["active"],
-                  "the pause panel after back", path="Canvas/PausePanel")
-    check(page.evaluate("location.href") == url, "back navigation paused the level and stayed on the page")
+def escape_pauses_and_submits_score(page, game, url):
+    """Escape is not the back button: in a level it presses Pause, as in the window."""
+    escape = {"key": "Escape", "code": "Escape", "windowsVirtualKeyCode": 27}
+    for kind in ("keyDown", "keyUp"):
+        page.send("Input.dispatchKeyEvent", type=kind, **escape)
+        page.pump(0.1)
+    game.wait(lambda s: s["timeScale"] == 0 and s["object"] and s["object"]["active"],
+              "the pause panel after Escape", path="Canvas/PausePanel")
+    check(page.evaluate("location.href") == url, "Escape paused the level and stayed on the page")
     game.tap("Canvas/PausePanel/SubmitScoreButton")
     end = time.monotonic() + 10
     stored = None
@@ -378,6 +390,23 @@ def back_pauses_and_submits_score(page, game, url):
         stored = page.evaluate(READ_LEADERBOARD)
     check(stored is not None, "the score was written to the leaderboard store")
     return stored
+
+
+def back_leaves_the_level(page, game, url):
+    """The browser's back navigation is the platform's back button, which leaves the
+    application: from a running level the page goes back in the history (here to the blank page
+    the browser opened with). The game is then loaded again."""
+    game.tap("Canvas/PausePanel/ResumeButton")
+    game.wait(lambda s: s["timeScale"] == 1 and s["scene"] == 1, "level one to resume")
+    page.evaluate("history.back()")
+    end = time.monotonic() + 10
+    where = url
+    while time.monotonic() < end and where == url:
+        page.pump(0.1)
+        where = page.evaluate("location.href")
+    check(where == "about:blank", f"back navigation in a level left the page ({where})")
+    page.send("Page.navigate", url=url)
+    game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the game loaded again", seconds=60)
 
 
 def saved_replay_button(page, game, dustup, out_dir):
@@ -557,8 +586,9 @@ def main():
         replayed_natively(page, game, args.dustup, args.out_dir, "web-two-fingers.replay")
         advertisement_and_focus(page, game, args.out_dir)
         mouse_and_keyboard(page, game)
-        stored = back_pauses_and_submits_score(page, game, url)
+        stored = escape_pauses_and_submits_score(page, game, url)
         saved_replay_button(page, game, args.dustup, args.out_dir)
+        back_leaves_the_level(page, game, url)
         reload_keeps_score(page, game, stored)
         page, page_id, errors = second_tab(browser, page, first_id, url, stored)
         errors += tabs_over_the_network(browser, args.site)

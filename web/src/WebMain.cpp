@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "frontend/AudioMixer.h"
+#include "frontend/FrameRunner.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
-#include "game/UIManager.h"
 #include "platform/base/Logger.h"
 #include "platform/services/PlayerFiles.h"
 #include "session/GameSession.h"
@@ -36,12 +36,10 @@ struct WebGame {
     std::unique_ptr<ReplayRecorder> recorder;  // the run since the page loaded
     std::unique_ptr<InputMapper> input;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<FrameRunner> runner;
     ViewFit fit;
     double lastSeconds = 0;
     long frames = 0;
-    float music = -1, effects = -1;  // the volumes the mixer has
-    int settingsRevision = -1;       // of the player's settings the keys and controls follow
-    std::vector<SDL_FingerID> cancelledTouches;  // since the last frame
     // How many touches the game's frames have listed in each phase, for the page's tests.
     long touchesListed[kTouchPhases] = {};
 };
@@ -66,112 +64,52 @@ void measureCanvas(WebGame& g) {
     g.session->world().screen() = {g.fit.screenWidth, g.fit.screenHeight};
 }
 
-// The browser's touchcancel: SDL turns it into a finger going up, so it is noted here and told
-// apart when that event comes through.
+// The browser's touchcancel: SDL turns it into a finger going up, so the touches are handed to
+// the input mapper's touch fingers first, which tell the two apart when that event comes through.
 EM_BOOL noteCancelledTouches(int, const EmscriptenTouchEvent* e, void*) {
     for (int i = 0; i < e->numTouches; ++i)
-        if (e->touches[i].isChanged) game->cancelledTouches.push_back(e->touches[i].identifier);
+        if (e->touches[i].isChanged) game->input->touches().noteCancelled(e->touches[i].identifier);
     return EM_FALSE;
 }
 
-bool wasCancelled(SDL_FingerID id) {
-    auto& list = game->cancelledTouches;
-    auto it = std::find(list.begin(), list.end(), id);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-// The back key of the page (Escape, the browser's back navigation): closes a services page,
-// pauses a level (which stays paused). False in the menu, so that the page may leave.
+// The platform's back button (the browser's back navigation, the Android back key): closes a
+// services page, as the platform's own screens are closed, and stays; otherwise it leaves the
+// application, as the rules set it to: false, and the page lets the browser go back.
 bool pressBack(WebGame& g) {
-    if (g.screens->showing()) {
-        switch (g.screens->back()) {
-            case ServiceScreens::Action::SkippedAd: g.recorder->adSkipped(); break;
-            case ServiceScreens::Action::ClickedAd: g.recorder->adClicked(); break;
-            case ServiceScreens::Action::ClosedPage: g.recorder->pageClosed(); break;
-            case ServiceScreens::Action::None: break;
-        }
-        return true;
+    if (!g.screens->showing()) return !g.session->world().application().backKeyLeaves();
+    switch (g.screens->back()) {
+        case ServiceScreens::Action::SkippedAd: g.recorder->adSkipped(); break;
+        case ServiceScreens::Action::ClickedAd: g.recorder->adClicked(); break;
+        case ServiceScreens::Action::ClosedPage: g.recorder->pageClosed(); break;
+        case ServiceScreens::Action::None: break;
     }
-    if (!UIManager::instance) return false;
-    g.recorder->gamePaused();
-    UIManager::instance->PauseGame();
     return true;
 }
 
-// The player's settings as they hold them now: the volumes (once the page's sound has opened),
-// the keys and the touch controls' opacity (the settings panel may have changed them). The
-// touch controls show while they are played.
-void applySettings(WebGame& g) {
-    g.renderer->touchControlsShown = g.input->touchControlsWanted();
-    PlayerFiles& files = g.session->playerFiles();
-    const PlayerSettings& s = files.settings();
-    if (g.mixer->opened() && (s.musicVolume != g.music || s.effectsVolume != g.effects)) {
-        g.music = s.musicVolume, g.effects = s.effectsVolume;
-        g.mixer->setVolumes(g.music, g.effects);
-    }
-    if (files.settingsRevision() == g.settingsRevision) return;
-    g.settingsRevision = files.settingsRevision();
-    g.input->bindKeys(s);
-    g.renderer->touchControlOpacity = s.touchControlOpacity;
-}
-
-// The page hidden or its window unfocused: a running level pauses (its own pause, with the panel
-// to resume from), the sound goes quiet and keys held now are let go. Back again, the sound
-// returns and the level stays paused.
-void pageLeft(WebGame& g) {
-    World& world = g.session->world();
-    if (!g.screens->showing() && UIManager::instance && world.time().timeScale() > 0) {
-        g.recorder->gamePaused();
-        UIManager::instance->PauseGame();
-    }
-    if (g.mixer->opened()) g.mixer->setMuted(true);
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    g.input->handle(lost, world, g.fit);
-}
-
-void pageBack(WebGame& g) {
-    if (g.mixer->opened()) g.mixer->setMuted(false);
-}
-
-bool isBackKey(const SDL_Event& e) {
-    return e.type == SDL_KEYDOWN && !e.key.repeat &&
-           (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK);
+// The Android back key is the browser's back navigation: the page's history handling takes it
+// to pressBack. Escape is not the back button: it goes to the input mapper, as in the window.
+bool isBackButton(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_AC_BACK;
 }
 
 void frame() {
     WebGame& g = *game;
-    World& world = g.session->world();
     measureCanvas(g);
-    g.recorder->frameStarting(world);
+    g.runner->beginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3)
-            g.renderer->debugOverlay = !g.renderer->debugOverlay;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pageLeft(g);
-        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pageBack(g);
-        else if (isBackKey(e)) pressBack(g);
-        else if (e.type == SDL_FINGERUP && wasCancelled(e.tfinger.fingerId)) g.input->cancelTouch(e.tfinger.fingerId, world);
-        else {
-            mouseToDrawingPixels(e, g.window, g.fit);
-            g.input->handle(e, world, g.fit);
-        }
+        if (isBackButton(e))
+            EM_ASM(history.back(););
+        else
+            g.runner->handle(e);
     }
-    g.cancelledTouches.clear();
-    applySettings(g);
-    g.input->beforeFrame(world);
-
+    g.runner->takeUpSettings();
     double now = nowSeconds();
     double seconds = std::min(now - g.lastSeconds, kLongestFrame);
     g.lastSeconds = now;
-    g.recorder->frameTime(static_cast<float>(seconds));
-    world.runFrame(static_cast<float>(seconds));
-    g.recorder->frameDone(world);
-    for (const Touch& t : world.input().touches()) ++g.touchesListed[static_cast<int>(t.phase)];
-    SDL_RenderPresent(g.target);
+    g.runner->runFrame(static_cast<float>(seconds));
+    for (const Touch& t : g.session->world().input().touches()) ++g.touchesListed[static_cast<int>(t.phase)];
+    g.runner->present();
     ++g.frames;
     if (g.frames == 1) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
 }
@@ -197,15 +135,15 @@ using namespace dustup;
 
 extern "C" {
 
-// The page's back navigation; 1 when the game used it.
+// The page's back navigation; 1 when the game used it and the page stays, 0 to go back.
 EMSCRIPTEN_KEEPALIVE int dustup_back() { return game && pressBack(*game) ? 1 : 0; }
 
 // The page lost the player's attention (hidden, or its window unfocused), and got it back.
 EMSCRIPTEN_KEEPALIVE void dustup_page_left() {
-    if (game) pageLeft(*game);
+    if (game) game->runner->attentionLost();
 }
 EMSCRIPTEN_KEEPALIVE void dustup_page_back() {
-    if (game) pageBack(*game);
+    if (game) game->runner->attentionBack();
 }
 
 // The page's "save replay": {"replay": the run so far as a replay file, "outcome": its closing
@@ -254,6 +192,17 @@ int main() {
     g->input = std::make_unique<InputMapper>(g->screens.get(), g->recorder.get());
     g->renderer = std::make_unique<Renderer>(g->target, &g->session->assets());
     g->renderer->serviceScreens = g->screens.get();
+    // Full screen is the page's to ask for, on the player's first tap: the setting is not taken up.
+    g->runner = std::make_unique<FrameRunner>(FrameRunner::Parts{.world = world,
+                                                                 .window = g->window,
+                                                                 .target = g->target,
+                                                                 .input = *g->input,
+                                                                 .renderer = *g->renderer,
+                                                                 .fit = g->fit,
+                                                                 .mixer = g->mixer->opened() ? g->mixer.get() : nullptr,
+                                                                 .files = &g->session->playerFiles(),
+                                                                 .recorder = g->recorder.get(),
+                                                                 .screens = g->screens.get()});
     world.drawHook = [g] { g->renderer->draw(g->session->world(), g->fit); };
     emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, noteCancelledTouches);
 
