@@ -3,6 +3,7 @@
 // matches and the outcome is the one the window run printed at its end. A run stopped by a
 // fatal error names its replay, and the replay stops the same way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,8 @@ protected:
         if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); this test needs it";
         if (!have("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool); this test needs it";
         dir = fs::path(::testing::TempDir()) /
-              ("dustup-replay-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("dustup-replay-window-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         // The display stack keeps allocations until the process ends; in a sanitizer build they
