@@ -45,6 +45,15 @@ void Object::setParent(Object* newParent, bool keepWorld) {
     transformChanged();
 }
 
+void Object::setSiblingIndex(std::size_t index) {
+    if (!parent_ && !world_) return;  // a tree of its own has no siblings
+    auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+    auto at = std::find(siblings.begin(), siblings.end(), shared_from_this());
+    std::shared_ptr<Object> self = std::move(*at);
+    siblings.erase(at);
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), std::move(self));
+}
+
 Object& Object::newChild(std::string childName) {
     if (world_) return world_->newObject(std::move(childName), this);
     auto child = makePooled<Object>(nullptr, std::move(childName));

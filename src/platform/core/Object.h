@@ -47,6 +47,8 @@ public:
     const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
     // Re-parents; with keepWorld the world position and rotation stay where they were.
     void setParent(Object* newParent, bool keepWorld = true);
+    // Moves this object to place `index` among its siblings (past the end: the last place).
+    void setSiblingIndex(std::size_t index);
     // Adds a new child object (built, not yet created, like every new object).
     Object& newChild(std::string childName);
     // Finds a descendant by a slash-separated path of names ("Body/Gun").

@@ -276,46 +276,106 @@ private:
         if (name) copy->name = name->value.text;
         for (const auto& [from, to] : map.components) declared_[to] = instance.line;
         applyCommon(o, *copy);
-        if (const JsonMember* overrides = o.member("overrides")) applyOverrides(*overrides, *copy);
+        const JsonMember* overrides = o.member("overrides");
+        if (!overrides) return;
+        applyOverrides(*overrides, *copy);
+        if ((parent ? depthOf(parent) : 0) + heightOf(*copy) > kMaxObjectDepth)
+            problem(overrides->line, shownPath,
+                    "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                        " deep with the children this instance adds");
     }
 
-    // "an enemy like this one, but faster": fields written over the template's own.
+    // "an enemy like this one, but faster": fields written over the template's own, and
+    // components and children that this instance adds to the template's objects.
     void applyOverrides(const JsonMember& overrides, Object& root) {
         if (!overrides.value.isArray()) return problem(overrides.line, root.path(), "overrides: expected a list");
         for (const JsonValue& ov : overrides.value.items) {
-            const JsonValue* target = ov.get("object");
-            const JsonMember* kindName = ov.member("kind");
-            if (!ov.isObject() || !kindName || !kindName->value.isString())
-                return problem(ov.line, root.path(), "an override is {\"object\": path in the instance, \"kind\": kind, \"fields\": {...}}");
+            int forms = 0;
+            for (const char* k : {"kind", "components", "children"}) forms += ov.isObject() && ov.member(k);
+            if (forms != 1)
+                return problem(
+                    ov.line, root.path(),
+                    "an override is {\"object\": path in the instance, and \"kind\": kind with \"fields\": {...}, "
+                    "or \"components\": [...], or \"children\": [...]}");
             for (const auto& m : ov.members)
-                if (m.key != "object" && m.key != "kind" && m.key != "fields" && m.key != "enabled")
-                    problem(m.line, root.path(), "an override has no key '" + m.key + "'");
-            Object* obj = &root;
-            if (target) {
-                if (!target->isString()) {
-                    problem(ov.line, root.path(), "an override's object is a path inside the instance");
-                    continue;
-                }
-                if (!target->text.empty()) obj = root.find(target->text);
-                if (!obj) {
-                    problem(target->line, root.path(), "no object '" + target->text + "' in the instance");
-                    continue;
-                }
-            }
-            Component* c = componentOfKind(*obj, kindName->value.text);
-            if (!c) {
-                problem(kindName->line, obj->path(), "the template gives no " + kindName->value.text + " here");
-                continue;
-            }
-            if (const JsonMember* en = ov.member("enabled")) {
-                if (!en->value.isBool()) problem(en->line, obj->path(), kindName->value.text + ".enabled: expected true or false");
-                else c->setEnabled(en->value.boolean);
-            }
-            if (const JsonMember* fields = ov.member("fields")) {
-                if (!fields->value.isObject()) problem(fields->line, obj->path(), "fields: expected an object");
-                else pending_.push_back({c, &fields->value});
-            }
+                if (!isOverrideKey(m.key)) problem(m.line, root.path(), "an override has no key '" + m.key + "'");
+            Object* obj = overrideTarget(ov, root);
+            if (!obj) continue;
+            if (const JsonMember* comps = ov.member("components"))
+                addComponents(*comps, *obj);
+            else if (const JsonMember* children = ov.member("children"))
+                addChildren(ov, *children, *obj);
+            else
+                overrideComponent(ov, *obj);
         }
+    }
+
+    static bool isOverrideKey(const std::string& key) {
+        for (const char* k : {"object", "kind", "fields", "enabled", "components", "children", "before"})
+            if (key == k) return true;
+        return false;
+    }
+
+    // The object of the instance that an override names; null with a problem when there is none.
+    Object* overrideTarget(const JsonValue& ov, Object& root) {
+        const JsonValue* target = ov.get("object");
+        if (!target) return &root;
+        if (!target->isString()) {
+            problem(ov.line, root.path(), "an override's object is a path inside the instance");
+            return nullptr;
+        }
+        Object* obj = target->text.empty() ? &root : root.find(target->text);
+        if (!obj) problem(target->line, root.path(), "no object '" + target->text + "' in the instance");
+        return obj;
+    }
+
+    void overrideComponent(const JsonValue& ov, Object& obj) {
+        const JsonMember* kindName = ov.member("kind");
+        if (!kindName->value.isString()) return problem(kindName->line, obj.path(), "kind: expected a kind name");
+        if (const JsonMember* before = ov.member("before"))
+            problem(before->line, obj.path(), "\"before\" places added \"children\"");
+        Component* c = componentOfKind(obj, kindName->value.text);
+        if (!c) return problem(kindName->line, obj.path(), "the template gives no " + kindName->value.text + " here");
+        if (const JsonMember* en = ov.member("enabled")) {
+            if (!en->value.isBool())
+                problem(en->line, obj.path(), kindName->value.text + ".enabled: expected true or false");
+            else
+                c->setEnabled(en->value.boolean);
+        }
+        if (const JsonMember* fields = ov.member("fields")) {
+            if (!fields->value.isObject())
+                problem(fields->line, obj.path(), "fields: expected an object");
+            else
+                pending_.push_back({c, &fields->value});
+        }
+    }
+
+    // Added after the object's own components, as a scene's own are read.
+    void addComponents(const JsonMember& comps, Object& obj) {
+        if (!comps.value.isArray()) return problem(comps.line, obj.path(), "components: expected a list");
+        for (const JsonValue& c : comps.value.items) buildComponent(c, obj);
+    }
+
+    // Added after the object's own children, or in order before the child named by "before".
+    void addChildren(const JsonValue& ov, const JsonMember& children, Object& obj) {
+        if (!children.value.isArray()) return problem(children.line, obj.path(), "children: expected a list");
+        std::size_t place = obj.children().size();
+        if (const JsonMember* before = ov.member("before")) {
+            if (!before->value.isString())
+                return problem(before->line, obj.path(),
+                               std::string("before: expected a child's name, got ") + before->value.describe());
+            auto& own = obj.children();
+            auto it =
+                std::find_if(own.begin(), own.end(), [&](const auto& c) { return c->name == before->value.text; });
+            if (it == own.end())
+                return problem(before->line, obj.path(), "before: no child '" + before->value.text + "' here");
+            place = static_cast<std::size_t>(it - own.begin());
+        }
+        auto& taken = siblingNames_[&obj];
+        for (const auto& c : obj.children()) taken.insert(c->name);
+        std::size_t first = obj.children().size();
+        for (const JsonValue& c : children.value.items) buildObject(c, &obj);
+        for (std::size_t i = first; i < obj.children().size(); ++i) obj.children()[i]->setSiblingIndex(place++);
     }
 
     // Once every object exists, so that references may point anywhere in the file.
