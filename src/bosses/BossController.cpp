@@ -1,7 +1,7 @@
 #include "bosses/BossController.h"
 
 #include "game/AudioManager.h"
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"

@@ -1,6 +1,6 @@
 #include "enemies/EnemyMove.h"
 
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"

@@ -1,6 +1,6 @@
 #include "game/AudioManager.h"
 
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {

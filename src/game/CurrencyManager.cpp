@@ -1,6 +1,6 @@
 #include "game/CurrencyManager.h"
 
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/base/Math.h"
 #include "platform/core/Kind.h"
 

@@ -1,6 +1,6 @@
 #include "game/SelectCharacter.h"
 
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 

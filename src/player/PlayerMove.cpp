@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/base/StableMath.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"

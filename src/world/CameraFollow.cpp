@@ -1,6 +1,6 @@
 #include "world/CameraFollow.h"
 
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Kind.h"
 #include "player/PlayerMove.h"
 

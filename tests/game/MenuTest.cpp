@@ -2,7 +2,7 @@
 
 #include "game/PlayerSelectManager.h"
 #include "game/SelectCharacter.h"
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "game/UIMainMenu.h"
 #include "platform/core/Kind.h"
 #include "support/Harness.h"

@@ -5,7 +5,7 @@
 #include "game/AudioManager.h"
 #include "game/CarryForwardInfo.h"
 #include "game/CurrencyManager.h"
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Kind.h"
 #include "support/Harness.h"
 

@@ -37,7 +37,6 @@ struct Level : ::testing::Test {
     PlayGames* front = nullptr;
 
     void SetUp() override {
-        PlayGames::platform.reset();
         installGameServices(client);
 
         Object& player = h.object("Player", "Player", nullptr);
@@ -265,8 +264,6 @@ TEST_F(Level, PanelsThatEndTheLevelHidePauseAndShop) {
 // and the display keeps what it showed (before, the first frame stopped the game on the empty
 // reference to the character's health).
 TEST(UIManagerAlone, ALevelWithoutTheCharacterOrThePurseRunsAndLeavesTheirNumbersBlank) {
-    PlayerHealth::instance = nullptr;
-    CurrencyManager::instance = nullptr;
     test::Harness h;
     Object& canvas = h.object("Canvas");
     auto& slider = h.object("HealthBar", &canvas).addComponent<Slider>();

@@ -28,7 +28,6 @@ protected:
     }
     void newRun() {
         run.reset();
-        PlayGames::platform.reset();
         client = std::make_shared<test::FakeGameServices>();
         installGameServices(client);
         run.emplace();
@@ -65,7 +64,7 @@ TEST_F(PlayGamesTest, SignsInBeforeTheFirstFrameAndSurvivesSceneLoads) {
     EXPECT_TRUE(client->config.savedGames);
     EXPECT_TRUE(client->debugLogging);
     EXPECT_EQ(client->authenticateCalls, 1);
-    EXPECT_TRUE(PlayGames::platform == client);
+    EXPECT_TRUE(*PlayGames::platform == client);
     EXPECT_EQ(h().log(), std::vector<std::string>{"Logged in successfully"});
 
     h().world().setSceneBuilder([](World& w, int) { w.create(w.newObject("Level")); });
@@ -183,7 +182,6 @@ TEST_F(PlayGamesTest, ScoresReachTheLocalLeaderboardFileOnlyWhenSignedIn) {
         h().frames(1);
         // The run is over: world and client are gone.
         run.reset();
-        PlayGames::platform.reset();
         installGameServices(nullptr);
 
         nlohmann::json file = scoresIn(dir);
@@ -199,7 +197,6 @@ TEST_F(PlayGamesTest, ScoresReachTheLocalLeaderboardFileOnlyWhenSignedIn) {
 }
 
 TEST(PlayGamesSettings, TheAchievementIsTheOneTheSettingsName) {
-    PlayGames::platform.reset();
     auto client = std::make_shared<test::FakeGameServices>();
     installGameServices(client);
     WorldSettings settings = test::Harness::defaultSettings();
@@ -215,5 +212,4 @@ TEST(PlayGamesSettings, TheAchievementIsTheOneTheSettingsName) {
         EXPECT_EQ(client->progress[0].first, "sharpshooter");
     }
     installGameServices(nullptr);
-    PlayGames::platform.reset();
 }
