@@ -1,8 +1,8 @@
 #include "bosses/BossController.h"
 
 #include "game/AudioManager.h"
-#include "platform/core/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
 #include "player/PlayerHealth.h"

@@ -1,7 +1,7 @@
 #include "enemies/EnemyMove.h"
 
-#include "platform/core/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"

@@ -65,8 +65,10 @@ World::~World() {
     context_.clear();
     parts_.clear();
     std::erase(liveWorlds(), this);
-    if (previous != this) current_ = previous;
-    else current_ = liveWorlds().empty() ? nullptr : liveWorlds().back();
+    if (previous != this)
+        current_ = previous;
+    else
+        current_ = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
 void World::noCurrentWorld() { fatal("no world is running: per-world state was reached outside any world"); }
