@@ -199,9 +199,10 @@ private:
     void focusChanged(Uint8 event, World& world) {
         if (event != SDL_WINDOWEVENT_FOCUS_LOST && event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
         const bool lost = event == SDL_WINDOWEVENT_FOCUS_LOST;
-        if (lost && !driver_ && UIManager::instance && world.time().timeScale() > 0) {
+        const Ref<UIManager>& ui = UIManager::instance.in(world);
+        if (lost && !driver_ && ui && world.time().timeScale() > 0) {
             if (recorder_) recorder_->gamePaused();
-            UIManager::instance->PauseGame();
+            ui->PauseGame();
         }
         if (mixer_) mixer_->setMuted(lost);
         const bool paused = world.time().timeScale() == 0;

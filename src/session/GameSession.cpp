@@ -99,7 +99,10 @@ bool GameSession::startScene(int buildIndex, std::vector<LevelProblem>& problems
 }
 
 void GameSession::makeMenuServices() {
-    if (!AdManager::instance || !PlayGames::instance || !SelectCharacter::instance) {
+    // The slots of this session's world, which need not be the current one.
+    const Ref<AdManager>& ads = AdManager::instance.in(*world_);
+    const Ref<SelectCharacter>& choice = SelectCharacter::instance.in(*world_);
+    if (!ads || !PlayGames::instance.in(*world_) || !choice) {
         world_->loadSceneNow(0);
         world_->runFrames(1);
     }
@@ -107,11 +110,9 @@ void GameSession::makeMenuServices() {
     if (world_->sceneIndex() == 0) {
         const float frame = settings_.world.headlessFrameTime;
         const int limit = static_cast<int>(std::ceil(settings_.localAds.initializationDelay / frame)) + 2;
-        for (int i = 0; i < limit && AdManager::instance && !AdManager::instance->initializationSuccess; ++i)
-            world_->runFrames(1);
+        for (int i = 0; i < limit && ads && !ads->initializationSuccess; ++i) world_->runFrames(1);
     }
-    if (SelectCharacter::instance && SelectCharacter::instance->selectedCharacter == 0)
-        SelectCharacter::instance->selectedCharacter = 1;
+    if (choice && choice->selectedCharacter == 0) choice->selectedCharacter = 1;
 }
 
 bool GameSession::startSceneFile(const std::string& file, std::vector<LevelProblem>& problems) {
@@ -127,8 +128,8 @@ bool GameSession::enterThroughMenu(int buildIndex, int character, std::vector<Le
     start();
     if (buildIndex <= 0) return true;
     runFrames(1);
-    if (SelectCharacter::instance) {
-        SelectCharacter& choice = *SelectCharacter::instance;
+    if (const Ref<SelectCharacter>& selection = SelectCharacter::instance.in(*world_)) {
+        SelectCharacter& choice = *selection;
         if (character == 1) choice.GoodSelected();
         else if (character == 2) choice.AmigoSelected();
         else if (character == 3) choice.AngelEyesSelected();

@@ -49,7 +49,7 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
         case ReplayEvent::Kind::PageClose: session_.gameServices().closeScreen(); break;
         case ReplayEvent::Kind::Key: input.keyPressed(e.text); break;
         case ReplayEvent::Kind::GamePaused:
-            if (UIManager::instance) UIManager::instance->PauseGame();
+            if (const Ref<UIManager>& ui = UIManager::instance.in(world)) ui->PauseGame();
             break;
     }
 }
