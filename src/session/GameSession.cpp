@@ -46,22 +46,21 @@ GameSession::GameSession(std::filesystem::path contentRoot, Settings settings)
     : contentRoot_(std::move(contentRoot)), settings_(std::move(settings)) {
     assets_ = std::make_unique<AssetStore>(contentRoot_);
     levels_ = std::make_unique<LevelLoader>(*assets_);
+    // The world first: the services are installed into it.
+    world_ = std::make_unique<World>(settings_.world);
     keepScoresIn({});  // the user's data folder
     ads_ = std::make_shared<LocalAdsService>(settings_.localAds);
-    installAdsService(ads_);
+    installAdsService(*world_, ads_);
     playerFiles_ = std::make_shared<PlayerFiles>(PlayerFiles::Paths{});
-    installPlayerFiles(playerFiles_);
-    world_ = std::make_unique<World>(settings_.world);
+    installPlayerFiles(*world_, playerFiles_);
     world_->setSceneBuilder([this](World& w, int index) { buildScene(w, index); });
 }
 
-GameSession::~GameSession() {
-    if (installedPlayerFiles() == playerFiles_.get()) installPlayerFiles(nullptr);
-}
+GameSession::~GameSession() = default;
 
 std::vector<std::string> GameSession::usePlayerFiles(PlayerFiles::Paths paths) {
     playerFiles_ = std::make_shared<PlayerFiles>(std::move(paths));
-    installPlayerFiles(playerFiles_);
+    installPlayerFiles(*world_, playerFiles_);
     std::vector<std::string> problems = playerFiles_->load();
     applyPlayerSettings();
     return problems;
@@ -76,7 +75,7 @@ void GameSession::keepScoresIn(const std::filesystem::path& directory) {
     options.signsIn = settings_.services.signedIn;
     options.directory = directory;
     services_ = std::make_shared<LocalGameServices>(options);
-    installGameServices(services_);
+    installGameServices(*world_, services_);
 }
 
 bool GameSession::readSceneList(std::vector<LevelProblem>& problems) {

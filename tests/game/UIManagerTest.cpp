@@ -37,7 +37,7 @@ struct Level : ::testing::Test {
     PlayGames* front = nullptr;
 
     void SetUp() override {
-        installGameServices(client);
+        installGameServices(h.world(), client);
 
         Object& player = h.object("Player", "Player", nullptr);
         health = &player.addComponent<PlayerHealth>();
@@ -72,7 +72,6 @@ struct Level : ::testing::Test {
         snapshot->ui = ui->self<UIManager>();
         h.create(canvas);
     }
-    void TearDown() override { installGameServices(nullptr); }
 
     const std::string& healthText() const { return ui->playerHealthText->text; }
     void press(const char* operation) { (*Kind::of<UIManager>()->operation(operation))(*ui); }

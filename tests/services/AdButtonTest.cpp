@@ -335,7 +335,7 @@ TEST(AdButton, SettingsNameOtherUnitsForAKind) {
     EXPECT_EQ(heal._androidAdUnitId, "Rewarded_Android");
     // The iOS unit shows in what the button asks for.
     h.world().application().setIsIOS(true);
-    installAdsService(std::make_shared<LocalAdsService>());
+    installAdsService(h.world(), std::make_shared<LocalAdsService>());
     Object& m = h.object("AdManager");
     m.addComponent<AdManager>();
     h.create(m);
@@ -345,15 +345,14 @@ TEST(AdButton, SettingsNameOtherUnitsForAKind) {
     amigoOnIOS._showAdButton = onIOS.addComponent<Button>().self<Button>();
     h.create(onIOS);
     EXPECT_EQ(h.logCount("Loading Ad: Amigo_iOS"), 1);
-    installAdsService(nullptr);
 }
 
 namespace dustup::test {
 namespace {
 
 TEST(AdButton, AmigoUnlockedOnceStaysUnlockedInLaterRuns) {
+    // The files outlive the runs; each run's world is handed them as it starts.
     auto files = std::make_shared<PlayerFiles>(PlayerFiles::Paths{});
-    installPlayerFiles(files);
     auto amigoWithChoice = [](AdRig& ads) -> AmigoRewardedAdButton& {
         auto& amigo = ads.adButton<AmigoRewardedAdButton>([&](Object& o) {
             ads.rig.h.object("AmigoChoice", &o).addComponent<Button>().interactable = false;
@@ -363,6 +362,7 @@ TEST(AdButton, AmigoUnlockedOnceStaysUnlockedInLaterRuns) {
     };
     {
         AdRig ads;
+        installPlayerFiles(ads.rig.h.world(), files);
         ads.startAds();
         auto& amigo = amigoWithChoice(ads);
         ads.answers();
@@ -373,12 +373,12 @@ TEST(AdButton, AmigoUnlockedOnceStaysUnlockedInLaterRuns) {
     EXPECT_EQ(files->progress().unlockedCharacters, std::set<std::string>{"Amigo"});
     {
         AdRig ads;  // the next run: nothing watched
+        installPlayerFiles(ads.rig.h.world(), files);
         ads.startAds();
         auto& amigo = amigoWithChoice(ads);
         ads.rig.h.frames(1);
         EXPECT_TRUE(amigo.amigoButton->interactable);
     }
-    installPlayerFiles(nullptr);
 }
 
 }  // namespace

@@ -22,15 +22,12 @@ namespace {
 class PlayGamesTest : public ::testing::Test {
 protected:
     void SetUp() override { newRun(); }
-    void TearDown() override {
-        run.reset();
-        installGameServices(nullptr);
-    }
+    void TearDown() override { run.reset(); }
     void newRun() {
         run.reset();
         client = std::make_shared<test::FakeGameServices>();
-        installGameServices(client);
         run.emplace();
+        installGameServices(run->world(), client);
     }
     test::Harness& h() { return *run; }
 
@@ -175,14 +172,13 @@ TEST_F(PlayGamesTest, ScoresReachTheLocalLeaderboardFileOnlyWhenSignedIn) {
         LocalGameServices::Options options;
         options.signsIn = signedIn;
         options.directory = dir;
-        installGameServices(std::make_shared<LocalGameServices>(options));
+        installGameServices(h().world(), std::make_shared<LocalGameServices>(options));
         PlayGames& front = menuFront(h().world());
         h().frames(1);
         front.AddScoreToLeaderboard("kills", 21);
         h().frames(1);
         // The run is over: world and client are gone.
         run.reset();
-        installGameServices(nullptr);
 
         nlohmann::json file = scoresIn(dir);
         if (signedIn) {
@@ -198,11 +194,11 @@ TEST_F(PlayGamesTest, ScoresReachTheLocalLeaderboardFileOnlyWhenSignedIn) {
 
 TEST(PlayGamesSettings, TheAchievementIsTheOneTheSettingsName) {
     auto client = std::make_shared<test::FakeGameServices>();
-    installGameServices(client);
     WorldSettings settings = test::Harness::defaultSettings();
     settings.achievementId = "sharpshooter";
     {
         test::Harness h(settings);
+        installGameServices(h.world(), client);
         Object& o = h.object("PlayGames");
         PlayGames& front = o.addComponent<PlayGames>();
         h.create(o);
@@ -211,5 +207,4 @@ TEST(PlayGamesSettings, TheAchievementIsTheOneTheSettingsName) {
         ASSERT_EQ(client->progress.size(), 1u);
         EXPECT_EQ(client->progress[0].first, "sharpshooter");
     }
-    installGameServices(nullptr);
 }
