@@ -202,6 +202,7 @@ private:
         const Ref<UIManager>& ui = UIManager::instance.in(world);
         if (lost && !driver_ && ui && world.time().timeScale() > 0) {
             if (recorder_) recorder_->gamePaused();
+            World::Scope scope(world);
             ui->PauseGame();
         }
         if (mixer_) mixer_->setMuted(lost);

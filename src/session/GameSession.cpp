@@ -98,6 +98,7 @@ bool GameSession::startScene(int buildIndex, std::vector<LevelProblem>& problems
 }
 
 void GameSession::makeMenuServices() {
+    World::Scope scope(*world_);
     // The slots of this session's world, which need not be the current one.
     const Ref<AdManager>& ads = AdManager::instance.in(*world_);
     const Ref<SelectCharacter>& choice = SelectCharacter::instance.in(*world_);
@@ -124,6 +125,7 @@ bool GameSession::startSceneFile(const std::string& file, std::vector<LevelProbl
 }
 
 bool GameSession::enterThroughMenu(int buildIndex, int character, std::vector<LevelProblem>& problems) {
+    World::Scope scope(*world_);  // the menu choices run the game's code of this world
     start();
     if (buildIndex <= 0) return true;
     runFrames(1);

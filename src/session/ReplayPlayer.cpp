@@ -31,6 +31,7 @@ bool ReplayPlayer::start(std::vector<LevelProblem>& problems) {
 
 void ReplayPlayer::apply(const ReplayEvent& e) {
     World& world = session_.world();
+    World::Scope scope(world);  // a press or a pause runs the game's code of this world
     Input& input = world.input();
     switch (e.kind) {
         case ReplayEvent::Kind::Screen: world.screen() = e.screen; break;

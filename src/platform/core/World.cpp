@@ -129,8 +129,7 @@ inline void World::enlist(Component& c) {
 }
 
 void World::create(Object& root) {
-    World* previous = current_;
-    current_ = this;
+    Scope scope(*this);
     ScratchLease lease(*this);
     std::vector<Object*>& live = (*lease).objects;
     createTree(root, live);
@@ -155,12 +154,12 @@ void World::create(Object& root) {
         enlist(*c);
         c->onCreate();
     }
-    current_ = previous ? previous : this;
 }
 
 void World::registerComponent(Component& c) {
     Object& o = c.object();
     if (!o.activeInScene_) return;  // created with the object when it is switched on
+    Scope scope(*this);
     for (WorldPart* p : followers_) p->componentAdded(c);
     c.entered_ = true;
     c.onEnterScene();
@@ -240,13 +239,13 @@ void World::startRoutine(Object& owner, Routine routine) {
 
 void World::resume(std::size_t index) {
     Routine::Handle h = routines_[index].handle;
-    World* previous = current_;
-    current_ = this;
-    routines_[index].running = true;
-    h.resume();
+    {
+        Scope scope(*this);
+        routines_[index].running = true;
+        h.resume();
+    }
     RoutineEntry& e = routines_[index];  // the list may have grown while it ran
     e.running = false;
-    current_ = previous ? previous : this;
     if (h.done() || e.ended) {
         e.ended = true;
         h.destroy();
@@ -303,8 +302,7 @@ void World::runFrames(int count) {
 }
 
 void World::runFrame(float realFrameTime) {
-    World* previous = current_;
-    current_ = this;
+    Scope scope(*this);
     inFrame_ = true;
     ++time_.frame_;
 
@@ -354,7 +352,6 @@ void World::runFrame(float realFrameTime) {
     // 8. Destruction and scene loads.
     endOfFrame();
     inFrame_ = false;
-    current_ = previous ? previous : this;
 }
 
 void World::runStarts() {
@@ -464,6 +461,7 @@ void World::endOfFrame() {
 }
 
 void World::loadSceneNow(int buildIndex) {
+    Scope scope(*this);
     for (const auto& end : hooks_.sceneEnds) end();
     auto roots = roots_;
     for (auto& r : roots)

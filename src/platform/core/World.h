@@ -48,6 +48,18 @@ public:
     }
     static bool exists() { return current_ != nullptr; }
     void makeCurrent() { current_ = this; }
+    // Makes a world current for as long as it lives, then hands back the one that was: for calls
+    // into a world's components from outside its frame (a replay's presses, a session's choices).
+    class Scope {
+    public:
+        explicit Scope(World& world) : previous_(current_) { current_ = &world; }
+        ~Scope() { current_ = previous_; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
     // This world's own state, kept for the layers above (PerWorld.h).
     WorldContext& context() { return context_; }
 

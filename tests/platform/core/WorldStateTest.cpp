@@ -7,6 +7,7 @@
 
 #include "platform/core/InstanceSlot.h"
 #include "platform/core/PerWorld.h"
+#include "platform/core/Singleton.h"
 #include "support/Harness.h"
 
 using namespace dustup;
@@ -23,6 +24,12 @@ struct Marker : Component {
     // The worlds current during this marker's frame passes.
     std::vector<World*> seen;
     void onFrame() override { seen.push_back(&World::current()); }
+};
+
+// Registers itself at creation, as the game's single-instance kinds do.
+struct Registering : Component {
+    static inline InstanceSlot<Registering> instance;
+    void onCreate() override { registerIfAbsent(instance, *this); }
 };
 
 Marker& marker(World& w) {
@@ -121,4 +128,23 @@ TEST(PerWorldState, AWorldsSlotsLetGoOfTheirRecordsAsItEnds) {
     EXPECT_TRUE(record.expired());
     World next;
     EXPECT_TRUE(Marker::instance.empty());  // a new world starts with the slot empty
+}
+
+TEST(CurrentWorld, CallsIntoAWorldFromOutsideItsFrameReachItsState) {
+    World a, b;
+    Object& owner = a.newObject("Owner");
+    a.create(owner);
+    b.makeCurrent();
+    // A component added to a live object of one world registers in that world at its creation.
+    Registering& added = owner.addComponent<Registering>();
+    EXPECT_TRUE(Registering::instance.in(a) == &added);
+    EXPECT_TRUE(Registering::instance.in(b).empty());
+    EXPECT_EQ(&World::current(), &b);
+
+    {
+        World::Scope scope(a);
+        EXPECT_TRUE(Registering::instance == &added);
+    }
+    EXPECT_EQ(&World::current(), &b);  // the scope hands back the world that was current
+    EXPECT_TRUE(Registering::instance.empty());
 }
