@@ -2,8 +2,8 @@
 
 #include "game/AudioManager.h"
 #include "game/DamageIntake.h"
-#include "game/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
 #include "player/PlayerHealth.h"

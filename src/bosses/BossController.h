@@ -5,6 +5,7 @@
 #include "platform/base/Assets.h"
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Object.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Collider.h"
@@ -18,7 +19,7 @@ namespace dustup {
 // down its firing actions spawn enemies instead. Its death switches the level exit on.
 class BossController : public Component {
 public:
-    static inline Ref<BossController> instance;
+    static inline InstanceSlot<BossController> instance;
 
     // Level data
     std::vector<Ref<BossAction>> actions;  // run in order and looped; at least one

@@ -1,8 +1,8 @@
 #include "enemies/EnemyMove.h"
 
 #include "game/DamageIntake.h"
-#include "game/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"

@@ -4,6 +4,7 @@
 #include "enemies/Enemy.h"
 #include "platform/base/Assets.h"
 #include "platform/base/Math.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Object.h"
 #include "platform/media/Animator.h"
 #include "platform/media/SpriteRenderer.h"
@@ -18,7 +19,7 @@ namespace dustup {
 // Its health, hurt effect and health bar are the shared ones of Enemy.
 class EnemyMove : public Enemy {
 public:
-    static inline Ref<EnemyMove> instance;
+    static inline InstanceSlot<EnemyMove> instance;
 
     // Level data
     float moveSpeed = 0;  // units per second; 0 once dead

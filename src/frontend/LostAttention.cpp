@@ -8,10 +8,12 @@
 namespace dustup {
 
 bool pauseForLostAttention(World& world, const ServiceScreens* screens, ReplayRecorder* recorder) {
-    if (!UIManager::instance || world.time().timeScale() == 0 || UIManager::instance->levelOver()) return false;
+    const Ref<UIManager>& ui = UIManager::instance.in(world);
+    if (!ui || world.time().timeScale() == 0 || ui->levelOver()) return false;
     if (screens && screens->showing()) return false;
     if (recorder) recorder->gamePaused();
-    UIManager::instance->PauseGame();
+    World::Scope scope(world);
+    ui->PauseGame();
     return true;
 }
 

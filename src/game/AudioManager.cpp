@@ -1,7 +1,7 @@
 #include "game/AudioManager.h"
 
-#include "game/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 
 namespace dustup {
 

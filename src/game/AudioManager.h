@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/media/AudioSource.h"
 
 namespace dustup {
@@ -7,7 +8,7 @@ namespace dustup {
 // The twelve shared sound cues of a level. To start a cue is to play its source from the start.
 class AudioManager : public Component {
 public:
-    static inline Ref<AudioManager> instance;
+    static inline InstanceSlot<AudioManager> instance;
 
     // Level data
     Ref<AudioSource> playerBulletAudio;

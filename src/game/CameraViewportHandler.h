@@ -3,6 +3,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/ui/Camera.h"
 
 namespace dustup {
@@ -15,7 +16,7 @@ public:
     enum class Constraint : std::int32_t { Landscape = 0, Portrait = 1 };
 
     // Last one created.
-    static inline Ref<CameraViewportHandler> Instance;
+    static inline InstanceSlot<CameraViewportHandler> Instance;
 
     // Level data
     Color wireColor{1, 1, 1, 1};                   // the design view's guide colour

@@ -1,7 +1,7 @@
 #include "game/CarryForwardInfo.h"
 
-#include "game/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 
 namespace dustup {
 

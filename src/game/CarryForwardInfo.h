@@ -1,12 +1,13 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 
 namespace dustup {
 
 // Room for health and coins to travel between levels; nothing in the game fills or reads it.
 class CarryForwardInfo : public Component {
 public:
-    static inline Ref<CarryForwardInfo> instance;
+    static inline InstanceSlot<CarryForwardInfo> instance;
 
     // Level data
     float currentHealth = 0;

@@ -1,8 +1,8 @@
 #include "game/CurrencyManager.h"
 
-#include "game/Singleton.h"
 #include "platform/base/Math.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 
 namespace dustup {
 

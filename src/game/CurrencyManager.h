@@ -1,12 +1,13 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 
 namespace dustup {
 
 // The coin purse and the kill count of a level.
 class CurrencyManager : public Component {
 public:
-    static inline Ref<CurrencyManager> instance;
+    static inline InstanceSlot<CurrencyManager> instance;
 
     // Level data
     int currentCoins = 0;   // coins held in this level

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/ui/Widget.h"
 
 namespace dustup {
@@ -9,7 +10,7 @@ namespace dustup {
 // The name of the room just entered, shown on the display for a moment and then faded out.
 class RoomBanner : public Component {
 public:
-    static inline Ref<RoomBanner> instance;
+    static inline InstanceSlot<RoomBanner> instance;
 
     Ref<Text> titleText;
     float showSeconds = 1.6f;  // at full strength

@@ -1,7 +1,7 @@
 #include "game/SelectCharacter.h"
 
-#include "game/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 
 namespace dustup {

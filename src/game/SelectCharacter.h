@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/ui/Widget.h"
 
 namespace dustup {
@@ -8,7 +9,7 @@ namespace dustup {
 // level scenes read `selectedCharacter` through `instance` after the menu is gone.
 class SelectCharacter : public Component {
 public:
-    static inline Ref<SelectCharacter> instance;
+    static inline InstanceSlot<SelectCharacter> instance;
 
     // Level data
     int selectedCharacter = 0;      // 0 none, 1 Good, 2 Amigo, 3 AngelEyes

@@ -5,6 +5,7 @@
 
 #include "platform/base/Logger.h"
 #include "platform/core/Kind.h"
+#include "platform/core/PerWorld.h"
 #include "platform/core/World.h"
 #include "platform/services/PlayerFiles.h"
 
@@ -48,11 +49,12 @@ constexpr float kTouchStep = 0.1f;
 
 const char* const kActionLabels[] = {"Up", "Down", "Left", "Right", "Dash", "Gun", "Back"};
 
-// Without player files (a test world) the panel works on settings of its own.
+// Without player files (a test world) the panel works on settings of the world's own.
+constexpr PerWorld<PlayerSettings, SettingsPanel> unsaved;
+
 PlayerSettings& current() {
-    static PlayerSettings unsaved;
     PlayerFiles* files = installedPlayerFiles();
-    return files ? files->settings() : unsaved;
+    return files ? files->settings() : *unsaved;
 }
 
 void showValue(const Ref<Slider>& slider, float low, float high, float value) {

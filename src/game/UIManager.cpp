@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "game/CurrencyManager.h"
-#include "game/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
 #include "services/PlayGames.h"

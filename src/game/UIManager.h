@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/ui/Widget.h"
 
 namespace dustup {
@@ -11,7 +12,7 @@ namespace dustup {
 // through the global time scale, and the operations of the level's buttons.
 class UIManager : public Component {
 public:
-    static inline Ref<UIManager> instance;
+    static inline InstanceSlot<UIManager> instance;
 
     // Level data
     Ref<Slider> playerHealthSlider;

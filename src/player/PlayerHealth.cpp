@@ -4,8 +4,8 @@
 
 #include "game/AudioManager.h"
 #include "game/Feedback.h"
-#include "game/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 #include "player/PlayerMove.h"
 

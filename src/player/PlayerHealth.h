@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/base/Routine.h"
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Object.h"
 
 namespace dustup {
@@ -10,7 +11,7 @@ namespace dustup {
 // sequence, which ends with the character switched off and the game-over panel shown.
 class PlayerHealth : public Component {
 public:
-    static inline Ref<PlayerHealth> instance;
+    static inline InstanceSlot<PlayerHealth> instance;
 
     // Level data
     float currentHealth = 0;     // may go below 0

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "game/Singleton.h"
 #include "platform/base/StableMath.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 #include "player/GunShooting.h"
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Object.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
@@ -20,7 +21,7 @@ class GunShooting;
 // the second-finger swipe that dashes, and the list of guns the character carries.
 class PlayerMove : public Component {
 public:
-    static inline Ref<PlayerMove> instance;
+    static inline InstanceSlot<PlayerMove> instance;
 
     // Level data
     float tempMoveSpeed = 0;           // base speed, restored after a dash (and after mud)

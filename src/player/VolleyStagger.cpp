@@ -18,8 +18,9 @@ void VolleyStagger::onStart() {
     from_ = transform().position();
     // The shots of a volley are made in one frame and start together in the next.
     std::uint64_t frame = world().time().frameCount();
-    if (frame != volleyFrame_) volleyFrame_ = frame, volleyCount_ = 0;
-    delay_ = spacingSeconds * static_cast<float>(volleyCount_++);
+    Volley& volley = volley_.in(world());
+    if (frame != volley.frame) volley = {frame, 0};
+    delay_ = spacingSeconds * static_cast<float>(volley.count++);
     settled_ = delay_ <= 0 || !look_;
     if (look_) alpha_ = look_->color.a;
     place();

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/PerWorld.h"
 #include "platform/media/SpriteRenderer.h"
 
 namespace dustup {
@@ -24,8 +25,12 @@ private:
     Vec3 from_{};
     float delay_ = 0, age_ = 0, alpha_ = 1;
     bool settled_ = false;
-    static inline std::uint64_t volleyFrame_ = ~std::uint64_t{0};
-    static inline int volleyCount_ = 0;
+    // The shots started so far in the world's latest volley frame.
+    struct Volley {
+        std::uint64_t frame = ~std::uint64_t{0};
+        int count = 0;
+    };
+    static inline PerWorld<Volley> volley_;
 };
 
 }  // namespace dustup

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/InstanceSlot.h"
 #include "services/RewardedAdButton.h"
 
 namespace dustup {
@@ -6,7 +7,7 @@ namespace dustup {
 // Leaves level two for level one, not three.
 class AdLevelTwoExit : public RewardedAdButton {
 public:
-    static inline Ref<AdLevelTwoExit> instance;
+    static inline InstanceSlot<AdLevelTwoExit> instance;
 
     AdLevelTwoExit();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/InstanceSlot.h"
 #include "services/RewardedAdButton.h"
 
 namespace dustup {
@@ -6,7 +7,7 @@ namespace dustup {
 // Another try: level two afresh.
 class AdLevelTwoTryAgain : public RewardedAdButton {
 public:
-    static inline Ref<AdLevelTwoTryAgain> instance;
+    static inline InstanceSlot<AdLevelTwoTryAgain> instance;
 
     AdLevelTwoTryAgain();
 

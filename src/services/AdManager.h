@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/services/AdsService.h"
 
 namespace dustup {
@@ -10,7 +11,7 @@ namespace dustup {
 // menu scene and survives every later scene load.
 class AdManager : public Component, public AdsInitializationListener {
 public:
-    static inline Ref<AdManager> instance;
+    static inline InstanceSlot<AdManager> instance;
 
     // Level data
     std::string _androidGameId;          // the game's identifier with the ads service on Android

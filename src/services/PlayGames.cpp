@@ -35,16 +35,16 @@ void PlayGames::onStart() {
 }
 
 void PlayGames::SignInUser() {
-    if (!platform) {
+    std::shared_ptr<GameServicesClient>& client = *platform;
+    if (!client) {
         // Once per run of the application.
         GameServicesConfig config;
         config.savedGames = true;
-        std::shared_ptr<GameServicesClient> client = installedGameServices();
+        client = installedGameServices();
         client->initialize(config);
         client->setDebugLogging(true);
-        platform = std::move(client);
     }
-    platform->authenticate(
+    client->authenticate(
         [&log = world().log()](bool signedIn) { log.write(signedIn ? "Logged in successfully" : "Login Failed"); });
 }
 
@@ -52,19 +52,19 @@ void PlayGames::AddScoreToLeaderboard(const std::string& ID, int score) {
     leaderboardID = ID;
     playerScore = score;
     if (!authenticated()) return;
-    platform->reportScore(leaderboardID, static_cast<std::int64_t>(playerScore), [](bool) {});
+    (*platform)->reportScore(leaderboardID, static_cast<std::int64_t>(playerScore), [](bool) {});
 }
 
 void PlayGames::ShowLeaderboard() {
-    if (authenticated()) platform->showLeaderboardUI();
+    if (authenticated()) (*platform)->showLeaderboardUI();
 }
 
 void PlayGames::ShowAchievements() {
-    if (authenticated()) platform->showAchievementsUI();
+    if (authenticated()) (*platform)->showAchievementsUI();
 }
 
 void PlayGames::UnlockAchievement() {
-    if (authenticated()) platform->reportProgress(achievementID, 100.0, [](bool) {});
+    if (authenticated()) (*platform)->reportProgress(achievementID, 100.0, [](bool) {});
 }
 
 }  // namespace dustup

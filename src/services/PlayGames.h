@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
+#include "platform/core/PerWorld.h"
 #include "platform/services/GameServices.h"
 
 namespace dustup {
@@ -11,9 +13,9 @@ namespace dustup {
 // submits leaderboard scores, opens the built-in screens. Lives for the whole run.
 class PlayGames : public Component {
 public:
-    // The activated client: set by the first sign-in, never cleared.
-    static inline std::shared_ptr<GameServicesClient> platform;
-    static inline Ref<PlayGames> instance;
+    // The activated client: set by the world's first sign-in, never cleared.
+    static inline PerWorld<std::shared_ptr<GameServicesClient>, PlayGames> platform;
+    static inline InstanceSlot<PlayGames> instance;
 
     PlayGames();
 
@@ -33,7 +35,7 @@ private:
     // State
     std::string leaderboardID;  // the last leaderboard handed to AddScoreToLeaderboard
     std::string achievementID;  // what UnlockAchievement unlocks: the settings' achievement
-    static bool authenticated() { return platform && platform->isSignedIn(); }
+    static bool authenticated() { return *platform && (*platform)->isSignedIn(); }
 };
 
 }  // namespace dustup

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/InstanceSlot.h"
 #include "services/RewardedAdButton.h"
 
 namespace dustup {
@@ -6,7 +7,7 @@ namespace dustup {
 // Another try: level one afresh.
 class RewardedAdsGameOver : public RewardedAdButton {
 public:
-    static inline Ref<RewardedAdsGameOver> instance;
+    static inline InstanceSlot<RewardedAdsGameOver> instance;
 
     RewardedAdsGameOver();
 

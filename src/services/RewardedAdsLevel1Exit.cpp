@@ -1,6 +1,6 @@
 #include "services/RewardedAdsLevel1Exit.h"
 
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 
 namespace dustup {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/InstanceSlot.h"
 #include "services/RewardedAdButton.h"
 
 namespace dustup {
@@ -6,7 +7,7 @@ namespace dustup {
 // Leaves level one for level two.
 class RewardedAdsLevel1Exit : public RewardedAdButton {
 public:
-    static inline Ref<RewardedAdsLevel1Exit> instance;
+    static inline InstanceSlot<RewardedAdsLevel1Exit> instance;
 
     RewardedAdsLevel1Exit();
 

@@ -46,22 +46,21 @@ GameSession::GameSession(std::filesystem::path contentRoot, Settings settings)
     : contentRoot_(std::move(contentRoot)), settings_(std::move(settings)) {
     assets_ = std::make_unique<AssetStore>(contentRoot_);
     levels_ = std::make_unique<LevelLoader>(*assets_);
+    // The world first: the services are installed into it.
+    world_ = std::make_unique<World>(settings_.world);
     keepScoresIn({});  // the user's data folder
     ads_ = std::make_shared<LocalAdsService>(settings_.localAds);
-    installAdsService(ads_);
+    installAdsService(*world_, ads_);
     playerFiles_ = std::make_shared<PlayerFiles>(PlayerFiles::Paths{});
-    installPlayerFiles(playerFiles_);
-    world_ = std::make_unique<World>(settings_.world);
+    installPlayerFiles(*world_, playerFiles_);
     world_->setSceneBuilder([this](World& w, int index) { buildScene(w, index); });
 }
 
-GameSession::~GameSession() {
-    if (installedPlayerFiles() == playerFiles_.get()) installPlayerFiles(nullptr);
-}
+GameSession::~GameSession() = default;
 
 std::vector<std::string> GameSession::usePlayerFiles(PlayerFiles::Paths paths) {
     playerFiles_ = std::make_shared<PlayerFiles>(std::move(paths));
-    installPlayerFiles(playerFiles_);
+    installPlayerFiles(*world_, playerFiles_);
     std::vector<std::string> problems = playerFiles_->load();
     applyPlayerSettings();
     return problems;
@@ -76,7 +75,7 @@ void GameSession::keepScoresIn(const std::filesystem::path& directory) {
     options.signsIn = settings_.services.signedIn;
     options.directory = directory;
     services_ = std::make_shared<LocalGameServices>(options);
-    installGameServices(services_);
+    installGameServices(*world_, services_);
 }
 
 bool GameSession::readSceneList(std::vector<LevelProblem>& problems) {
@@ -99,7 +98,11 @@ bool GameSession::startScene(int buildIndex, std::vector<LevelProblem>& problems
 }
 
 void GameSession::makeMenuServices() {
-    if (!AdManager::instance || !PlayGames::instance || !SelectCharacter::instance) {
+    World::Scope scope(*world_);
+    // The slots of this session's world, which need not be the current one.
+    const Ref<AdManager>& ads = AdManager::instance.in(*world_);
+    const Ref<SelectCharacter>& choice = SelectCharacter::instance.in(*world_);
+    if (!ads || !PlayGames::instance.in(*world_) || !choice) {
         world_->loadSceneNow(0);
         world_->runFrames(1);
     }
@@ -107,11 +110,9 @@ void GameSession::makeMenuServices() {
     if (world_->sceneIndex() == 0) {
         const float frame = settings_.world.headlessFrameTime;
         const int limit = static_cast<int>(std::ceil(settings_.localAds.initializationDelay / frame)) + 2;
-        for (int i = 0; i < limit && AdManager::instance && !AdManager::instance->initializationSuccess; ++i)
-            world_->runFrames(1);
+        for (int i = 0; i < limit && ads && !ads->initializationSuccess; ++i) world_->runFrames(1);
     }
-    if (SelectCharacter::instance && SelectCharacter::instance->selectedCharacter == 0)
-        SelectCharacter::instance->selectedCharacter = 1;
+    if (choice && choice->selectedCharacter == 0) choice->selectedCharacter = 1;
 }
 
 bool GameSession::startSceneFile(const std::string& file, std::vector<LevelProblem>& problems) {
@@ -124,11 +125,12 @@ bool GameSession::startSceneFile(const std::string& file, std::vector<LevelProbl
 }
 
 bool GameSession::enterThroughMenu(int buildIndex, int character, std::vector<LevelProblem>& problems) {
+    World::Scope scope(*world_);  // the menu choices run the game's code of this world
     start();
     if (buildIndex <= 0) return true;
     runFrames(1);
-    if (SelectCharacter::instance) {
-        SelectCharacter& choice = *SelectCharacter::instance;
+    if (const Ref<SelectCharacter>& selection = SelectCharacter::instance.in(*world_)) {
+        SelectCharacter& choice = *selection;
         if (character == 1) choice.GoodSelected();
         else if (character == 2) choice.AmigoSelected();
         else if (character == 3) choice.AngelEyesSelected();

@@ -31,6 +31,7 @@ bool ReplayPlayer::start(std::vector<LevelProblem>& problems) {
 
 void ReplayPlayer::apply(const ReplayEvent& e) {
     World& world = session_.world();
+    World::Scope scope(world);  // a press or a pause runs the game's code of this world
     Input& input = world.input();
     switch (e.kind) {
         case ReplayEvent::Kind::Screen: world.screen() = e.screen; break;
@@ -49,7 +50,7 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
         case ReplayEvent::Kind::PageClose: session_.gameServices().closeScreen(); break;
         case ReplayEvent::Kind::Key: input.keyPressed(e.text); break;
         case ReplayEvent::Kind::GamePaused:
-            if (UIManager::instance) UIManager::instance->PauseGame();
+            if (const Ref<UIManager>& ui = UIManager::instance.in(world)) ui->PauseGame();
             break;
     }
 }

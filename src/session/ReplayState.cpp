@@ -45,18 +45,22 @@ std::uint64_t stateHash(World& world) {
     h.add(world.time().timeScale());
     h.add(static_cast<std::uint64_t>(world.roots().size()));
     for (const auto& root : world.roots()) addTree(h, *root);
-    if (CurrencyManager::instance) h.add(CurrencyManager::instance->currentCoins), h.add(CurrencyManager::instance->enemiesKilled);
-    if (PlayerHealth::instance) h.add(PlayerHealth::instance->currentHealth);
+    const Ref<CurrencyManager>& purse = CurrencyManager::instance.in(world);
+    const Ref<PlayerHealth>& player = PlayerHealth::instance.in(world);
+    if (purse) h.add(purse->currentCoins), h.add(purse->enemiesKilled);
+    if (player) h.add(player->currentHealth);
     return h.h;
 }
 
 std::string describeOutcome(World& world) {
     char kills[16] = "-", coins[16] = "-", health[24] = "-";
-    if (CurrencyManager::instance) {
-        std::snprintf(kills, sizeof kills, "%d", CurrencyManager::instance->enemiesKilled);
-        std::snprintf(coins, sizeof coins, "%d", CurrencyManager::instance->currentCoins);
+    const Ref<CurrencyManager>& purse = CurrencyManager::instance.in(world);
+    const Ref<PlayerHealth>& player = PlayerHealth::instance.in(world);
+    if (purse) {
+        std::snprintf(kills, sizeof kills, "%d", purse->enemiesKilled);
+        std::snprintf(coins, sizeof coins, "%d", purse->currentCoins);
     }
-    if (PlayerHealth::instance) std::snprintf(health, sizeof health, "%g", PlayerHealth::instance->currentHealth);
+    if (player) std::snprintf(health, sizeof health, "%g", player->currentHealth);
     char text[160];
     std::snprintf(text, sizeof text, "scene %d, kills %s, coins %s, health %s, clock %.2f", world.sceneIndex(), kills,
                   coins, health, world.time().preciseClock());

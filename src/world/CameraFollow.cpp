@@ -1,7 +1,7 @@
 #include "world/CameraFollow.h"
 
-#include "game/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "player/PlayerMove.h"
 
 namespace dustup {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Object.h"
 
 namespace dustup {
@@ -8,7 +9,7 @@ namespace dustup {
 // boss room.
 class CameraFollow : public Component {
 public:
-    static inline Ref<CameraFollow> instance;
+    static inline InstanceSlot<CameraFollow> instance;
 
     // Level data
     float moveSpeed = 0;      // world units per second

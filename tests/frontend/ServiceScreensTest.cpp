@@ -91,7 +91,7 @@ struct Pages : ::testing::Test {
         s.initializationDelay = s.loadDelay = s.showDelay = 0.1f;
         s.watchSeconds = 3;
         ads = std::make_shared<LocalAdsService>(s);
-        installAdsService(ads);
+        installAdsService(h.world(), ads);
         std::string tmpl = (fs::temp_directory_path() / "dustup-pages-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) dataDir = tmpl;
         LocalGameServices::Options o;
@@ -117,7 +117,6 @@ struct Pages : ::testing::Test {
         h.create(j);
     }
     ~Pages() override {
-        installAdsService(nullptr);
         std::error_code ec;
         if (!dataDir.empty()) fs::remove_all(dataDir, ec);
     }

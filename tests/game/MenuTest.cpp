@@ -2,9 +2,9 @@
 
 #include "game/PlayerSelectManager.h"
 #include "game/SelectCharacter.h"
-#include "game/Singleton.h"
 #include "game/UIMainMenu.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "support/Harness.h"
 
 using namespace dustup;
@@ -13,7 +13,7 @@ namespace {
 
 // Stands for a character's own components: registers at creation, first one wins.
 struct CharacterProbe : Component {
-    static inline Ref<CharacterProbe> instance;
+    static inline InstanceSlot<CharacterProbe> instance;
     void onCreate() override { registerIfAbsent(instance, *this); }
 };
 

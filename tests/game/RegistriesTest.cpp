@@ -5,8 +5,8 @@
 #include "game/AudioManager.h"
 #include "game/CarryForwardInfo.h"
 #include "game/CurrencyManager.h"
-#include "game/Singleton.h"
 #include "platform/core/Kind.h"
+#include "platform/core/Singleton.h"
 #include "support/Harness.h"
 
 using namespace dustup;
@@ -212,7 +212,7 @@ struct Tracker : Singleton<Tracker> {
     int value = 0;
 };
 struct Keeper : Component {
-    static inline Ref<Keeper> instance;
+    static inline InstanceSlot<Keeper> instance;
     static inline int starts = 0;
     int value = 0;
     void onCreate() override { registerPersistent(instance, *this); }
@@ -290,4 +290,40 @@ TEST(PersistentInstance, SurvivesSceneLoadsAndASecondCopyDestroysItself) {
     EXPECT_EQ(Keeper::starts, 1);  // the copy never started
     EXPECT_EQ(h.world().find("Keeper"), &first.object());
     EXPECT_EQ(h.world().roots().size(), 1u);
+}
+
+// ---- slots per world ----
+
+// Two worlds alive at once (a test beside a replay being checked): each fills its own slots.
+TEST(InstanceSlots, TwoWorldsAliveAtOnceKeepSeparateSlots) {
+    test::Harness one, two;
+    one.world().makeCurrent();
+    CurrencyManager& purseOfOne = purse(one, "Currency", 4);
+    Object& k1 = one.object("Keeper");
+    Keeper& keeperOfOne = k1.addComponent<Keeper>();
+    one.create(k1);
+    ASSERT_TRUE(CurrencyManager::instance == &purseOfOne);
+    ASSERT_TRUE(Keeper::instance == &keeperOfOne);
+
+    two.world().makeCurrent();
+    EXPECT_TRUE(CurrencyManager::instance.empty());         // registered in one world, empty in the other
+    EXPECT_FALSE(Kind::of<CurrencyManager>()->instance());  // the scenarios' observation agrees
+    // A persistent single instance in the second world is that world's first, not a copy.
+    Object& k2 = two.object("Keeper");
+    Keeper& keeperOfTwo = k2.addComponent<Keeper>();
+    two.create(k2);
+    EXPECT_TRUE(Keeper::instance == &keeperOfTwo);
+    two.frames(1);
+    one.frames(1);
+    EXPECT_TRUE(keeperOfTwo.activeAndEnabled());
+    EXPECT_TRUE(keeperOfOne.activeAndEnabled());
+    EXPECT_TRUE(Keeper::instance.in(one.world()) == &keeperOfOne);
+
+    // The generic base finds or makes one per world.
+    Ref<Tracker> trackerOfTwo = Tracker::Instance();
+    one.world().makeCurrent();
+    EXPECT_TRUE(Kind::of<CurrencyManager>()->instance().get() == &purseOfOne);
+    EXPECT_FALSE(Tracker::Instance() == trackerOfTwo);
+    EXPECT_EQ(trackersInScene(one.world()), 1);
+    EXPECT_EQ(trackersInScene(two.world()), 1);
 }

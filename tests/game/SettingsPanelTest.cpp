@@ -15,7 +15,7 @@ struct PanelRig {
     PanelRig() {
         std::filesystem::remove_all(dir);
         files = std::make_shared<PlayerFiles>(PlayerFiles::Paths{dir / "settings.json", {}});
-        installPlayerFiles(files);
+        installPlayerFiles(h.world(), files);
         Object& o = h.object("SettingsPanel");
         panel = &o.addComponent<SettingsPanel>();
         auto slider = [&](const char* name) { return h.object(name, &o).addComponent<Slider>().self<Slider>(); };
@@ -30,10 +30,7 @@ struct PanelRig {
         h.create(o);
         h.frames(1);
     }
-    ~PanelRig() {
-        installPlayerFiles(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    ~PanelRig() { std::filesystem::remove_all(dir); }
     PlayerSettings saved() const {
         PlayerFiles next(files->paths());
         EXPECT_TRUE(next.load().empty());

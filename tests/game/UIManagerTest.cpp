@@ -37,8 +37,7 @@ struct Level : ::testing::Test {
     PlayGames* front = nullptr;
 
     void SetUp() override {
-        PlayGames::platform.reset();
-        installGameServices(client);
+        installGameServices(h.world(), client);
 
         Object& player = h.object("Player", "Player", nullptr);
         health = &player.addComponent<PlayerHealth>();
@@ -73,7 +72,6 @@ struct Level : ::testing::Test {
         snapshot->ui = ui->self<UIManager>();
         h.create(canvas);
     }
-    void TearDown() override { installGameServices(nullptr); }
 
     const std::string& healthText() const { return ui->playerHealthText->text; }
     void press(const char* operation) { (*Kind::of<UIManager>()->operation(operation))(*ui); }
@@ -267,8 +265,6 @@ TEST_F(Level, PanelsThatEndTheLevelHidePauseAndShop) {
 // and the display keeps what it showed (before, the first frame stopped the game on the empty
 // reference to the character's health).
 TEST(UIManagerAlone, ALevelWithoutTheCharacterOrThePurseRunsAndLeavesTheirNumbersBlank) {
-    PlayerHealth::instance = nullptr;
-    CurrencyManager::instance = nullptr;
     test::Harness h;
     Object& canvas = h.object("Canvas");
     auto& slider = h.object("HealthBar", &canvas).addComponent<Slider>();

@@ -74,15 +74,13 @@ LocalAdsSettings AdScenes::quickAds() {
 }
 
 AdScenes::AdScenes(LocalAdsSettings ads) : h(sceneSettings()), service(std::make_shared<LocalAdsService>(ads)) {
-    installAdsService(service);
+    installAdsService(h.world(), service);
     h.world().setSceneBuilder([this](World& w, int index) {
         if (index == 0) buildMenu(w);
         else buildLevel(w);
     });
     h.world().loadSceneNow(0);
 }
-
-AdScenes::~AdScenes() { installAdsService(nullptr); }
 
 void AdScenes::buildMenu(World& w) {
     Object& managers = w.newObject("Managers");

@@ -17,7 +17,6 @@ class AdScenes {
 public:
     // Frames of 1/64 s; the service answers 16 frames after a request.
     explicit AdScenes(LocalAdsSettings ads = quickAds());
-    ~AdScenes();
     AdScenes(const AdScenes&) = delete;
     AdScenes& operator=(const AdScenes&) = delete;
     static LocalAdsSettings quickAds();

@@ -335,7 +335,7 @@ TEST(AdButton, SettingsNameOtherUnitsForAKind) {
     EXPECT_EQ(heal._androidAdUnitId, "Rewarded_Android");
     // The iOS unit shows in what the button asks for.
     h.world().application().setIsIOS(true);
-    installAdsService(std::make_shared<LocalAdsService>());
+    installAdsService(h.world(), std::make_shared<LocalAdsService>());
     Object& m = h.object("AdManager");
     m.addComponent<AdManager>();
     h.create(m);
@@ -345,7 +345,6 @@ TEST(AdButton, SettingsNameOtherUnitsForAKind) {
     amigoOnIOS._showAdButton = onIOS.addComponent<Button>().self<Button>();
     h.create(onIOS);
     EXPECT_EQ(h.logCount("Loading Ad: Amigo_iOS"), 1);
-    installAdsService(nullptr);
 }
 
 namespace dustup::test {
@@ -355,7 +354,6 @@ namespace {
 // with Amigo locked; the advertisement loads again after each viewing.
 TEST(AdButton, AmigoUnlockLastsForThisVisitOfTheMenuOnly) {
     auto files = std::make_shared<PlayerFiles>(PlayerFiles::Paths{});
-    installPlayerFiles(files);
     auto amigoWithChoice = [](AdRig& ads) -> AmigoRewardedAdButton& {
         auto& amigo = ads.adButton<AmigoRewardedAdButton>([&](Object& o) {
             ads.rig.h.object("AmigoChoice", &o).addComponent<Button>().interactable = false;
@@ -365,6 +363,7 @@ TEST(AdButton, AmigoUnlockLastsForThisVisitOfTheMenuOnly) {
     };
     {
         AdRig ads;
+        installPlayerFiles(ads.rig.h.world(), files);
         ads.startAds();
         auto& amigo = amigoWithChoice(ads);
         ads.answers();
@@ -378,12 +377,12 @@ TEST(AdButton, AmigoUnlockLastsForThisVisitOfTheMenuOnly) {
     EXPECT_EQ(files->progress(), SavedProgress{});
     {
         AdRig ads;  // the menu shown again: nothing watched yet
+        installPlayerFiles(ads.rig.h.world(), files);
         ads.startAds();
         auto& amigo = amigoWithChoice(ads);
         ads.rig.h.frames(1);
         EXPECT_FALSE(amigo.amigoButton->interactable);
     }
-    installPlayerFiles(nullptr);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(AdManager, AsksWithThePlatformsGameIdentifierAndTestMode) {
         Harness h;
         h.world().application().setIsIOS(c.iOS);
         auto recording = std::make_shared<RecordingAds>();
-        installAdsService(recording);
+        installAdsService(h.world(), recording);
         Object& o = h.object("AdManager");
         AdManager& m = o.addComponent<AdManager>();
         EXPECT_EQ(m._androidGameId, "5108263");
@@ -75,7 +75,6 @@ TEST(AdManager, AsksWithThePlatformsGameIdentifierAndTestMode) {
         m._testMode = c.testMode;
         h.create(o);
         EXPECT_EQ(recording->asked, std::vector<std::string>{c.asked});
-        installAdsService(nullptr);
     }
 }
 
@@ -94,7 +93,7 @@ TEST(AdManager, IdentifiersComeFromTheSettings) {
 TEST(AdManager, LaterCopiesAskAgainThenGoAndTheFirstOutlivesSceneLoads) {
     AdRig ads;
     auto recording = std::make_shared<RecordingAds>();
-    installAdsService(recording);
+    installAdsService(ads.rig.h.world(), recording);
     AdManager& first = ads.adManager();
     Ref<AdManager> second = ads.adManager().self<AdManager>();
     EXPECT_EQ(recording->asked, (std::vector<std::string>{"initialize 5108263", "initialize 5108263"}));

@@ -13,10 +13,8 @@ LocalAdsSettings AdRig::quick() {
 
 AdRig::AdRig(int coins, LocalAdsSettings settings) : ShopRig({"Pistol"}, coins) {
     service = std::make_shared<LocalAdsService>(std::move(settings));
-    installAdsService(service);
+    installAdsService(rig.h.world(), service);
 }
-
-AdRig::~AdRig() { installAdsService(nullptr); }
 
 AdManager& AdRig::adManager() {
     Object& o = rig.h.object("AdManager");

@@ -29,7 +29,6 @@ public:
     static LocalAdsSettings quick();
 
     explicit AdRig(int coins = 0, LocalAdsSettings settings = quick());
-    ~AdRig();
     AdRig(const AdRig&) = delete;
     AdRig& operator=(const AdRig&) = delete;
 

@@ -22,16 +22,12 @@ namespace {
 class PlayGamesTest : public ::testing::Test {
 protected:
     void SetUp() override { newRun(); }
-    void TearDown() override {
-        run.reset();
-        installGameServices(nullptr);
-    }
+    void TearDown() override { run.reset(); }
     void newRun() {
         run.reset();
-        PlayGames::platform.reset();
         client = std::make_shared<test::FakeGameServices>();
-        installGameServices(client);
         run.emplace();
+        installGameServices(run->world(), client);
     }
     test::Harness& h() { return *run; }
 
@@ -65,7 +61,7 @@ TEST_F(PlayGamesTest, SignsInBeforeTheFirstFrameAndSurvivesSceneLoads) {
     EXPECT_TRUE(client->config.savedGames);
     EXPECT_TRUE(client->debugLogging);
     EXPECT_EQ(client->authenticateCalls, 1);
-    EXPECT_TRUE(PlayGames::platform == client);
+    EXPECT_TRUE(*PlayGames::platform == client);
     EXPECT_EQ(h().log(), std::vector<std::string>{"Logged in successfully"});
 
     h().world().setSceneBuilder([](World& w, int) { w.create(w.newObject("Level")); });
@@ -176,15 +172,13 @@ TEST_F(PlayGamesTest, ScoresReachTheLocalLeaderboardFileOnlyWhenSignedIn) {
         LocalGameServices::Options options;
         options.signsIn = signedIn;
         options.directory = dir;
-        installGameServices(std::make_shared<LocalGameServices>(options));
+        installGameServices(h().world(), std::make_shared<LocalGameServices>(options));
         PlayGames& front = menuFront(h().world());
         h().frames(1);
         front.AddScoreToLeaderboard("kills", 21);
         h().frames(1);
         // The run is over: world and client are gone.
         run.reset();
-        PlayGames::platform.reset();
-        installGameServices(nullptr);
 
         nlohmann::json file = scoresIn(dir);
         if (signedIn) {
@@ -199,13 +193,12 @@ TEST_F(PlayGamesTest, ScoresReachTheLocalLeaderboardFileOnlyWhenSignedIn) {
 }
 
 TEST(PlayGamesSettings, TheAchievementIsTheOneTheSettingsName) {
-    PlayGames::platform.reset();
     auto client = std::make_shared<test::FakeGameServices>();
-    installGameServices(client);
     WorldSettings settings = test::Harness::defaultSettings();
     settings.achievementId = "sharpshooter";
     {
         test::Harness h(settings);
+        installGameServices(h.world(), client);
         Object& o = h.object("PlayGames");
         PlayGames& front = o.addComponent<PlayGames>();
         h.create(o);
@@ -214,6 +207,4 @@ TEST(PlayGamesSettings, TheAchievementIsTheOneTheSettingsName) {
         ASSERT_EQ(client->progress.size(), 1u);
         EXPECT_EQ(client->progress[0].first, "sharpshooter");
     }
-    installGameServices(nullptr);
-    PlayGames::platform.reset();
 }

@@ -155,8 +155,9 @@ public:
         f.max = max;
         return *this;
     }
-    template <class T>
-    KindBuilder& instanceSlot(Ref<T>* slot) {
+    // `slot` is the kind's InstanceSlot (or any slot with `shared()`), read in the current world.
+    template <class Slot>
+    KindBuilder& instanceSlot(const Slot* slot) {
         kind_.instance = [slot]() -> std::shared_ptr<Component> { return slot->shared(); };
         return *this;
     }

@@ -9,7 +9,11 @@
 namespace dustup {
 
 namespace {
-World* currentWorld = nullptr;
+// The worlds alive, oldest first: when the current one ends, the newest left becomes current.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 std::vector<WorldPartMaker>& makers() {
     static std::vector<WorldPartMaker> list;
@@ -32,13 +36,15 @@ const std::vector<WorldPartMaker>& worldPartMakers() { return makers(); }
 World::World(const WorldSettings& settings) : settings_(settings), random_(settings.seed), screen_(settings.screen) {
     time_.stepLength_ = settings.stepLength;
     application_.setIsIOS(settings.isIOS);
-    currentWorld = this;
+    liveWorlds().push_back(this);
+    current_ = this;
     for (WorldPartMaker make : worldPartMakers())
         if (auto part = make(*this)) parts_.push_back(std::move(part));
 }
 
 World::~World() {
-    currentWorld = this;
+    World* previous = current_;
+    current_ = this;
     // Everything goes, as at the end of a frame: routines first, then the objects.
     for (auto& e : routines_)
         if (!e.ended) {
@@ -51,16 +57,16 @@ World::~World() {
         if (!r->isDestroyed()) destroyNow(*r);
     pendingDestroy_.clear();
     sweepDestroyed();
+    context_.clear();
     parts_.clear();
-    if (currentWorld == this) currentWorld = nullptr;
+    std::erase(liveWorlds(), this);
+    if (previous != this)
+        current_ = previous;
+    else
+        current_ = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
-World& World::current() {
-    if (!currentWorld) fatal("no world is running");
-    return *currentWorld;
-}
-
-bool World::exists() { return currentWorld != nullptr; }
+void World::noCurrentWorld() { fatal("no world is running: per-world state was reached outside any world"); }
 
 Object& World::newObject(std::string name, Object* parent) {
     auto o = makePooled<Object>(this, std::move(name));
@@ -118,8 +124,7 @@ inline void World::enlist(Component& c) {
 }
 
 void World::create(Object& root) {
-    World* previous = currentWorld;
-    currentWorld = this;
+    Scope scope(*this);
     ScratchLease lease(*this);
     std::vector<Object*>& live = (*lease).objects;
     createTree(root, live);
@@ -144,12 +149,12 @@ void World::create(Object& root) {
         enlist(*c);
         c->onCreate();
     }
-    currentWorld = previous ? previous : this;
 }
 
 void World::registerComponent(Component& c) {
     Object& o = c.object();
     if (!o.activeInScene_) return;  // created with the object when it is switched on
+    Scope scope(*this);
     for (WorldPart* p : followers_) p->componentAdded(c);
     c.entered_ = true;
     c.onEnterScene();
@@ -161,9 +166,9 @@ void World::registerComponent(Component& c) {
 
 Ref<Object> World::spawn(const Template& t, Vec3 position, Quat rotation) {
     if (!t.root) fatal("template '" + t.name + "' has no object");
-    // One map for every spawn, kept for its capacity: copying runs no game code, so no spawn
-    // starts while another is copying.
-    static CopyMap map;
+    // One map for every spawn of the world, kept for its capacity: copying runs no game code,
+    // so no spawn starts while another is copying.
+    CopyMap& map = context_.get<CopyMap>();
     map.clear();
     Object& copy = copyTree(*this, *t.root, nullptr, map);
     copy.transform.setPosition(position);
@@ -229,13 +234,13 @@ void World::startRoutine(Object& owner, Routine routine) {
 void World::resume(std::size_t index) {
     DUSTUP_ASSERT(!routines_[index].ended && !routines_[index].running, "a routine resumed after its end or inside itself");
     Routine::Handle h = routines_[index].handle;
-    World* previous = currentWorld;
-    currentWorld = this;
-    routines_[index].running = true;
-    h.resume();
+    {
+        Scope scope(*this);
+        routines_[index].running = true;
+        h.resume();
+    }
     RoutineEntry& e = routines_[index];  // the list may have grown while it ran
     e.running = false;
-    currentWorld = previous ? previous : this;
     if (h.done() || e.ended) {
         e.ended = true;
         h.destroy();
@@ -283,8 +288,7 @@ void World::runFrames(int count) {
 }
 
 void World::runFrame(float realFrameTime) {
-    World* previous = currentWorld;
-    currentWorld = this;
+    Scope scope(*this);
     inFrame_ = true;
     ++time_.frame_;
 
@@ -334,7 +338,6 @@ void World::runFrame(float realFrameTime) {
     // 8. Destruction and scene loads.
     endOfFrame();
     inFrame_ = false;
-    currentWorld = previous ? previous : this;
 }
 
 void World::runStarts() {
@@ -444,6 +447,7 @@ void World::endOfFrame() {
 }
 
 void World::loadSceneNow(int buildIndex) {
+    Scope scope(*this);
     for (const auto& end : hooks_.sceneEnds) end();
     auto roots = roots_;
     for (auto& r : roots)

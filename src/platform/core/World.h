@@ -17,6 +17,7 @@
 #include "platform/core/ComponentRegister.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
+#include "platform/core/WorldContext.h"
 #include "platform/core/WorldPart.h"
 #include "platform/core/WorldSettings.h"
 
@@ -37,9 +38,30 @@ public:
     World& operator=(const World&) = delete;
     ~World();
 
-    // The world whose frame is running (the game runs one world at a time).
-    static World& current();
-    static bool exists();
+    // The world that class-wide state (PerWorld.h, InstanceSlot.h), routines' waits and the
+    // components' calls reach: the one running a frame, creating objects or resuming a routine;
+    // between those, the one made current last (a new world makes itself current; when the
+    // current world ends, the newest world still alive is). Stops the program when none exists.
+    static World& current() {
+        if (!current_) noCurrentWorld();
+        return *current_;
+    }
+    static bool exists() { return current_ != nullptr; }
+    void makeCurrent() { current_ = this; }
+    // Makes a world current for as long as it lives, then hands back the one that was: for calls
+    // into a world's components from outside its frame (a replay's presses, a session's choices).
+    class Scope {
+    public:
+        explicit Scope(World& world) : previous_(current_) { current_ = &world; }
+        ~Scope() { current_ = previous_; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
+    // This world's own state, kept for the layers above (PerWorld.h).
+    WorldContext& context() { return context_; }
 
     Time& time() { return time_; }
     Input& input() { return input_; }
@@ -122,6 +144,7 @@ private:
         bool running = false;
     };
 
+    [[noreturn]] static void noCurrentWorld();
     void runStarts();
     void runStep();
     void runFramePass();
@@ -150,6 +173,8 @@ private:
     enum CallList : std::uint8_t { kStepCalls = 0, kFrameCalls = 1 };
     template <void (Component::*Moment)()>
     void callEach(CallList which, std::uint8_t skipBit);
+
+    static inline World* current_ = nullptr;
 
     WorldSettings settings_;
     Time time_;
@@ -194,6 +219,7 @@ private:
     int sceneIndex_ = -1;
     SceneBuilder sceneBuilder_;
     bool inFrame_ = false;
+    WorldContext context_;
 
     friend class Object;
     friend class Component;

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <random>
 
+#include "platform/core/PerWorld.h"
+
 namespace dustup {
 
 namespace {
-// Where new particles fly: the effects' own numbers, apart from the game's random numbers.
-std::minstd_rand& particleRandom() {
-    static std::minstd_rand random{12345};
-    return random;
-}
+// Where new particles fly: the effects' own numbers, apart from the game's random numbers; each
+// world draws its own, from the same seed.
+struct ParticleRandom {
+    std::minstd_rand numbers{12345};
+};
+constexpr PerWorld<ParticleRandom> particleRandom;
 }  // namespace
 
 void ParticleEmitter::age(float dt) {
@@ -61,7 +64,7 @@ void ParticleEmitter::reserveFor(const ParticleSettings& s) {
 
 void ParticleEmitter::emitOwed(const ParticleSettings& s, Vec3 origin) {
     auto& motions = particles_.motions_;
-    std::minstd_rand& random = particleRandom();
+    std::minstd_rand& random = particleRandom->numbers;
     std::uniform_real_distribution<float> turn(0.0f, 6.2831853f), spread(0.5f, 1.0f);
     std::uint32_t emitted = 0;
     do {

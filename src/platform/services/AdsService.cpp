@@ -1,6 +1,7 @@
 #include "platform/services/AdsService.h"
 
 #include "platform/base/Fatal.h"
+#include "platform/core/PerWorld.h"
 #include "platform/core/World.h"
 #include "platform/core/WorldPart.h"
 
@@ -14,10 +15,10 @@ constexpr const char* kShowErrors[] = {"NOT_INITIALIZED", "NOT_READY",       "VI
                                        "NO_CONNECTION",   "ALREADY_SHOWING", "INTERNAL_ERROR",     "UNKNOWN"};
 constexpr const char* kCompletionStates[] = {"SKIPPED", "COMPLETED", "UNKNOWN"};
 
-std::shared_ptr<AdsService>& installed() {
-    static std::shared_ptr<AdsService> service;
-    return service;
-}
+struct InstalledAds {
+    std::shared_ptr<AdsService> service;
+};
+constexpr PerWorld<InstalledAds> installed;
 
 template <class E, std::size_t N>
 bool parseName(const std::string& name, const char* const (&names)[N], E& out) {
@@ -32,12 +33,12 @@ bool parseName(const std::string& name, const char* const (&names)[N], E& out) {
 // The answers that are due, after the routines of every frame, on the service's own clock.
 void deliverAdsAnswers(float unscaledFrameTime) {
     // The service may be replaced by one of its own answers; keep this one alive meanwhile.
-    if (std::shared_ptr<AdsService> service = installed()) service->deliver(unscaledFrameTime);
+    if (std::shared_ptr<AdsService> service = installed->service) service->deliver(unscaledFrameTime);
 }
 
 // A playing advertisement covers the application: the game stands still under it.
 bool advertisementCovers() {
-    std::shared_ptr<AdsService> service = installed();
+    const std::shared_ptr<AdsService>& service = installed->service;
     return service && service->coversApplication();
 }
 
@@ -50,11 +51,14 @@ std::unique_ptr<WorldPart> joinAdsAnswers(World& world) {
 
 }  // namespace
 
-void installAdsService(std::shared_ptr<AdsService> service) { installed() = std::move(service); }
+void installAdsService(World& world, std::shared_ptr<AdsService> service) {
+    installed.in(world).service = std::move(service);
+}
 
 AdsService& installedAdsService() {
-    if (!installed()) fatal("no ads service is installed (installAdsService at start-up)");
-    return *installed();
+    const std::shared_ptr<AdsService>& service = installed->service;
+    if (!service) fatal("no ads service is installed in this world (installAdsService as it starts)");
+    return *service;
 }
 
 const char* nameOf(InitializationError e) { return kInitializationErrors[static_cast<int>(e)]; }

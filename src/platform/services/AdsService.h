@@ -86,10 +86,11 @@ public:
     virtual bool coversApplication() const { return false; }
 };
 
-// The service the application offers the game, installed once at start-up (and by tests).
-// Every world hands out its answers once a frame, after the routines.
-void installAdsService(std::shared_ptr<AdsService> service);
-// The installed service; stops the program with a message when none is installed.
+// The service the application offers the game, installed into each world as it starts (and by
+// tests); a world's end lets go of it. Every world hands out its own service's answers once a
+// frame, after the routines.
+void installAdsService(World& world, std::shared_ptr<AdsService> service);
+// The current world's service; stops the program with a message when none is installed.
 AdsService& installedAdsService();
 
 }  // namespace dustup

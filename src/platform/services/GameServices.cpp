@@ -1,21 +1,25 @@
 #include "platform/services/GameServices.h"
 
 #include "platform/base/Fatal.h"
+#include "platform/core/PerWorld.h"
 
 namespace dustup {
 
 namespace {
-std::shared_ptr<GameServicesClient>& installed() {
-    static std::shared_ptr<GameServicesClient> client;
-    return client;
-}
+struct InstalledClient {
+    std::shared_ptr<GameServicesClient> client;
+};
+constexpr PerWorld<InstalledClient> installed;
 }  // namespace
 
-void installGameServices(std::shared_ptr<GameServicesClient> client) { installed() = std::move(client); }
+void installGameServices(World& world, std::shared_ptr<GameServicesClient> client) {
+    installed.in(world).client = std::move(client);
+}
 
 const std::shared_ptr<GameServicesClient>& installedGameServices() {
-    if (!installed()) fatal("no game-services client is installed (installGameServices at start-up)");
-    return installed();
+    const std::shared_ptr<GameServicesClient>& client = installed->client;
+    if (!client) fatal("no game-services client is installed in this world (installGameServices as it starts)");
+    return client;
 }
 
 }  // namespace dustup

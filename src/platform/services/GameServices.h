@@ -8,6 +8,8 @@
 
 namespace dustup {
 
+class World;
+
 struct GameServicesConfig {
     bool savedGames = false;  // cloud saves for the signed-in player
 };
@@ -36,9 +38,10 @@ public:
     virtual void showAchievementsUI() = 0;
 };
 
-// The client the application offers the game, installed once at start-up (and by tests).
-void installGameServices(std::shared_ptr<GameServicesClient> client);
-// The installed client; stops the program with a message when none is installed.
+// The client the application offers the game, installed into each world as it starts (and by
+// tests); a world's end lets go of it.
+void installGameServices(World& world, std::shared_ptr<GameServicesClient> client);
+// The current world's client; stops the program with a message when none is installed.
 const std::shared_ptr<GameServicesClient>& installedGameServices();
 
 }  // namespace dustup

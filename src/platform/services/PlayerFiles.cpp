@@ -9,6 +9,7 @@
 #include "platform/base/DurableFile.h"
 #include "platform/base/Logger.h"
 #include "platform/base/TextFile.h"
+#include "platform/core/PerWorld.h"
 
 namespace dustup {
 
@@ -20,10 +21,10 @@ namespace {
 // Larger files are not the game's: they are refused unread.
 constexpr std::uintmax_t kLargestFile = 1 << 20;
 
-std::shared_ptr<PlayerFiles>& installed() {
-    static std::shared_ptr<PlayerFiles> files;
-    return files;
-}
+struct InstalledFiles {
+    std::shared_ptr<PlayerFiles> files;
+};
+constexpr PerWorld<InstalledFiles> installed;
 
 std::string shortNumber(float v) {
     char text[32];
@@ -243,8 +244,10 @@ void PlayerFiles::levelCleared(int level, int kills) {
     if (std::string problem = saveProgress(); !problem.empty()) logWarning(problem);
 }
 
-void installPlayerFiles(std::shared_ptr<PlayerFiles> files) { installed() = std::move(files); }
+void installPlayerFiles(World& world, std::shared_ptr<PlayerFiles> files) {
+    installed.in(world).files = std::move(files);
+}
 
-PlayerFiles* installedPlayerFiles() { return installed().get(); }
+PlayerFiles* installedPlayerFiles() { return World::exists() ? installed->files.get() : nullptr; }
 
 }  // namespace dustup

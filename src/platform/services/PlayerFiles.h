@@ -13,6 +13,8 @@
 
 namespace dustup {
 
+class World;
+
 struct PlayerSettings {
     float musicVolume = 0.7f;    // 0 to 1
     float effectsVolume = 1.0f;  // 0 to 1
@@ -80,9 +82,10 @@ private:
     int settingsRevision_ = 0;
 };
 
-// The running program's player files; null when none were installed (tests, scripted runs
-// that keep nothing).
-void installPlayerFiles(std::shared_ptr<PlayerFiles> files);
+// The player files a world keeps its settings and progress in, installed as it starts; the
+// current world's are null when none were installed (tests, scripted runs that keep nothing)
+// or when no world exists.
+void installPlayerFiles(World& world, std::shared_ptr<PlayerFiles> files);
 PlayerFiles* installedPlayerFiles();
 
 }  // namespace dustup

@@ -47,7 +47,7 @@ DUSTUP_KIND(FramePartsMarker) { kind.operation("Mark", &FramePartsMarker::Mark);
 
 TEST(FrameParts, PressesPhysicsAdsAnimationAndVisibilityRunAtTheirPlacesInTheFrame) {
     Harness h;
-    installAdsService(std::make_shared<NotingAds>());
+    installAdsService(h.world(), std::make_shared<NotingAds>());
     h.camera();
     h.world().drawHook = [] { note("draw"); };
 
@@ -95,7 +95,6 @@ TEST(FrameParts, PressesPhysicsAdsAnimationAndVisibilityRunAtTheirPlacesInTheFra
 
     Probe::trace().clear();
     h.frames(1);
-    installAdsService(nullptr);
     EXPECT_EQ(Probe::trace(), (Trace{"Zone.start", "press",                              // 2
                                      "P.step", "Zone.step", "Zone.triggerBegin Mover",  // 3
                                      "P.frame", "Zone.frame",                            // 4

@@ -45,13 +45,11 @@ protected:
         s.showDelay = 0.04f;
         s.watchSeconds = 1;
         service = std::make_shared<LocalAdsService>(s);
-        installAdsService(service);
+        installAdsService(h.world(), service);
         Object& o = h.object("Listener");
         rec = &o.addComponent<Recorder>();
         h.create(o);
     }
-    ~LocalAds() override { installAdsService(nullptr); }
-
     Ref<Recorder> me() { return rec->self<Recorder>(); }
     void ready() {
         service->initialize("1234567", false, me());
@@ -295,4 +293,23 @@ TEST_F(LocalAds, GameTimeStandsStillWhileAnAdvertisementPlays) {
     h.frames(10);
     EXPECT_NEAR(h.time().clock() - clock, 10 * 0.02f * 0.5f, 1e-5f);
     EXPECT_GT(ball.transform.position().x, x);
+}
+
+// A second world beside the fixture's, with no service of its own: its frames hand out none of
+// the first world's answers, and an advertisement playing in the first does not hold its time.
+TEST_F(LocalAds, AnotherWorldsFramesLeaveThisWorldsServiceAlone) {
+    Harness other;
+    service->initialize("1234567", false, me());
+    other.frames(10);
+    EXPECT_TRUE(rec->heard.empty());
+    h.frames(5);
+    EXPECT_EQ(rec->heard, Lines{"init complete"});
+
+    loaded("Unit");
+    service->show("Unit", me());
+    h.frames(3);
+    ASSERT_TRUE(service->coversApplication());
+    const double clock = other.time().preciseClock();
+    other.frames(2);
+    EXPECT_GT(other.time().preciseClock(), clock);
 }

@@ -1,5 +1,10 @@
 #pragma once
-// The single-instance patterns: how class-wide `instance` slots are filled.
+// The single-instance patterns: how class-wide `instance` slots (InstanceSlot.h) are filled.
+// A slot belongs to its world: a new world starts with every slot empty.
+#include <string>
+#include <type_traits>
+
+#include "platform/core/InstanceSlot.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 
@@ -7,7 +12,7 @@ namespace dustup {
 
 // Register-if-absent: the first live object of a kind wins; later ones stay unregistered.
 template <class T>
-bool registerIfAbsent(Ref<T>& slot, T& self) {
+bool registerIfAbsent(std::type_identity_t<Ref<T>>& slot, T& self) {
     if (slot) return false;
     slot = self.template self<T>();
     return true;
@@ -15,7 +20,7 @@ bool registerIfAbsent(Ref<T>& slot, T& self) {
 
 // Persistent single instance: the object survives scene loads; a second copy destroys itself.
 template <class T>
-bool registerPersistent(Ref<T>& slot, T& self) {
+bool registerPersistent(std::type_identity_t<Ref<T>>& slot, T& self) {
     self.world().keepAcrossScenes(self.object());
     if (slot) {
         self.world().destroy(self.object());
@@ -47,7 +52,7 @@ public:
     void onCreate() override { instance = self<T>(); }
 
 private:
-    static inline Ref<T> instance;
+    static inline InstanceSlot<T, Singleton> instance;
 };
 
 }  // namespace dustup
