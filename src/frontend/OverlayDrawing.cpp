@@ -69,17 +69,17 @@ void OverlayDrawing::drawColliders(Object& o) {
     Vec3 axisX{std::cos(angle), std::sin(angle), 0}, axisY{-std::sin(angle), std::cos(angle), 0};
     SDL_Renderer* target = painter_.target();
     for (const auto& c : o.components()) {
-        auto* col = dynamic_cast<const Collider*>(c.get());
+        const auto* col = asA<Collider>(c.get());
         if (!col || !col->activeAndEnabled()) continue;
         if (col->isTrigger)
             SDL_SetRenderDrawColor(target, 250, 220, 60, 255);
         else
             SDL_SetRenderDrawColor(target, 80, 240, 110, 255);
         Vec3 centre = m.apply(col->offset);
-        if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
+        if (const auto* box = asA<BoxCollider>(c.get())) {
             worldBox(centre, axisX * std::fabs(box->size.x * scale.x * 0.5f),
                      axisY * std::fabs(box->size.y * scale.y * 0.5f));
-        } else if (auto* circle = dynamic_cast<const CircleCollider*>(col)) {
+        } else if (const auto* circle = asA<CircleCollider>(c.get())) {
             worldCircle(centre, circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
         }
     }

@@ -27,14 +27,14 @@ WidgetDrawing::~WidgetDrawing() {
 
 template <class W, void (WidgetDrawing::*Draw)(const W&)>
 int WidgetDrawing::add() {
-    drawers_.push_back({[](const Component& c) { return dynamic_cast<const W*>(&c) != nullptr; },
+    drawers_.push_back({[](const Component& c) { return isA<W>(c); },
                         [](WidgetDrawing& d, const Component& c) { (d.*Draw)(static_cast<const W&>(c)); }});
     return static_cast<int>(drawers_.size()) - 1;
 }
 
 template <class W>
 int WidgetDrawing::addDrawnByObject() {
-    drawers_.push_back({[](const Component& c) { return dynamic_cast<const W*>(&c) != nullptr; }, nullptr});
+    drawers_.push_back({[](const Component& c) { return isA<W>(c); }, nullptr});
     return static_cast<int>(drawers_.size()) - 1;
 }
 
@@ -45,9 +45,9 @@ int WidgetDrawing::matchDrawer(const Component& c) const {
 }
 
 int WidgetDrawing::drawerOf(const Component& c) {
-    // A component made without a registered kind is no widget of the level data: not drawn.
+    // A component made without a registered kind (a test's own class) is matched each time.
     const Kind* kind = c.kind();
-    if (!kind) return -1;
+    if (!kind) return matchDrawer(c);
     auto at = static_cast<std::size_t>(kind->index);
     if (at >= drawerByKind_.size()) drawerByKind_.resize(at + 1, kUnmatched);
     if (drawerByKind_[at] == kUnmatched) drawerByKind_[at] = static_cast<std::int16_t>(matchDrawer(c));
