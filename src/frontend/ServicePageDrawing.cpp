@@ -15,6 +15,9 @@ ServicePageDrawing::~ServicePageDrawing() {
 
 namespace {
 
+// The light ink of the pages' writing.
+constexpr Color kPageInk{1, 0.96f, 0.86f, 1};
+
 std::string dateOf(std::int64_t secondsSince1970) {
     if (secondsSince1970 <= 0) return "-";
     auto t = static_cast<std::time_t>(secondsSince1970);
@@ -61,7 +64,7 @@ void ServicePageDrawing::drawLabel(const std::string& text, const ScreenBox& box
 void ServicePageDrawing::drawControl(const ScreenBox& box, const char* label) {
     const SpriteRef& art = painter_.stock().button;
     painter_.drawSpriteInRect(art, boxRect(box), art ? Color{1, 1, 1, 1} : Color{0.55f, 0.35f, 0.2f, 1});
-    drawLabel(label, box, 26, {1, 0.96f, 0.86f, 1}, true);
+    drawLabel(label, box, 26, kPageInk, true);
 }
 
 void ServicePageDrawing::drawPagePanel(const ScreenBox& card) {
@@ -72,6 +75,15 @@ void ServicePageDrawing::drawPagePanel(const ScreenBox& card) {
     painter_.fill(boxRect({card.x + 5, card.y + 5, card.width - 10, card.height - 10}), {0.86f, 0.66f, 0.42f, 1});
     painter_.fill(boxRect({card.x + 10, card.y + 10, card.width - 20, card.height - 20}), {0.29f, 0.17f, 0.1f, 1});
     painter_.fill(boxRect({card.x + 16, card.y + 16, card.width - 32, card.height - 32}), {0.48f, 0.29f, 0.16f, 1});
+}
+
+ScreenBox ServicePageDrawing::drawPageBoard(ServiceScreens::Page page, const char* title) {
+    Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
+    ScreenBox card = ServiceScreens::card(page, screen);
+    drawPagePanel(card);
+    drawLabel(title, {card.x, card.y + card.height - 88, card.width, 64}, 40, kPageInk, true);
+    drawControl(ServiceScreens::control(page, screen), "Close");
+    return card;
 }
 
 void ServicePageDrawing::draw(const ServiceScreens& screens) {
@@ -135,16 +147,10 @@ void ServicePageDrawing::drawAdvertisement(const ServiceScreens& screens) {
 }
 
 void ServicePageDrawing::drawLeaderboards(const ServiceScreens& screens) {
-    using Page = ServiceScreens::Page;
     const LeaderboardScreen& page = *screens.games()->leaderboardScreen();
-    Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
-    ScreenBox card = ServiceScreens::card(Page::Leaderboards, screen);
-    drawPagePanel(card);
-
-    Color ink{1, 0.96f, 0.86f, 1}, soft{0.95f, 0.82f, 0.6f, 1};
+    ScreenBox card = drawPageBoard(ServiceScreens::Page::Leaderboards, "Leaderboards");
+    Color ink = kPageInk, soft{0.95f, 0.82f, 0.6f, 1};
     float top = card.y + card.height;
-    drawLabel("Leaderboards", {card.x, top - 88, card.width, 64}, 40, ink, true);
-    drawControl(ServiceScreens::control(Page::Leaderboards, screen), "Close");
 
     // Rank, score and date columns.
     float rankX = card.x + 40, scoreX = card.x + card.width * 0.28f, dateX = card.x + card.width * 0.56f;
@@ -176,16 +182,10 @@ void ServicePageDrawing::drawLeaderboards(const ServiceScreens& screens) {
 }
 
 void ServicePageDrawing::drawAchievements(const ServiceScreens& screens) {
-    using Page = ServiceScreens::Page;
     const AchievementsScreen& page = *screens.games()->achievementsScreen();
-    Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
-    ScreenBox card = ServiceScreens::card(Page::Achievements, screen);
-    drawPagePanel(card);
-
-    Color ink{1, 0.96f, 0.86f, 1}, soft{0.95f, 0.82f, 0.6f, 1}, gold{1, 0.85f, 0.3f, 1};
+    ScreenBox card = drawPageBoard(ServiceScreens::Page::Achievements, "Achievements");
+    Color ink = kPageInk, soft{0.95f, 0.82f, 0.6f, 1}, gold{1, 0.85f, 0.3f, 1};
     float top = card.y + card.height;
-    drawLabel("Achievements", {card.x, top - 88, card.width, 64}, 40, ink, true);
-    drawControl(ServiceScreens::control(Page::Achievements, screen), "Close");
 
     float nameX = card.x + 40, stateX = card.x + card.width * 0.62f;
     float nameW = stateX - nameX, stateW = card.x + card.width - 40 - stateX;

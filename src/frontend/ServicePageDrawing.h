@@ -31,6 +31,8 @@ private:
     void drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold = false);
     void drawControl(const ScreenBox& box, const char* label);
     void drawPagePanel(const ScreenBox& card);
+    // A services page's board, its title and its Close control; the board's card.
+    ScreenBox drawPageBoard(ServiceScreens::Page page, const char* title);
     void drawAdvertisement(const ServiceScreens& screens);
     void drawLeaderboards(const ServiceScreens& screens);
     void drawAchievements(const ServiceScreens& screens);
