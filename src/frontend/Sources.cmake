@@ -10,11 +10,17 @@ set(DUSTUP_FRONTEND_SHARED
   FrameRunner.cpp
   InputMapper.cpp
   LostAttention.cpp
+  OverlayDrawing.cpp
+  Painter.cpp
   PlayerSettingsApply.cpp
   Renderer.cpp
+  ServicePageDrawing.cpp
   ServiceScreens.cpp
   SoundSynth.cpp
-  TouchFingers.cpp)
+  TouchFingers.cpp
+  ViewFit.cpp
+  WidgetDrawing.cpp
+  WorldDrawing.cpp)
 list(TRANSFORM DUSTUP_FRONTEND_SHARED PREPEND ${DUSTUP_FRONTEND_DIR}/)
 
 # The desktop window, `dustup play` and the PNG screenshots.

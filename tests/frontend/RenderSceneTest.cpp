@@ -1,8 +1,9 @@
 // Draws scenes offscreen and reads the picture back: the camera's mapping, sprite order,
-// mirroring, colour and alpha, and widgets landing where their layout puts them.
+// mirroring, colour and alpha, widgets landing where their layout puts them, and buttons as their objects' backing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -399,6 +400,68 @@ TEST_F(Scene, HeadingsInThePixelFontAreDrawnFromTheGlyphStrip) {
     text.text = "ii";  // small letters are drawn as capitals
     draw();
     EXPECT_EQ(litIn(0, 640) + litIn(640, 1280), 2 * narrow);
+}
+
+// Kinds of their own built on widget kinds, as a game might add.
+struct BadgeImage : Image {};
+struct BadgeButton : Button {};
+DUSTUP_KIND(BadgeImage) {}
+DUSTUP_KIND(BadgeButton) {}
+
+// A button is drawn as its object's backing: its plain art unless an image on the object shows
+// it, and greyed over everything while it cannot be pressed. A kind built on a widget kind draws
+// as that widget.
+TEST_F(Scene, ButtonsBackTheirObjectAndKindsBuiltOnWidgetsDrawAsThem) {
+    enum Parts { kButton = 1, kImage = 2, kGreyed = 4, kSwitchedOff = 8, kBadgeImage = 16, kBadgeButton = 32 };
+    const struct {
+        const char* name;
+        int parts;
+    } cases[] = {
+        {"plain", kButton},
+        {"greyed", kButton | kGreyed},
+        {"image", kImage},
+        {"under an image", kButton | kImage},
+        {"greyed over an image", kButton | kImage | kGreyed},
+        {"switched off", kButton | kSwitchedOff},
+        {"badge image", kBadgeImage},
+        {"badge button", kBadgeButton},
+    };
+    Object& canvasRoot = h.object("Canvas");
+    float x = 80;
+    for (const auto& c : cases) {
+        Object& o = h.object(c.name, &canvasRoot);
+        o.transform.setPosition({x, 360, 0});
+        x += 160;
+        if (c.parts & kBadgeButton) o.addComponent<BadgeButton>().size = {140, 100, 0};
+        if (c.parts & kButton) {
+            auto& button = o.addComponent<Button>();
+            button.size = {140, 100, 0};
+            button.interactable = !(c.parts & kGreyed);
+            if (c.parts & kSwitchedOff) button.setEnabled(false);
+        }
+        // Half-transparent red: whatever is drawn under it shows through.
+        if (c.parts & kImage) o.addComponent<Image>().color = {1, 0, 0, 0.5f};
+        if (c.parts & kBadgeImage) o.addComponent<BadgeImage>().color = {1, 0, 0, 0.5f};
+        for (const auto& w : o.components()) static_cast<Widget&>(*w).size = {140, 100, 0};
+    }
+    h.create(canvasRoot);
+    draw();
+    std::map<std::string, std::uint32_t> seen;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        seen[cases[i].name] = canvas.pixel(80 + 160 * static_cast<int>(i), 360);
+    auto darker = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (((a >> shift) & 0xFF) > ((b >> shift) & 0xFF)) return false;
+        return a != b;
+    };
+    EXPECT_NE(seen["plain"], 0x000000u);
+    EXPECT_TRUE(darker(seen["greyed"], seen["plain"])) << std::hex << seen["greyed"] << " " << seen["plain"];
+    EXPECT_NE(seen["image"], 0x000000u);
+    EXPECT_EQ(seen["under an image"], seen["image"]);
+    EXPECT_LT(seen["greyed over an image"] >> 16, seen["image"] >> 16);  // less red
+    EXPECT_EQ(seen["switched off"], 0x000000u);
+    EXPECT_EQ(seen["badge image"], seen["image"]);
+    EXPECT_EQ(seen["badge button"], seen["plain"]);
 }
 
 TEST(ViewFit, WidgetSpaceScalesUniformlyAndTouchesMapBack) {

@@ -1,0 +1,165 @@
+#include "frontend/Painter.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/World.h"
+#include "platform/data/AssetStore.h"
+#include "platform/ui/Camera.h"
+
+namespace dustup {
+
+Painter::Painter(SDL_Renderer* target, AssetStore* assets) : target_(target), assets_(assets) {
+    if (!TTF_WasInit()) {
+        TTF_Init();
+        ttfStarted_ = true;
+    }
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+}
+
+Painter::~Painter() {
+    for (auto& [sprite, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [sprite, t] : flashTextures_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();
+}
+
+void Painter::beginFrame(World& world, const ViewFit& fit) {
+    fit_ = fit;
+    camera_ = world.mainCamera();
+    Color bg = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(target_, colourByte(bg.r), colourByte(bg.g), colourByte(bg.b), 255);
+    SDL_RenderClear(target_);
+    clock_ = world.time().preciseClock();
+    shake_ = {};
+    if (camera_ && camera_->shakeUntil > clock_ && camera_->shakeUntil > camera_->shakeStart) {
+        // Fades out over the shake; the wobble is a fixed function of the clock, so pictures of
+        // the same run are the same.
+        float left = static_cast<float>((camera_->shakeUntil - clock_) / (camera_->shakeUntil - camera_->shakeStart));
+        float t = static_cast<float>(clock_);
+        float reach = camera_->shakeStrength * left * windowPixelsPerUnit();
+        shake_ = {std::round(std::sin(t * 83.0f) * reach), std::round(std::cos(t * 61.0f) * reach)};
+    }
+}
+
+const StockArt& Painter::stock() {
+    if (!stockFound_) {
+        stockFound_ = true;
+        stock_.button = sprite("sprites/ui_button.sprite");
+        stock_.barFill = sprite("sprites/ui_bar_fill.sprite");
+        stock_.joystickBase = sprite("sprites/ui_joystick_base.sprite");
+        stock_.joystickHandle = sprite("sprites/ui_joystick_handle.sprite");
+        for (int i = 0; i < 4; ++i) stock_.coin[i] = sprite("sprites/coin.sprite:" + std::to_string(i));
+    }
+    return stock_;
+}
+
+SDL_Texture* Painter::makeTexture(const Sprite& sprite, const void* rgba) {
+    SDL_Texture* t =
+        SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+    if (t) {
+        SDL_UpdateTexture(t, nullptr, rgba, sprite.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    return t;
+}
+
+SDL_Texture* Painter::texture(const SpriteRef& sprite) {
+    if (auto it = textures_.find(sprite.get()); it != textures_.end()) return it->second.texture;
+    SDL_Texture* t = sprite->rgba.empty() ? nullptr : makeTexture(*sprite, sprite->rgba.data());
+    textures_[sprite.get()] = {sprite, t};
+    return t;
+}
+
+SDL_Texture* Painter::flashTexture(const SpriteRef& sprite) {
+    if (auto it = flashTextures_.find(sprite.get()); it != flashTextures_.end()) return it->second.texture;
+    SDL_Texture* t = nullptr;
+    if (!sprite->rgba.empty()) {
+        std::vector<std::uint32_t> white(sprite->rgba.size());
+        // RGBA32 keeps its bytes in r, g, b, a order in memory whatever the machine's byte order.
+        for (std::size_t i = 0; i < white.size(); ++i) {
+            auto* px = reinterpret_cast<std::uint8_t*>(&white[i]);
+            const auto* from = reinterpret_cast<const std::uint8_t*>(&sprite->rgba[i]);
+            px[0] = px[1] = px[2] = 255;
+            px[3] = from[3];
+        }
+        t = makeTexture(*sprite, white.data());
+    }
+    flashTextures_[sprite.get()] = {sprite, t};
+    return t;
+}
+
+const std::vector<SDL_Texture*>& Painter::fileFrames(const SpriteRef& sprite) {
+    if (auto it = fileFrames_.find(sprite.get()); it != fileFrames_.end()) return it->second;
+    std::vector<SDL_Texture*> frames;
+    // Frame 0 of a file is named by the file's path, the others by the path and ":N".
+    std::string file = sprite->path;
+    if (auto colon = file.rfind(':'); colon != std::string::npos && file.find('/', colon) == std::string::npos)
+        file.resize(colon);
+    std::string error;
+    int count = assets_ ? assets_->spriteFrameCount(file, error) : 0;
+    for (int i = 0; i < count; ++i)
+        if (SpriteRef frame = assets_->sprite(file + ":" + std::to_string(i), error)) frames.push_back(texture(frame));
+    if (frames.empty()) frames.push_back(texture(sprite));
+    return fileFrames_[sprite.get()] = std::move(frames);
+}
+
+TTF_Font* Painter::font(const std::string& path, int pixelSize) {
+    auto key = std::make_pair(path, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f && path != kDefaultFont) f = TTF_OpenFont(kDefaultFont, pixelSize);
+    if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    fonts_[key] = f;
+    return f;
+}
+
+SpriteRef Painter::sprite(std::string_view path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+    SpriteRef s;
+    std::string error;
+    if (assets_) s = assets_->sprite(std::string(path), error);
+    sprites_.emplace(std::string(path), s);
+    return s;
+}
+
+Vec2 Painter::worldToWindow(Vec3 p) const {
+    Vec3 s = camera_->worldToScreen(p);
+    Vec2 w = fit_.toWindow(s.x, s.y);
+    return {w.x + shake_.x, w.y + shake_.y};
+}
+
+float Painter::windowPixelsPerUnit() const {
+    return static_cast<float>(fit_.screenHeight) / (2.0f * camera_->orthographicSize) * fit_.scale;
+}
+
+SDL_FRect Painter::widgetRect(Vec3 centre, Vec3 size, Vec3 scale) const {
+    float w = std::fabs(size.x * scale.x) * fit_.scale, h = std::fabs(size.y * scale.y) * fit_.scale;
+    Vec2 c = fit_.toWindow(centre.x, centre.y);
+    return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+}
+
+void Painter::setDrawColour(Color c) {
+    SDL_SetRenderDrawColor(target_, colourByte(c.r), colourByte(c.g), colourByte(c.b), colourByte(c.a));
+}
+
+void Painter::fill(const SDL_FRect& r, Color c) {
+    setDrawColour(c);
+    SDL_RenderFillRectF(target_, &r);
+}
+
+void Painter::drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount) {
+    SDL_Texture* t = sprite ? texture(sprite) : nullptr;
+    SDL_FRect dst = r;
+    dst.w *= fillAmount;
+    if (!t) {
+        fill(dst, c);
+        return;
+    }
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(sprite->width * fillAmount))), sprite->height};
+    SDL_SetTextureColorMod(t, colourByte(c.r), colourByte(c.g), colourByte(c.b));
+    SDL_SetTextureAlphaMod(t, colourByte(c.a));
+    SDL_RenderCopyF(target_, t, &src, &dst);
+}
+
+}  // namespace dustup

@@ -1,0 +1,205 @@
+#include "frontend/ServicePageDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "platform/services/LocalAdsService.h"
+#include "platform/services/LocalGameServices.h"
+
+namespace dustup {
+
+ServicePageDrawing::~ServicePageDrawing() {
+    for (auto& [text, t] : labels_) SDL_DestroyTexture(t.texture);
+}
+
+namespace {
+
+// The light ink of the pages' writing.
+constexpr Color kPageInk{1, 0.96f, 0.86f, 1};
+
+std::string dateOf(std::int64_t secondsSince1970) {
+    if (secondsSince1970 <= 0) return "-";
+    auto t = static_cast<std::time_t>(secondsSince1970);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return "-";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+}  // namespace
+
+SDL_FRect ServicePageDrawing::wholeWindow() const {
+    return {0, 0, static_cast<float>(painter_.fit().windowWidth), static_cast<float>(painter_.fit().windowHeight)};
+}
+
+SDL_FRect ServicePageDrawing::boxRect(const ScreenBox& box) const {
+    Vec2 topLeft = painter_.fit().toWindow(box.x, box.y + box.height);
+    return {topLeft.x, topLeft.y, box.width * painter_.fit().scale, box.height * painter_.fit().scale};
+}
+
+void ServicePageDrawing::drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold) {
+    int pixelSize = std::max(4, static_cast<int>(std::lround(fontSize * painter_.fit().scale)));
+    TextTexture& t = labels_[{text, pixelSize, bold}];
+    t.used = true;
+    if (!t.texture) {
+        if (TTF_Font* f = painter_.font(bold ? kBoldFont : kDefaultFont, pixelSize)) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                t.texture = SDL_CreateTextureFromSurface(painter_.target(), s);
+                t.width = s->w, t.height = s->h;
+                SDL_FreeSurface(s);
+            }
+        }
+        if (!t.texture) return;
+    }
+    SDL_FRect r = boxRect(box);
+    SDL_SetTextureColorMod(t.texture, colourByte(c.r), colourByte(c.g), colourByte(c.b));
+    SDL_SetTextureAlphaMod(t.texture, colourByte(c.a));
+    SDL_FRect dst{r.x + (r.w - static_cast<float>(t.width)) * 0.5f, r.y + (r.h - static_cast<float>(t.height)) * 0.5f,
+                  static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_RenderCopyF(painter_.target(), t.texture, nullptr, &dst);
+}
+
+void ServicePageDrawing::drawControl(const ScreenBox& box, const char* label) {
+    const SpriteRef& art = painter_.stock().button;
+    painter_.drawSpriteInRect(art, boxRect(box), art ? Color{1, 1, 1, 1} : Color{0.55f, 0.35f, 0.2f, 1});
+    drawLabel(label, box, 26, kPageInk, true);
+}
+
+void ServicePageDrawing::drawPagePanel(const ScreenBox& card) {
+    // The game stays in sight, dimmed, behind the page. The board is drawn in flat bands: the
+    // panel sprite stretched this large would blow its one-pixel rope edge up into blocks.
+    painter_.fill(wholeWindow(), {0, 0, 0, 0.6f});
+    painter_.fill(boxRect(card), {0.1f, 0.08f, 0.12f, 1});
+    painter_.fill(boxRect({card.x + 5, card.y + 5, card.width - 10, card.height - 10}), {0.86f, 0.66f, 0.42f, 1});
+    painter_.fill(boxRect({card.x + 10, card.y + 10, card.width - 20, card.height - 20}), {0.29f, 0.17f, 0.1f, 1});
+    painter_.fill(boxRect({card.x + 16, card.y + 16, card.width - 32, card.height - 32}), {0.48f, 0.29f, 0.16f, 1});
+}
+
+ScreenBox ServicePageDrawing::drawPageBoard(ServiceScreens::Page page, const char* title) {
+    Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
+    ScreenBox card = ServiceScreens::card(page, screen);
+    drawPagePanel(card);
+    drawLabel(title, {card.x, card.y + card.height - 88, card.width, 64}, 40, kPageInk, true);
+    drawControl(ServiceScreens::control(page, screen), "Close");
+    return card;
+}
+
+void ServicePageDrawing::draw(const ServiceScreens& screens) {
+    switch (screens.page()) {
+        case ServiceScreens::Page::Advertisement:
+            drawAdvertisement(screens);
+            break;
+        case ServiceScreens::Page::Leaderboards:
+            drawLeaderboards(screens);
+            break;
+        case ServiceScreens::Page::Achievements:
+            drawAchievements(screens);
+            break;
+        case ServiceScreens::Page::None:
+            break;
+    }
+}
+
+void ServicePageDrawing::drawAdvertisement(const ServiceScreens& screens) {
+    using Page = ServiceScreens::Page;
+    LocalAdsService& ads = *screens.ads();
+    LocalAdsService::Screen ad = ads.screen();
+    Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
+    // The advertisement hides the game entirely, as a phone's ad player does.
+    painter_.fill(wholeWindow(), {0.06f, 0.05f, 0.08f, 1});
+
+    ScreenBox card = ServiceScreens::card(Page::Advertisement, screen);
+    float watch = std::max(ads.settings().watchSeconds, 0.001f);
+    float played = std::clamp(1.0f - ad.secondsLeft / watch, 0.0f, 1.0f);
+    // The card's colour breathes and a coin rolls across it as the advertisement plays.
+    float beat = 0.5f + 0.5f * std::sin(ad.secondsLeft * 4.0f);
+    painter_.fill(boxRect({card.x - 6, card.y - 6, card.width + 12, card.height + 12}), {0.1f, 0.07f, 0.05f, 1});
+    painter_.fill(boxRect(card), {0.85f + 0.1f * beat, 0.55f + 0.08f * beat, 0.25f, 1});
+    ScreenBox band{card.x, card.y + card.height * 0.62f, card.width, card.height * 0.38f};
+    painter_.fill(boxRect(band), {0.55f, 0.2f + 0.05f * beat, 0.15f, 1});
+
+    int frame = static_cast<int>(ad.secondsLeft * 8.0f) % 4;
+    float coinSide = 64;
+    float coinX = card.x + 24 + (card.width - 48 - coinSide) * played;
+    float hop = std::fabs(std::sin(ad.secondsLeft * 5.0f)) * 40;
+    const SpriteRef& coin = painter_.stock().coin[frame];
+    painter_.drawSpriteInRect(coin, boxRect({coinX, card.y + 96 + hop, coinSide, coinSide}),
+                              coin ? Color{1, 1, 1, 1} : Color{0.95f, 0.8f, 0.2f, 1});
+
+    Color ink{1, 0.97f, 0.9f, 1}, dark{0.2f, 0.1f, 0.05f, 1};
+    drawLabel(ad.testMode ? "TEST ADVERTISEMENT" : "ADVERTISEMENT",
+              {band.x, band.y + band.height * 0.45f, band.width, band.height * 0.5f}, 44, ink, true);
+    drawLabel(ad.testMode ? "This is a test advertisement. Nothing is for sale."
+                          : "An advertisement from the local ads service.",
+              {band.x, band.y + 8, band.width, band.height * 0.4f}, 22, ink);
+    drawLabel("Ad unit: " + ad.adUnitId, {card.x, card.y + 200, card.width, 36}, 20, dark);
+
+    int seconds = static_cast<int>(std::ceil(ad.secondsLeft - 1e-3f));
+    drawLabel("Reward in " + std::to_string(std::max(seconds, 0)) + " s", {card.x, card.y + 46, card.width, 40}, 28,
+              dark, true);
+    ScreenBox bar{card.x + 40, card.y + 24, card.width - 80, 14};
+    painter_.fill(boxRect(bar), {0.3f, 0.15f, 0.08f, 1});
+    painter_.fill(boxRect({bar.x, bar.y, bar.width * played, bar.height}), {1, 0.92f, 0.55f, 1});
+
+    drawControl(ServiceScreens::control(Page::Advertisement, screen), "Skip");
+}
+
+void ServicePageDrawing::drawLeaderboards(const ServiceScreens& screens) {
+    const LeaderboardScreen& page = *screens.games()->leaderboardScreen();
+    ScreenBox card = drawPageBoard(ServiceScreens::Page::Leaderboards, "Leaderboards");
+    Color ink = kPageInk, soft{0.95f, 0.82f, 0.6f, 1};
+    float top = card.y + card.height;
+
+    // Rank, score and date columns.
+    float rankX = card.x + 40, scoreX = card.x + card.width * 0.28f, dateX = card.x + card.width * 0.56f;
+    float rankW = scoreX - rankX, scoreW = dateX - scoreX, dateW = card.x + card.width - 40 - dateX;
+    float y = top - 130;
+    constexpr float kRow = 38;
+    int rows = 0;
+    if (page.boards.empty()) drawLabel("No scores yet", {card.x, y - kRow, card.width, kRow}, 26, soft);
+    for (const auto& board : page.boards) {
+        if (rows >= ServiceScreens::kRowsShown) break;
+        drawLabel(board.leaderboardId, {card.x, y - kRow, card.width, kRow}, 24, soft, true);
+        y -= kRow;
+        drawLabel("Rank", {rankX, y - kRow, rankW, kRow}, 20, soft);
+        drawLabel("Score", {scoreX, y - kRow, scoreW, kRow}, 20, soft);
+        drawLabel("Date", {dateX, y - kRow, dateW, kRow}, 20, soft);
+        y -= kRow;
+        if (board.topScores.empty()) {
+            drawLabel("No scores yet", {card.x, y - kRow, card.width, kRow}, 24, ink);
+            y -= kRow;
+        }
+        for (std::size_t i = 0; i < board.topScores.size() && rows < ServiceScreens::kRowsShown; ++i, ++rows) {
+            const ScoreEntry& e = board.topScores[i];
+            drawLabel(std::to_string(i + 1), {rankX, y - kRow, rankW, kRow}, 24, ink, true);
+            drawLabel(std::to_string(e.score), {scoreX, y - kRow, scoreW, kRow}, 24, ink);
+            drawLabel(dateOf(e.reportedAt), {dateX, y - kRow, dateW, kRow}, 24, ink);
+            y -= kRow;
+        }
+    }
+}
+
+void ServicePageDrawing::drawAchievements(const ServiceScreens& screens) {
+    const AchievementsScreen& page = *screens.games()->achievementsScreen();
+    ScreenBox card = drawPageBoard(ServiceScreens::Page::Achievements, "Achievements");
+    Color ink = kPageInk, soft{0.95f, 0.82f, 0.6f, 1}, gold{1, 0.85f, 0.3f, 1};
+    float top = card.y + card.height;
+
+    float nameX = card.x + 40, stateX = card.x + card.width * 0.62f;
+    float nameW = stateX - nameX, stateW = card.x + card.width - 40 - stateX;
+    float y = top - 130;
+    constexpr float kRow = 40;
+    if (page.achievements.empty()) drawLabel("No achievements yet", {card.x, y - kRow, card.width, kRow}, 26, soft);
+    int rows = 0;
+    for (const auto& a : page.achievements) {
+        if (rows++ >= ServiceScreens::kRowsShown) break;
+        drawLabel(a.achievementId, {nameX, y - kRow, nameW, kRow}, 24, ink);
+        std::string state = a.unlocked ? "Unlocked" : std::to_string(static_cast<int>(a.percent)) + " %";
+        drawLabel(state, {stateX, y - kRow, stateW, kRow}, 24, a.unlocked ? gold : soft, a.unlocked);
+        y -= kRow;
+    }
+}
+
+}  // namespace dustup

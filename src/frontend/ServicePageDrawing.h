@@ -1,0 +1,44 @@
+#pragma once
+// The services' pages over everything (their layout is ServiceScreens'): the advertisement the
+// local ads service plays, and the game services' leaderboards and achievements pages.
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "frontend/Painter.h"
+#include "frontend/ServiceScreens.h"
+
+namespace dustup {
+
+class ServicePageDrawing {
+public:
+    explicit ServicePageDrawing(Painter& painter) : painter_(painter) {}
+    ~ServicePageDrawing();
+    ServicePageDrawing(const ServicePageDrawing&) = delete;
+    ServicePageDrawing& operator=(const ServicePageDrawing&) = delete;
+
+    // The page that shows, if any.
+    void draw(const ServiceScreens& screens);
+    // Frees the labels not drawn since the last call.
+    void endFrame() { dropUndrawnTexts(labels_); }
+
+private:
+    SDL_FRect wholeWindow() const;
+    SDL_FRect boxRect(const ScreenBox& box) const;
+    // A line of text centred in `box` (screen pixels), at a font size in reference pixels.
+    void drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold = false);
+    void drawControl(const ScreenBox& box, const char* label);
+    void drawPagePanel(const ScreenBox& card);
+    // A services page's board, its title and its Close control; the board's card.
+    ScreenBox drawPageBoard(ServiceScreens::Page page, const char* title);
+    void drawAdvertisement(const ServiceScreens& screens);
+    void drawLeaderboards(const ServiceScreens& screens);
+    void drawAchievements(const ServiceScreens& screens);
+
+    Painter& painter_;
+    std::map<std::tuple<std::string, int, bool>, TextTexture> labels_;
+};
+
+}  // namespace dustup

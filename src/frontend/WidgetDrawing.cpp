@@ -1,0 +1,255 @@
+#include "frontend/WidgetDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/Kind.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Widget.h"
+
+namespace dustup {
+
+// ---- the widget kinds ----
+
+WidgetDrawing::WidgetDrawing(Painter& painter) : painter_(painter), drawerByKind_(Kind::all().size(), kUnmatched) {
+    // A component is matched against these in this order. A new widget kind adds its drawing here.
+    imageDrawer_ = add<Image, &WidgetDrawing::drawScreenImage>();
+    add<Text, &WidgetDrawing::drawText>();
+    add<Slider, &WidgetDrawing::drawSlider>();
+    add<Joystick, &WidgetDrawing::drawJoystick>();
+    buttonDrawer_ = addDrawnByObject<Button>();
+}
+
+WidgetDrawing::~WidgetDrawing() {
+    for (auto& [text, t] : texts_) SDL_DestroyTexture(t.texture);
+}
+
+template <class W, void (WidgetDrawing::*Draw)(const W&)>
+int WidgetDrawing::add() {
+    drawers_.push_back({[](const Component& c) { return isA<W>(c); },
+                        [](WidgetDrawing& d, const Component& c) { (d.*Draw)(static_cast<const W&>(c)); }});
+    return static_cast<int>(drawers_.size()) - 1;
+}
+
+template <class W>
+int WidgetDrawing::addDrawnByObject() {
+    drawers_.push_back({[](const Component& c) { return isA<W>(c); }, nullptr});
+    return static_cast<int>(drawers_.size()) - 1;
+}
+
+int WidgetDrawing::matchDrawer(const Component& c) const {
+    for (std::size_t i = 0; i < drawers_.size(); ++i)
+        if (drawers_[i].isKindOf(c)) return static_cast<int>(i);
+    return -1;
+}
+
+int WidgetDrawing::drawerOf(const Component& c) {
+    // A component made without a registered kind (a test's own class) is matched each time.
+    const Kind* kind = c.kind();
+    if (!kind) return matchDrawer(c);
+    auto at = static_cast<std::size_t>(kind->index);
+    if (at >= drawerByKind_.size()) drawerByKind_.resize(at + 1, kUnmatched);
+    if (drawerByKind_[at] == kUnmatched) drawerByKind_[at] = static_cast<std::int16_t>(matchDrawer(c));
+    return drawerByKind_[at];
+}
+
+void WidgetDrawing::drawScreen(const std::vector<Object*>& shown, TouchControls controls) {
+    controls_ = controls;
+    for (const Object* o : shown) drawObject(*o);
+}
+
+void WidgetDrawing::drawObject(const Object& o) {
+    // A button is its object's backing: drawn plain under the object's other widgets unless an
+    // image shows it, and greyed over them while it cannot be pressed.
+    const Button* button = nullptr;
+    bool hasImage = false;
+    for (const auto& c : o.components()) {
+        int drawer = drawerOf(*c);
+        if (drawer == buttonDrawer_ && c->activeAndEnabled()) button = static_cast<const Button*>(c.get());
+        if (drawer == imageDrawer_ && c->activeAndEnabled()) hasImage = true;
+    }
+    if (button && !hasImage) drawPlainButton(*button);
+    for (const auto& c : o.components()) {
+        if (!c->activeAndEnabled()) continue;
+        int drawer = drawerOf(*c);
+        if (drawer >= 0 && drawers_[drawer].draw) drawers_[drawer].draw(*this, *c);
+    }
+    if (button && !button->interactable)
+        painter_.fill(
+            painter_.widgetRect(button->transform().position(), button->size, button->transform().lossyScale()),
+            {0.1f, 0.1f, 0.1f, 0.5f});
+}
+
+// ---- images ----
+
+void WidgetDrawing::drawWorldImages(const std::vector<Object*>& shown) {
+    const Kind* imageKind = Kind::of<Image>();
+    for (Object* o : shown)
+        for (const auto& c : o->components())
+            if (c->kind() == imageKind && static_cast<const Image&>(*c).worldSpace && c->activeAndEnabled())
+                drawImage(static_cast<const Image&>(*c));
+}
+
+void WidgetDrawing::drawScreenImage(const Image& image) {
+    if (!image.worldSpace) drawImage(image);
+}
+
+// The world position of a transform whose parents' turns are taken away: the parent's position
+// plus the offset, scaled by the parent's size.
+Vec3 WidgetDrawing::uprightPosition(const Transform& t) {
+    const Object* parentObject = t.object().parent();
+    if (!parentObject) return t.position();
+    const Transform& parent = parentObject->transform;
+    Vec3 local = t.localPosition(), scale = parent.lossyScale(), at = parent.position();
+    return {at.x + local.x * std::fabs(scale.x), at.y + local.y * std::fabs(scale.y), at.z};
+}
+
+void WidgetDrawing::drawImage(const Image& image) {
+    SDL_FRect r;
+    if (image.worldSpace) {
+        // Square to the view whatever the object's turn or mirror, and kept upright over its
+        // parent: a health bar stays above a body that tips over.
+        Vec3 scale = image.transform().lossyScale();
+        float ppu = painter_.windowPixelsPerUnit();
+        float w = std::fabs(image.size.x * scale.x) * ppu, h = std::fabs(image.size.y * scale.y) * ppu;
+        Vec2 c = painter_.worldToWindow(uprightPosition(image.transform()));
+        r = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    } else if (image.coverScreen && image.sprite && image.sprite->width > 0 && image.sprite->height > 0) {
+        const ViewFit& fit = painter_.fit();
+        const auto windowW = static_cast<float>(fit.windowWidth), windowH = static_cast<float>(fit.windowHeight);
+        const auto spriteW = static_cast<float>(image.sprite->width),
+                   spriteH = static_cast<float>(image.sprite->height);
+        const float s = std::max(windowW / spriteW, windowH / spriteH);
+        r = {(windowW - spriteW * s) * 0.5f, (windowH - spriteH * s) * 0.5f, spriteW * s, spriteH * s};
+    } else {
+        r = painter_.widgetRect(image.transform().position(), image.size, image.transform().lossyScale());
+    }
+    float amount = image.filled ? image.fillAmount : 1.0f;
+    if (amount <= 0) return;
+    painter_.drawSpriteInRect(image.sprite, r, image.color, amount);
+}
+
+// ---- texts ----
+
+namespace {
+
+// The glyphs of a pixel font's strip, left to right, each kPixelGlyphWidth pixels wide
+// (spacing included); small letters are drawn as capitals.
+constexpr std::string_view kPixelGlyphs = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?:-'&/()+%";
+constexpr int kPixelGlyphWidth = 6;
+
+int pixelGlyph(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::size_t at = kPixelGlyphs.find(c);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at);
+}
+
+}  // namespace
+
+const SpriteRef& WidgetDrawing::pixelFontStrip(const FontRef& font) {
+    auto [at, added] = pixelFonts_.try_emplace(font.get());
+    if (added) at->second = {font, painter_.sprite(font->path)};
+    return at->second.strip;
+}
+
+void WidgetDrawing::drawPixelText(const Text& text, const SDL_FRect& box) {
+    const SpriteRef& strip = pixelFontStrip(text.font);
+    SDL_Texture* t = strip ? painter_.texture(strip) : nullptr;
+    if (!t) return;
+    // Whole window pixels per font pixel, so that every glyph stays crisp.
+    float unit = std::max(1.0f, std::round(text.fontSize * painter_.fit().scale / static_cast<float>(strip->height)));
+    float lineH = (static_cast<float>(strip->height) + 2) * unit;
+    int lines = 1 + static_cast<int>(std::count(text.text.begin(), text.text.end(), '\n'));
+    float y = std::round(box.y + (box.h - lineH * static_cast<float>(lines) + 2 * unit) * 0.5f);
+    SDL_SetTextureColorMod(t, colourByte(text.color.r), colourByte(text.color.g), colourByte(text.color.b));
+    SDL_SetTextureAlphaMod(t, colourByte(text.color.a));
+    std::size_t start = 0;
+    while (start <= text.text.size()) {
+        std::size_t end = text.text.find('\n', start);
+        if (end == std::string::npos) end = text.text.size();
+        float width = static_cast<float>(end - start) * kPixelGlyphWidth * unit - unit;
+        float x = std::round(box.x + (box.w - width) * 0.5f);
+        for (std::size_t i = start; i < end; ++i, x += kPixelGlyphWidth * unit) {
+            SDL_Rect src{pixelGlyph(text.text[i]) * kPixelGlyphWidth, 0, kPixelGlyphWidth, strip->height};
+            SDL_FRect dst{x, y, kPixelGlyphWidth * unit, static_cast<float>(strip->height) * unit};
+            SDL_RenderCopyF(painter_.target(), t, &src, &dst);
+        }
+        y += lineH;
+        start = end + 1;
+    }
+}
+
+void WidgetDrawing::drawText(const Text& text) {
+    if (text.text.empty()) return;
+    SDL_FRect r = painter_.widgetRect(text.transform().position(), text.size, text.transform().lossyScale());
+    if (text.font && text.font->path.ends_with(".sprite")) {
+        drawPixelText(text, r);
+        return;
+    }
+    int pixelSize = std::max(4, static_cast<int>(std::lround(text.fontSize * painter_.fit().scale)));
+    const std::string& fontPath = text.font ? text.font->path : defaultFont_;
+    TextTexture& t = texts_[&text];
+    t.used = true;
+    if (!t.texture || t.text != text.text || t.pixelSize != pixelSize || t.font != fontPath) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        t = {text.text, fontPath, pixelSize, nullptr, 0, 0, true};
+        if (TTF_Font* f = painter_.font(fontPath, pixelSize)) {
+            // Lines break at newlines only; a long line runs over its box, centred on it.
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+            if (s) {
+                t.texture = SDL_CreateTextureFromSurface(painter_.target(), s);
+                t.width = s->w, t.height = s->h;
+                SDL_FreeSurface(s);
+            }
+        }
+    }
+    if (!t.texture) return;
+    SDL_SetTextureColorMod(t.texture, colourByte(text.color.r), colourByte(text.color.g), colourByte(text.color.b));
+    SDL_SetTextureAlphaMod(t.texture, colourByte(text.color.a));
+    SDL_FRect dst{r.x + (r.w - static_cast<float>(t.width)) * 0.5f, r.y + (r.h - static_cast<float>(t.height)) * 0.5f,
+                  static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_RenderCopyF(painter_.target(), t.texture, nullptr, &dst);
+}
+
+// ---- sliders, the joystick and buttons ----
+
+void WidgetDrawing::drawSlider(const Slider& slider) {
+    SDL_FRect r = painter_.widgetRect(slider.transform().position(), slider.size, slider.transform().lossyScale());
+    float span = slider.maxValue - slider.minValue;
+    float amount = span > 0 ? std::clamp((slider.value - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    float border = std::max(1.0f, 3.0f * painter_.fit().scale);
+    painter_.fill(r, {0.13f, 0.09f, 0.07f, 1});
+    SDL_FRect inner{r.x + border, r.y + border, r.w - 2 * border, r.h - 2 * border};
+    painter_.fill(inner, {0.35f, 0.18f, 0.14f, 1});
+    if (amount > 0) painter_.drawSpriteInRect(painter_.stock().barFill, inner, {0.86f, 0.22f, 0.2f, 1}, amount);
+}
+
+void WidgetDrawing::drawJoystick(const Joystick& joystick) {
+    if (!controls_.shown) return;
+    Vec3 centre = joystick.transform().position();
+    SDL_FRect base =
+        painter_.widgetRect(centre, joystick.size * joystick.touchScale(), joystick.transform().lossyScale());
+    const SpriteRef& baseArt = painter_.stock().joystickBase;
+    const SpriteRef& handleArt = painter_.stock().joystickHandle;
+    Color tint = joystick.color;
+    if (controls_.opacity >= 0) tint.a = controls_.opacity;
+    painter_.drawSpriteInRect(
+        baseArt, base,
+        baseArt ? Color{tint.r, tint.g, tint.b, 0.85f * tint.a} : Color{0.2f, 0.15f, 0.1f, 0.6f * tint.a});
+    // The handle travels as far as the control lets a finger drag it.
+    float reach = 0.5f * std::min(base.w, base.h) * joystick.handleRange;
+    float side = std::min(base.w, base.h) * 0.45f;
+    float hx = base.x + base.w * 0.5f + joystick.Horizontal() * reach;
+    float hy = base.y + base.h * 0.5f - joystick.Vertical() * reach;
+    painter_.drawSpriteInRect(handleArt, {hx - side * 0.5f, hy - side * 0.5f, side, side},
+                              handleArt ? tint : Color{0.9f, 0.8f, 0.6f, 0.9f * tint.a});
+}
+
+void WidgetDrawing::drawPlainButton(const Button& button) {
+    SDL_FRect r = painter_.widgetRect(button.transform().position(), button.size, button.transform().lossyScale());
+    const SpriteRef& art = painter_.stock().button;
+    painter_.drawSpriteInRect(art, r, art ? Color{1, 1, 1, 1} : Color{0.55f, 0.35f, 0.2f, 1});
+}
+
+}  // namespace dustup
