@@ -126,6 +126,13 @@ struct FieldCodec<std::vector<Ref<Object>>> {
     static void clear(std::vector<Ref<Object>>& value) { value.clear(); }
 };
 
+// Component references and lists: the kind they name, and whether a component is one.
+template <class T>
+void fillTarget(FieldInfo& f) {
+    f.targetKind = std::string(typeName<T>());
+    f.accepts = [](const Component& c) { return isA<T>(c); };
+}
+
 template <class T>
 struct FieldCodec<Ref<T>> {
     static constexpr FieldType type = FieldType::ComponentRef;
@@ -134,8 +141,7 @@ struct FieldCodec<Ref<T>> {
     }
     static void clear(Ref<T>& value) { value = nullptr; }
     static void fill(FieldInfo& f) {
-        f.targetKind = std::string(typeName<T>());
-        f.accepts = [](const Component& c) { return isA<T>(c); };
+        fillTarget<T>(f);
         f.setComponent = [](void* field, std::shared_ptr<Component> c) {
             auto p = asA<T>(c);
             if (c && !p) return false;
@@ -159,8 +165,7 @@ struct FieldCodec<std::vector<Ref<T>>> {
     }
     static void clear(List& value) { value.clear(); }
     static void fill(FieldInfo& f) {
-        f.targetKind = std::string(typeName<T>());
-        f.accepts = [](const Component& c) { return isA<T>(c); };
+        fillTarget<T>(f);
         f.appendComponent = [](void* field, std::shared_ptr<Component> c) {
             auto p = asA<T>(c);
             if (c && !p) return false;
