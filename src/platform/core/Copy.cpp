@@ -49,52 +49,13 @@ Ref<Object> CopyMap::mapped(const Ref<Object>& o) const {
 }
 
 void copyFields(const Component& from, Component& to, const CopyMap& map) {
-    for (const FieldInfo& f : from.kind()->fields) {
-        if (f.copyPlain) {
-            f.copyPlain(from, to);
-            continue;
-        }
-        switch (f.type) {
-            case FieldType::ObjectRef:
-                *static_cast<Ref<Object>*>(f.address(to)) = map.mapped(*static_cast<const Ref<Object>*>(f.at(from)));
-                break;
-            case FieldType::ObjectList: {
-                auto& dst = *static_cast<std::vector<Ref<Object>>*>(f.address(to));
-                dst.clear();
-                for (const auto& o : *static_cast<const std::vector<Ref<Object>>*>(f.at(from))) dst.push_back(map.mapped(o));
-                break;
-            }
-            case FieldType::ComponentRef:
-                f.setComponent(f.address(to), map.mapped(f.getComponent(f.at(from))));
-                break;
-            case FieldType::AnimatorController:
-            case FieldType::PressActions: f.copyValue(f.at(from), f.address(to), map); break;
-            case FieldType::ComponentList: {
-                void* dst = f.address(to);
-                f.listClear(dst);
-                const void* src = f.at(from);
-                for (std::size_t i = 0, n = f.listSize(src); i < n; ++i) f.appendComponent(dst, map.mapped(f.listAt(src, i)));
-                break;
-            }
-            default: break;  // plain values, copied above
-        }
-    }
+    for (const FieldInfo& f : from.kind()->fields) f.copy(from, to, map);
 }
 
 void clearReferences(Component& c) {
-    if (!c.kind()) return;
-    for (std::size_t i : c.kind()->referenceFields) {
-        const FieldInfo& f = c.kind()->fields[i];
-        switch (f.type) {
-            case FieldType::ObjectRef: *static_cast<Ref<Object>*>(f.address(c)) = nullptr; break;
-            case FieldType::ObjectList: static_cast<std::vector<Ref<Object>>*>(f.address(c))->clear(); break;
-            case FieldType::ComponentRef: f.setComponent(f.address(c), nullptr); break;
-            case FieldType::ComponentList: f.listClear(f.address(c)); break;
-            case FieldType::Template: static_cast<TemplateRef*>(f.address(c))->reset(); break;
-            case FieldType::TemplateList: static_cast<std::vector<TemplateRef>*>(f.address(c))->clear(); break;
-            default: f.clearValue(f.address(c)); break;  // a type above core that holds references
-        }
-    }
+    const Kind* kind = c.kind();
+    if (!kind) return;
+    for (std::size_t i : kind->referenceFields) kind->fields[i].clear(c);
 }
 
 Object& copyTree(World& world, const Object& source, Object* parent, CopyMap& map) {

@@ -37,17 +37,7 @@ const Kind* Kind::find(std::string_view name) {
 const std::vector<const Kind*>& Kind::all() { return registry().inOrder; }
 
 void Kind::addField(FieldInfo f) {
-    switch (f.type) {
-        case FieldType::ObjectRef:
-        case FieldType::ObjectList:
-        case FieldType::ComponentRef:
-        case FieldType::ComponentList:
-        case FieldType::Template:
-        case FieldType::TemplateList: referenceFields.push_back(fields.size()); break;
-        default:  // plain values, unless their type says how to empty them
-            if (f.clearValue) referenceFields.push_back(fields.size());
-            break;
-    }
+    if (f.clear) referenceFields.push_back(fields.size());
     fields.push_back(std::move(f));
 }
 

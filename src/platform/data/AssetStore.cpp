@@ -37,115 +37,159 @@ bool parseColour(std::string_view text, std::uint32_t& out) {
     return true;
 }
 
+// Reads a sprite file's text line by line: a header of keywords, colour lines and pixel blocks,
+// each block one frame.
+class SpriteTextReader {
+public:
+    using ReadPalette = std::function<std::string(const std::string&)>;
+
+    SpriteTextReader(const std::string& path, const ReadPalette& readPalette, std::string& error)
+        : path_(path), readPalette_(readPalette), error_(error) {
+        inPalette_[static_cast<unsigned char>('.')] = inPalette_[static_cast<unsigned char>(' ')] = true;
+    }
+
+    // The frames, or none with the error set.
+    std::vector<SpriteRef> read(const std::string& text) {
+        TextLines lines{text};
+        std::string_view line;
+        int lineNo = 0;
+        while (lines.next(line)) {
+            ++lineNo;
+            line = trim(line);
+            if (section_ == Section::Pixels) {
+                if (!endsPixels(line)) {
+                    if (rows_.empty()) rowsLine_ = lineNo;
+                    rows_.push_back(line);
+                    continue;
+                }
+                if (std::string e = finishFrame(); !e.empty()) return fail(rowsLine_, e);
+                section_ = Section::Header;
+            }
+            if (line.empty() || line[0] == '#') continue;
+            if (std::string e = headerLine(line); !e.empty()) return fail(lineNo, e);
+        }
+        if (section_ == Section::Pixels)
+            if (std::string e = finishFrame(); !e.empty()) return fail(rowsLine_, e);
+        if (frames_.empty()) return fail(lineNo, "no pixels block");
+        return std::move(frames_);
+    }
+
+private:
+    enum class Section { Header, Colours, Pixels };
+
+    std::vector<SpriteRef> fail(int line, const std::string& msg) {
+        error_ = "line " + std::to_string(line) + ": " + msg;
+        return {};
+    }
+
+    // Pixel rows are indented; a blank line or a keyword ends the block.
+    static bool endsPixels(std::string_view line) {
+        return line.empty() || line == "pixels" || line == "colours" || line.starts_with("ppu ") ||
+               line.starts_with("use ");
+    }
+
+    // A line outside a pixels block: "" when taken, otherwise the problem.
+    std::string headerLine(std::string_view line) {
+        if (line == "colours") {
+            section_ = Section::Colours;
+        } else if (line == "pixels") {
+            section_ = Section::Pixels;
+        } else if (line.starts_with("ppu ")) {
+            return setPixelsPerUnit(line.substr(4));
+        } else if (line.starts_with("use ")) {
+            return usePalette(std::string(trim(line.substr(4))));
+        } else if (section_ == Section::Colours) {
+            return paletteLine(line);
+        } else {
+            return "unexpected '" + (line.size() > 40 ? std::string(line.substr(0, 40)) + "..." : std::string(line)) +
+                   "'";
+        }
+        return {};
+    }
+
+    std::string setPixelsPerUnit(std::string_view value) {
+        try {
+            ppu_ = std::stof(std::string(value));
+        } catch (...) {
+            return "ppu needs a number";
+        }
+        if (!(ppu_ >= kMinPixelsPerUnit && ppu_ <= kMaxPixelsPerUnit))
+            return "ppu must be a number from " + std::to_string(static_cast<int>(kMinPixelsPerUnit)) + " to " +
+                   std::to_string(static_cast<int>(kMaxPixelsPerUnit));
+        section_ = Section::Header;
+        return {};
+    }
+
+    // "use NAME": every colour line of a palette file.
+    std::string usePalette(const std::string& name) {
+        std::string paletteText = readPalette_(name);
+        if (paletteText.empty()) return "cannot read palette '" + name + "'";
+        TextLines paletteLines{paletteText};
+        std::string_view pl;
+        while (paletteLines.next(pl)) {
+            pl = trim(pl);
+            if (pl.empty() || pl[0] == '#') continue;
+            if (std::string e = paletteLine(pl); !e.empty()) return "palette '" + name + "': " + e;
+        }
+        section_ = Section::Header;
+        return {};
+    }
+
+    // "K #1a1c2c": one character, then its colour.
+    std::string paletteLine(std::string_view line) {
+        if (line.size() < 3 || line[1] != ' ') return "expected a colour line like 'K #1a1c2c'";
+        std::uint32_t colour;
+        if (!parseColour(trim(line.substr(2)), colour)) return "bad colour '" + std::string(trim(line.substr(2))) + "'";
+        const auto key = static_cast<unsigned char>(line[0]);
+        palette_[key] = colour;
+        inPalette_[key] = true;
+        return {};
+    }
+
+    // The pixels block read so far as the next frame.
+    std::string finishFrame() {
+        if (rows_.empty()) return "a pixels block with no rows";
+        std::size_t width = rows_[0].size();
+        auto sprite = std::make_shared<Sprite>();
+        sprite->path = path_ + (frames_.empty() ? "" : ":" + std::to_string(frames_.size()));
+        sprite->width = static_cast<int>(width);
+        sprite->height = static_cast<int>(rows_.size());
+        sprite->pixelsPerUnit = ppu_;
+        sprite->rgba.reserve(width * rows_.size());
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            if (rows_[r].size() != width)
+                return "row " + std::to_string(r + 1) + " of the frame is " + std::to_string(rows_[r].size()) +
+                       " pixels wide, the first is " + std::to_string(width);
+            for (char c : rows_[r]) {
+                const auto key = static_cast<unsigned char>(c);
+                if (!inPalette_[key]) return std::string("colour '") + c + "' is not in the palette";
+                sprite->rgba.push_back(palette_[key]);
+            }
+        }
+        frames_.push_back(std::move(sprite));
+        rows_.clear();
+        return {};
+    }
+
+    const std::string& path_;
+    const ReadPalette& readPalette_;
+    std::string& error_;
+    // By character: its colour, and whether the palette has it ('.' and ' ' are clear).
+    std::array<std::uint32_t, 256> palette_{};
+    std::array<bool, 256> inPalette_{};
+    float ppu_ = 16;
+    std::vector<SpriteRef> frames_;
+    std::vector<std::string_view> rows_;  // of the current pixels block, in the text
+    int rowsLine_ = 0;
+    Section section_ = Section::Header;
+};
+
 }  // namespace
 
 std::vector<SpriteRef> parseSpriteText(const std::string& text, const std::string& path,
                                        const std::function<std::string(const std::string&)>& readPalette,
                                        std::string& error) {
-    // By character: its colour, and whether the palette has it ('.' and ' ' are clear).
-    std::array<std::uint32_t, 256> palette{};
-    std::array<bool, 256> inPalette{};
-    inPalette[static_cast<unsigned char>('.')] = inPalette[static_cast<unsigned char>(' ')] = true;
-    float ppu = 16;
-    std::vector<SpriteRef> frames;
-    std::vector<std::string_view> rows;  // of the current pixels block, in the text
-    int rowsLine = 0;
-    enum class Section { Header, Colours, Pixels } section = Section::Header;
-
-    auto fail = [&](int line, const std::string& msg) {
-        error = "line " + std::to_string(line) + ": " + msg;
-        return std::vector<SpriteRef>{};
-    };
-    auto paletteLine = [&](std::string_view line) -> std::string {
-        // "K #1a1c2c": one character, then its colour.
-        if (line.size() < 3 || line[1] != ' ') return "expected a colour line like 'K #1a1c2c'";
-        std::uint32_t colour;
-        if (!parseColour(trim(line.substr(2)), colour)) return "bad colour '" + std::string(trim(line.substr(2))) + "'";
-        const auto key = static_cast<unsigned char>(line[0]);
-        palette[key] = colour;
-        inPalette[key] = true;
-        return {};
-    };
-    auto finishFrame = [&]() -> std::string {
-        if (rows.empty()) return "a pixels block with no rows";
-        std::size_t width = rows[0].size();
-        auto sprite = std::make_shared<Sprite>();
-        sprite->path = path + (frames.empty() ? "" : ":" + std::to_string(frames.size()));
-        sprite->width = static_cast<int>(width);
-        sprite->height = static_cast<int>(rows.size());
-        sprite->pixelsPerUnit = ppu;
-        sprite->rgba.reserve(width * rows.size());
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].size() != width)
-                return "row " + std::to_string(r + 1) + " of the frame is " + std::to_string(rows[r].size()) +
-                       " pixels wide, the first is " + std::to_string(width);
-            for (char c : rows[r]) {
-                const auto key = static_cast<unsigned char>(c);
-                if (!inPalette[key]) return std::string("colour '") + c + "' is not in the palette";
-                sprite->rgba.push_back(palette[key]);
-            }
-        }
-        frames.push_back(std::move(sprite));
-        rows.clear();
-        return {};
-    };
-
-    TextLines lines{text};
-    std::string_view line;
-    int lineNo = 0;
-    while (lines.next(line)) {
-        ++lineNo;
-        line = trim(line);
-        if (section == Section::Pixels) {
-            // Pixel rows are indented; a blank line or a keyword ends the block.
-            if (line.empty() || line == "pixels" || line == "colours" || line.starts_with("ppu ") ||
-                line.starts_with("use ")) {
-                if (std::string e = finishFrame(); !e.empty()) return fail(rowsLine, e);
-                section = Section::Header;
-                if (line.empty()) continue;
-            } else {
-                if (rows.empty()) rowsLine = lineNo;
-                rows.push_back(line);
-                continue;
-            }
-        }
-        if (line.empty() || line[0] == '#') continue;
-        if (line == "colours") {
-            section = Section::Colours;
-        } else if (line == "pixels") {
-            section = Section::Pixels;
-        } else if (line.starts_with("ppu ")) {
-            try {
-                ppu = std::stof(std::string(line.substr(4)));
-            } catch (...) {
-                return fail(lineNo, "ppu needs a number");
-            }
-            if (!(ppu >= kMinPixelsPerUnit && ppu <= kMaxPixelsPerUnit))
-                return fail(lineNo, "ppu must be a number from " + std::to_string(static_cast<int>(kMinPixelsPerUnit)) +
-                                        " to " + std::to_string(static_cast<int>(kMaxPixelsPerUnit)));
-            section = Section::Header;
-        } else if (line.starts_with("use ")) {
-            std::string name(trim(line.substr(4)));
-            std::string paletteText = readPalette(name);
-            if (paletteText.empty()) return fail(lineNo, "cannot read palette '" + name + "'");
-            TextLines paletteLines{paletteText};
-            std::string_view pl;
-            while (paletteLines.next(pl)) {
-                pl = trim(pl);
-                if (pl.empty() || pl[0] == '#') continue;
-                if (std::string e = paletteLine(pl); !e.empty()) return fail(lineNo, "palette '" + name + "': " + e);
-            }
-            section = Section::Header;
-        } else if (section == Section::Colours) {
-            if (std::string e = paletteLine(line); !e.empty()) return fail(lineNo, e);
-        } else {
-            return fail(lineNo, "unexpected '" + (line.size() > 40 ? std::string(line.substr(0, 40)) + "..." : std::string(line)) + "'");
-        }
-    }
-    if (section == Section::Pixels)
-        if (std::string e = finishFrame(); !e.empty()) return fail(rowsLine, e);
-    if (frames.empty()) return fail(lineNo, "no pixels block");
-    return frames;
+    return SpriteTextReader(path, readPalette, error).read(text);
 }
 
 AssetStore::AssetStore(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {

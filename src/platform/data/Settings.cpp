@@ -62,6 +62,72 @@ private:
     std::size_t told_ = 0;
 };
 
+// "scenes": the four scene files, by build index.
+void readScenes(SettingsReader& r, const JsonMember& m, Settings& settings) {
+    if (!m.value.isArray() || m.value.items.size() != 4)
+        return r.problem(m.line, "scenes: expected the four scene files of build indices 0 to 3");
+    for (const JsonValue& v : m.value.items) {
+        if (!v.isString() || !AssetStore::staysInside(v.text)) {
+            r.problem(v.line, "scenes: expected a scene file path under content/");
+        } else {
+            settings.scenes.push_back(v.text);
+            settings.sceneLines.push_back(v.line);
+        }
+    }
+}
+
+void readScreen(SettingsReader& r, const JsonMember& m, Settings& settings) {
+    r.members(m.value, "screen", [&](const JsonMember& sm) {
+        long long v = 0;
+        if (sm.key != "width" && sm.key != "height") return false;
+        r.whole(sm, 1, 16384, v);
+        if (v > 0)
+            (sm.key == "width" ? settings.world.screen.width : settings.world.screen.height) = static_cast<int>(v);
+        return true;
+    });
+}
+
+void readServices(SettingsReader& r, const JsonMember& m, Settings& settings) {
+    ServiceSettings& sv = settings.services;
+    r.members(m.value, "services", [&](const JsonMember& sm) {
+        if (sm.key == "leaderboardId") r.text(sm, sv.leaderboardId);
+        else if (sm.key == "achievementId") r.text(sm, settings.world.achievementId);
+        else if (sm.key == "signedIn") r.flag(sm, sv.signedIn);
+        else return false;
+        return true;
+    });
+}
+
+// One key of the settings; false when there is no such key.
+bool readSetting(SettingsReader& r, const JsonMember& m, Settings& settings) {
+    WorldSettings& world = settings.world;
+    if (m.key == "scenes") {
+        readScenes(r, m, settings);
+    } else if (m.key == "stepLength") {
+        r.number(m, world.stepLength, kMinStepLength, kMaxStepLength);
+    } else if (m.key == "headlessFrameTime") {
+        r.number(m, world.headlessFrameTime, kMinFrameTime, kMaxFrameTime);
+    } else if (m.key == "seed") {
+        long long seed = world.seed;
+        r.whole(m, 0, UINT32_MAX, seed);
+        world.seed = static_cast<std::uint32_t>(seed);
+    } else if (m.key == "uiPixelScale") {
+        r.number(m, world.uiPixelScale, kMinUiPixelScale, kMaxUiPixelScale);
+    } else if (m.key == "isIOS") {
+        r.flag(m, world.isIOS);
+    } else if (m.key == "screen") {
+        readScreen(r, m, settings);
+    } else if (m.key == "ads") {
+        std::string e;
+        if (!readAdsSettings(toJson(m.value), world.ads, settings.localAds, e)) r.problem(m.line, "ads: " + e);
+    } else if (m.key == "services") {
+        readServices(r, m, settings);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<LevelProblem>& problems) {
@@ -84,57 +150,7 @@ bool readSettings(const std::string& text, const std::string& shown, Settings& o
     }
     SettingsReader r(shown, problems);
     Settings settings;
-    r.members(doc, "the settings", [&](const JsonMember& m) {
-        if (m.key == "scenes") {
-            if (!m.value.isArray() || m.value.items.size() != 4) {
-                r.problem(m.line, "scenes: expected the four scene files of build indices 0 to 3");
-                return true;
-            }
-            for (const JsonValue& v : m.value.items) {
-                if (!v.isString() || !AssetStore::staysInside(v.text)) {
-                    r.problem(v.line, "scenes: expected a scene file path under content/");
-                } else {
-                    settings.scenes.push_back(v.text);
-                    settings.sceneLines.push_back(v.line);
-                }
-            }
-        } else if (m.key == "stepLength") {
-            r.number(m, settings.world.stepLength, kMinStepLength, kMaxStepLength);
-        } else if (m.key == "headlessFrameTime") {
-            r.number(m, settings.world.headlessFrameTime, kMinFrameTime, kMaxFrameTime);
-        } else if (m.key == "seed") {
-            long long seed = settings.world.seed;
-            r.whole(m, 0, UINT32_MAX, seed);
-            settings.world.seed = static_cast<std::uint32_t>(seed);
-        } else if (m.key == "uiPixelScale") {
-            r.number(m, settings.world.uiPixelScale, kMinUiPixelScale, kMaxUiPixelScale);
-        } else if (m.key == "isIOS") {
-            r.flag(m, settings.world.isIOS);
-        } else if (m.key == "screen") {
-            r.members(m.value, "screen", [&](const JsonMember& sm) {
-                long long v = 0;
-                if (sm.key != "width" && sm.key != "height") return false;
-                r.whole(sm, 1, 16384, v);
-                if (v > 0) (sm.key == "width" ? settings.world.screen.width : settings.world.screen.height) = static_cast<int>(v);
-                return true;
-            });
-        } else if (m.key == "ads") {
-            std::string e;
-            if (!readAdsSettings(toJson(m.value), settings.world.ads, settings.localAds, e)) r.problem(m.line, "ads: " + e);
-        } else if (m.key == "services") {
-            ServiceSettings& sv = settings.services;
-            r.members(m.value, "services", [&](const JsonMember& sm) {
-                if (sm.key == "leaderboardId") r.text(sm, sv.leaderboardId);
-                else if (sm.key == "achievementId") r.text(sm, settings.world.achievementId);
-                else if (sm.key == "signedIn") r.flag(sm, sv.signedIn);
-                else return false;
-                return true;
-            });
-        } else {
-            return false;
-        }
-        return true;
-    });
+    r.members(doc, "the settings", [&](const JsonMember& m) { return readSetting(r, m, settings); });
     if (!doc.get("scenes")) r.problem(doc.line, "missing \"scenes\"");
     r.finish();
     if (problems.size() != before) return false;

@@ -58,14 +58,7 @@ using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
 
 // Copies share the controller; it names no object.
 template <>
-struct FieldTraits<AnimatorControllerRef> {
-    static void fill(FieldInfo& f) {
-        f.type = FieldType::AnimatorController;
-        f.copyValue = [](const void* from, void* to, const CopyMap&) {
-            *static_cast<AnimatorControllerRef*>(to) = *static_cast<const AnimatorControllerRef*>(from);
-        };
-    }
-};
+struct FieldCodec<AnimatorControllerRef> : PlainCodec<AnimatorControllerRef, FieldType::AnimatorController> {};
 
 class Animator : public Component {
 public:

@@ -49,15 +49,9 @@ DUSTUP_KIND(Joystick) {
         .field("color", &Joystick::color);
 }
 
-void FieldTraits<std::vector<Button::PressAction>>::fill(FieldInfo& f) {
-    using Actions = std::vector<Button::PressAction>;
-    f.type = FieldType::PressActions;
-    f.copyValue = [](const void* from, void* to, const CopyMap& map) {
-        auto& dst = *static_cast<Actions*>(to);
-        dst = *static_cast<const Actions*>(from);
-        for (auto& action : dst) action.target = Ref<Component>(map.mapped(action.target.shared()));
-    };
-    f.clearValue = [](void* field) { static_cast<Actions*>(field)->clear(); };
+void FieldCodec<std::vector<Button::PressAction>>::copy(const Actions& from, Actions& to, const CopyMap& map) {
+    to = from;
+    for (auto& action : to) action.target = Ref<Component>(map.mapped(action.target.shared()));
 }
 
 bool Widget::contains(Vec2 p) const {

@@ -87,8 +87,11 @@ private:
 
 // A copy's actions name the copies of their targets; clearing drops every action.
 template <>
-struct FieldTraits<std::vector<Button::PressAction>> {
-    static void fill(FieldInfo& f);
+struct FieldCodec<std::vector<Button::PressAction>> {
+    using Actions = std::vector<Button::PressAction>;
+    static constexpr FieldType type = FieldType::PressActions;
+    static void copy(const Actions& from, Actions& to, const CopyMap& map);
+    static void clear(Actions& value) { value.clear(); }
 };
 
 // The on-screen joystick: two axes in [-1, 1], 0 when centred. A finger that begins on its

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "platform/core/Kind.h"
+#include "platform/media/Animator.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -17,17 +18,20 @@ using test::Harness;
 
 namespace {
 
-// Names another of its kind and an object, as level data does.
+// Names another of its kind and objects, as level data does.
 struct Pal : Component {
     Ref<Pal> pal;
     Ref<Object> thing;
     std::vector<Ref<Pal>> crowd;
+    std::vector<Ref<Object>> things;
     int score = 0;
 };
 
-// A reference of every kind, among plain values.
+// A reference of every kind, among plain values (assets and a controller among them).
 struct Hoard : Component {
     int coins = 0;
+    SpriteRef look;
+    AnimatorControllerRef moves;
     Ref<Object> thing;
     std::vector<Ref<Object>> things;
     std::string label;
@@ -41,11 +45,17 @@ struct Hoard : Component {
 }  // namespace
 
 DUSTUP_KIND(Pal) {
-    kind.field("pal", &Pal::pal).field("thing", &Pal::thing).field("crowd", &Pal::crowd).field("score", &Pal::score);
+    kind.field("pal", &Pal::pal)
+        .field("thing", &Pal::thing)
+        .field("crowd", &Pal::crowd)
+        .field("things", &Pal::things)
+        .field("score", &Pal::score);
 }
 
 DUSTUP_KIND(Hoard) {
     kind.field("coins", &Hoard::coins)
+        .field("look", &Hoard::look)
+        .field("moves", &Hoard::moves)
         .field("thing", &Hoard::thing)
         .field("things", &Hoard::things)
         .field("label", &Hoard::label)
@@ -122,6 +132,7 @@ TEST(Ref, ACopyPointsIntoItselfAndKeepsOutsideReferences) {
     rootPal.pal = gunPal.self<Pal>();
     rootPal.thing = gun.ref();
     rootPal.crowd = {gunPal.self<Pal>(), Ref<Pal>()};
+    rootPal.things = {outside.ref(), gun.ref(), t->root->ref()};
     gunPal.thing = outside.ref();
     gunPal.score = 9;
 
@@ -134,6 +145,10 @@ TEST(Ref, ACopyPointsIntoItselfAndKeepsOutsideReferences) {
     ASSERT_EQ(copyPal->crowd.size(), 2u);
     EXPECT_EQ(copyPal->crowd[0].get(), copyGun->getComponent<Pal>().get());
     EXPECT_TRUE(copyPal->crowd[1].empty());
+    ASSERT_EQ(copyPal->things.size(), 3u);
+    EXPECT_EQ(copyPal->things[0].get(), &outside);
+    EXPECT_EQ(copyPal->things[1].get(), copyGun);
+    EXPECT_EQ(copyPal->things[2].get(), copy.get());
     EXPECT_EQ(copyGun->getComponent<Pal>()->thing.get(), &outside);
     EXPECT_EQ(copyGun->getComponent<Pal>()->score, 9);
     EXPECT_FLOAT_EQ(copy->transform.position().y, 2);
@@ -194,6 +209,10 @@ TEST(Ref, TheSweepDropsEveryReferenceOfADestroyedRecordAndKeepsItsPlainValues) {
     hoard.coins = 3;
     hoard.label = "chest";
     hoard.weight = 1.5f;
+    auto look = std::make_shared<Sprite>();
+    auto moves = std::make_shared<AnimatorController>();
+    hoard.look = look;
+    hoard.moves = moves;
     hoard.thing = other.ref();
     hoard.things = {other.ref()};
     hoard.pal = pal.self<Pal>();
@@ -217,6 +236,8 @@ TEST(Ref, TheSweepDropsEveryReferenceOfADestroyedRecordAndKeepsItsPlainValues) {
     EXPECT_EQ(slot->coins, 3);
     EXPECT_EQ(slot->label, "chest");
     EXPECT_EQ(slot->weight, 1.5f);
+    EXPECT_EQ(slot->look, look);
+    EXPECT_EQ(slot->moves, moves);
     EXPECT_TRUE(pal.self<Pal>());  // what it named lives on
 }
 
