@@ -106,10 +106,10 @@ void BossCrocodile::onCollisionStay(const Collision& collision) {
 void BossCrocodile::EnemyDamage(float enemyDamage) {
     // isDead marks that the death steps have run: hits in the half second before removal still
     // land, but the death runs once. The boss drops no coin.
-    if (!TakeHit(enemyDamage) || isDead) return;
+    if (!takeHit(enemyDamage) || isDead) return;
     isDead = true;
     moveSpeed = 0;
-    Burst(deathPS);
+    playBurst(deathPS);
     CurrencyManager::instance->EnemiesKilled();
     AudioManager::instance->playerDeathAudio->play();
     levelClearPanel->setActive(true);

@@ -72,16 +72,16 @@ Routine Crocodile::WalkRightCO() {
 }
 
 void Crocodile::onCollisionBegin(const Collision& collision) {
-    if (collision.object().compareTag("Player")) BurstOnPlayer(playerHurt, deathPS);
+    if (collision.object().compareTag("Player")) burstOnPlayer(playerHurt, deathPS);
 }
 
 void Crocodile::EnemyDamage(float enemyDamage) {
     // isDead marks that the death has been handled; later hits only take health, show the
     // hurt effect and move the bar.
-    if (!TakeHit(enemyDamage) || isDead) return;
+    if (!takeHit(enemyDamage) || isDead) return;
     isDead = true;
     moveSpeed = 0;
-    BurstDead(deathPS, coin);
+    burstDead(deathPS, coin);
 }
 
 }  // namespace dustup

@@ -18,47 +18,47 @@ constexpr float kBurstDestroyDelay = 0.5f;
 constexpr float kBurstOnPlayerDestroyDelay = 0.2f;
 }  // namespace
 
-bool Enemy::TakeHit(float enemyDamage) {
+bool Enemy::takeHit(float enemyDamage) {
     enemyHealth -= enemyDamage;
     playEffect(world(), enemyHurtPS, transform().position(), transform().rotation());
     healthBar->setFillAmount(enemyHealth / maxEnemyHealth);
     return enemyHealth <= 0;
 }
 
-void Enemy::CreditKill(const TemplateRef& coin) {
+void Enemy::creditKill(const TemplateRef& coin) {
     CurrencyManager::instance->EnemiesKilled();
     world().spawn(coin, transform().position(), transform().rotation());
 }
 
-void Enemy::Burst(const TemplateRef& effect) {
+void Enemy::playBurst(const TemplateRef& effect) {
     Ref<Object> burst = world().spawn(effect, transform().position(), transform().rotation());
     burst->transform.setLocalScale({kBurstScale, kBurstScale, kBurstScale});
     world().destroy(*burst, kBurstLifetime);
 }
 
-void Enemy::FallDead(SpriteRenderer& body, const TemplateRef& coin) {
+void Enemy::fallDead(SpriteRenderer& body, const TemplateRef& coin) {
     body.setColor({0, 0, 0, 1});
     transform().setRotation(Quat::aboutZ(kFallTilt));
     rb->setGravityScale(kFallGravityScale);
     if (!isDead) {
         isDead = true;
-        CreditKill(coin);
+        creditKill(coin);
     }
     AudioManager::instance->EnemyDeath();
     world().destroy(object(), kFallDestroyDelay);
 }
 
-void Enemy::BurstDead(const TemplateRef& burst, const TemplateRef& coin) {
-    Burst(burst);
-    CreditKill(coin);
+void Enemy::burstDead(const TemplateRef& burst, const TemplateRef& coin) {
+    playBurst(burst);
+    creditKill(coin);
     AudioManager::instance->EnemyDeath();
     world().destroy(object(), kBurstDestroyDelay);
 }
 
-void Enemy::BurstOnPlayer(float playerHurt, const TemplateRef& burst) {
+void Enemy::burstOnPlayer(float playerHurt, const TemplateRef& burst) {
     PlayerHealth::instance->PlayerHurt(playerHurt);
     AudioManager::instance->EnemyDeath();
-    Burst(burst);
+    playBurst(burst);
     world().destroy(object(), kBurstOnPlayerDestroyDelay);
 }
 

@@ -26,27 +26,27 @@ protected:
 
     // Takes `enemyDamage` off the health, leaves the hurt effect here and sets the bar (which
     // clamps). Returns whether the health is gone.
-    bool TakeHit(float enemyDamage);
+    bool takeHit(float enemyDamage);
 
     // Adds one to the level's kill count and drops `coin` here.
-    void CreditKill(const TemplateRef& coin);
+    void creditKill(const TemplateRef& coin);
 
     // Leaves `effect` here at twice its size, gone a second later.
-    void Burst(const TemplateRef& effect);
+    void playBurst(const TemplateRef& effect);
 
     // The standard enemy's death, which the spider shares: the body turns black, tips over to
     // -90° and falls under a gravity scale of 25, the kill is credited and the coin dropped once,
     // the enemy-death cue starts and the object goes 1.25 s later. Every lethal hit repeats it.
-    void FallDead(SpriteRenderer& body, const TemplateRef& coin);
+    void fallDead(SpriteRenderer& body, const TemplateRef& coin);
 
     // The crocodile's death, which the cowboy shares: the burst, the kill credit and the coin,
     // the enemy-death cue, and the object gone 0.5 s later. Run once: the kind marks isDead.
-    void BurstDead(const TemplateRef& burst, const TemplateRef& coin);
+    void burstDead(const TemplateRef& burst, const TemplateRef& coin);
 
     // Bumping into the character: hurts it by `playerHurt`, starts the enemy-death cue, shows
     // the burst and goes 0.2 s later. No kill, no coin, and isDead stays clear, so a shot in
     // those 0.2 s may still kill it and credit the kill.
-    void BurstOnPlayer(float playerHurt, const TemplateRef& burst);
+    void burstOnPlayer(float playerHurt, const TemplateRef& burst);
 };
 
 }  // namespace dustup

@@ -72,8 +72,8 @@ void EnemyMove::onFrame() {
             moveDirection = playerPosition - position;
         } else {
             // The wander counters keep running under a patrol, which replaces their direction.
-            if (shouldWander) Wander();
-            if (shouldPatrol) Patrol();
+            if (shouldWander) wander();
+            if (shouldPatrol) patrol();
         }
 
         // Fleeing wins over everything above.
@@ -99,7 +99,7 @@ void EnemyMove::onFrame() {
     anim->setBool(kIsWalking, !(moveDirection == Vec3{}));
 }
 
-void EnemyMove::Wander() {
+void EnemyMove::wander() {
     Random& random = world().random();
     const float frameTime = world().time().deltaTime();
 
@@ -122,7 +122,7 @@ void EnemyMove::Wander() {
     }
 }
 
-void EnemyMove::Patrol() {
+void EnemyMove::patrol() {
     // A route without points has nowhere to lead: the enemy keeps whatever it did without it.
     if (patrolPoints.empty()) return;
 
@@ -143,10 +143,10 @@ void EnemyMove::onCollisionStay(const Collision& collision) {
 void EnemyMove::EnemyDamage(float enemyDamage) {
     // isDead marks that the kill has been counted and the coin dropped: every hit on a dead
     // enemy repeats the death, but counts the kill and drops the coin once.
-    if (!TakeHit(enemyDamage)) return;
+    if (!takeHit(enemyDamage)) return;
     moveSpeed = 0;
     shouldShoot = false;
-    FallDead(*rendererBody, coin);
+    fallDead(*rendererBody, coin);
 }
 
 }  // namespace dustup

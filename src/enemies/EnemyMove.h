@@ -58,8 +58,8 @@ private:
     Vec3 wanderDirection{};      // of the current leg
     int currentPatrolPoint = 0;  // index of the point being walked to
 
-    void Wander();
-    void Patrol();
+    void wander();
+    void patrol();
 };
 
 }  // namespace dustup

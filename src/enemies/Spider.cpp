@@ -67,9 +67,9 @@ void Spider::onCollisionBegin(const Collision& collision) {
 void Spider::EnemyDamage(float enemyDamage) {
     // isDead marks that the kill has been counted and the coin dropped: every hit on a dead
     // spider repeats the death, but counts the kill and drops the coin once.
-    if (!TakeHit(enemyDamage)) return;
+    if (!takeHit(enemyDamage)) return;
     moveSpeed = 0;
-    FallDead(*rendererBody, coin);
+    fallDead(*rendererBody, coin);
 }
 
 }  // namespace dustup

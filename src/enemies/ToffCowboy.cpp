@@ -39,15 +39,15 @@ void ToffCowboy::onFrame() {
 }
 
 void ToffCowboy::onCollisionBegin(const Collision& collision) {
-    if (collision.object().compareTag("Player")) BurstOnPlayer(playerHurt, deathPS);
+    if (collision.object().compareTag("Player")) burstOnPlayer(playerHurt, deathPS);
 }
 
 void ToffCowboy::EnemyDamage(float enemyDamage) {
     // isDead marks that the death has been handled; later hits only take health, show the
     // hurt effect and move the bar.
-    if (!TakeHit(enemyDamage) || isDead) return;
+    if (!takeHit(enemyDamage) || isDead) return;
     isDead = true;
-    BurstDead(deathPS, coin);
+    burstDead(deathPS, coin);
 }
 
 }  // namespace dustup

@@ -17,23 +17,23 @@ void RoomBanner::onCreate() { registerIfAbsent(instance, *this); }
 
 void RoomBanner::onStart() {
     if (!titleText) return;
-    colour_ = titleText->color;
-    shownFor_ = showSeconds + fadeSeconds;
+    colour = titleText->color;
+    shownFor = showSeconds + fadeSeconds;
     titleText->color.a = 0;
 }
 
 void RoomBanner::onFrame() {
-    if (!titleText || shownFor_ >= showSeconds + fadeSeconds) return;
-    shownFor_ += world().time().deltaTime();
-    float fade = shownFor_ <= showSeconds ? 1.0f : 1.0f - (shownFor_ - showSeconds) / fadeSeconds;
-    titleText->color.a = colour_.a * std::max(0.0f, fade);
+    if (!titleText || shownFor >= showSeconds + fadeSeconds) return;
+    shownFor += world().time().deltaTime();
+    float fade = shownFor <= showSeconds ? 1.0f : 1.0f - (shownFor - showSeconds) / fadeSeconds;
+    titleText->color.a = colour.a * std::max(0.0f, fade);
 }
 
-void RoomBanner::Show(const std::string& title) {
+void RoomBanner::show(const std::string& title) {
     if (!titleText || title.empty() || title == titleText->text) return;
     titleText->text = title;
-    titleText->color.a = colour_.a;
-    shownFor_ = 0;
+    titleText->color.a = colour.a;
+    shownFor = 0;
 }
 
 }  // namespace dustup

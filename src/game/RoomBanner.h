@@ -21,11 +21,11 @@ public:
     void onFrame() override;
 
     // Shows `title`, unless it is the one already showing or just shown.
-    void Show(const std::string& title);
+    void show(const std::string& title);
 
 private:
-    float shownFor_ = 0;
-    Color colour_{};
+    float shownFor = 0;
+    Color colour{};
 };
 
 }  // namespace dustup

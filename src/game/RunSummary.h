@@ -17,8 +17,8 @@ public:
     void onFrame() override;
 
 private:
-    double startedAt_ = 0;
-    int seconds_ = -1, kills_ = -1, coins_ = -1;
+    double startedAt = 0;
+    int shownSeconds = -1, shownKills = -1, shownCoins = -1;
 };
 
 }  // namespace dustup

@@ -73,11 +73,11 @@ void showSwitch(const Ref<Text>& text, const char* label, bool on) {
 void SettingsPanel::onStart() { show(); }
 
 void SettingsPanel::onFrame() {
-    if (listening_ < 0) return;
+    if (listening < 0) return;
     const std::string& key = world().input().pressedKey();
     if (key.empty()) return;
-    current().keys[PlayerSettings::actions()[static_cast<std::size_t>(listening_)]] = key;
-    listening_ = -1;
+    current().keys[PlayerSettings::actions()[static_cast<std::size_t>(listening)]] = key;
+    listening = -1;
     world().input().setListeningForKey(false);
     save();
 }
@@ -89,7 +89,7 @@ void SettingsPanel::Open() {
 }
 
 void SettingsPanel::Close() {
-    listening_ = -1;
+    listening = -1;
     world().input().setListeningForKey(false);
     object().setActive(false);
     if (hideWhileOpen) hideWhileOpen->setActive(true);
@@ -122,7 +122,7 @@ void SettingsPanel::step(float PlayerSettings::*value, float by, float low, floa
 }
 
 void SettingsPanel::listenFor(int action) {
-    listening_ = action;
+    listening = action;
     world().input().setListeningForKey(true);
     if (action < static_cast<int>(keyTexts.size()) && keyTexts[static_cast<std::size_t>(action)])
         keyTexts[static_cast<std::size_t>(action)]->text = std::string(kActionLabels[action]) + ": press a key";
@@ -138,7 +138,7 @@ void SettingsPanel::show() {
     showSwitch(screenShakeText, "Screen shake", s.screenShake);
     const auto& actions = PlayerSettings::actions();
     for (std::size_t i = 0; i < keyTexts.size() && i < actions.size(); ++i) {
-        if (!keyTexts[i] || static_cast<int>(i) == listening_) continue;
+        if (!keyTexts[i] || static_cast<int>(i) == listening) continue;
         keyTexts[i]->text = std::string(kActionLabels[i]) + ": " + s.keyFor(i);
     }
 }

@@ -58,7 +58,7 @@ private:
     void show();
     void save();
 
-    int listening_ = -1;  // the action waiting for its key
+    int listening = -1;  // the action waiting for its key
 };
 
 }  // namespace dustup

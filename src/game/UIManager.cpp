@@ -64,7 +64,7 @@ void UIManager::onStart() {
     // A level loaded from the pause panel would otherwise start frozen, with nothing on screen
     // that resumes it.
     world().time().setTimeScale(1);
-    ShowHealthAndCoins();
+    showHealthAndCoins();
     world().application().setBackKeyLeaves(true);
 }
 
@@ -72,12 +72,12 @@ void UIManager::onFrame() {
     bool playing = !levelOver();
     for (const Ref<Object>& widget : playOnlyWidgets)
         if (widget->activeSelf() != playing) widget->setActive(playing);
-    ShowHealthAndCoins();
+    showHealthAndCoins();
     if (CurrencyManager::instance) show(*enemiesKilledText, CurrencyManager::instance->enemiesKilled, kKillsLabel);
 }
 
 // A level without the character or the purse shows nothing for them.
-void UIManager::ShowHealthAndCoins() {
+void UIManager::showHealthAndCoins() {
     if (PlayerHealth::instance) {
         const PlayerHealth& health = *PlayerHealth::instance;
         // Health may go below 0; the display stops at 0.

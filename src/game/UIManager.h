@@ -44,7 +44,7 @@ public:
 
 private:
     // Health number, bar, coins: the part of the display filled before the first frame too.
-    void ShowHealthAndCoins();
+    void showHealthAndCoins();
 };
 
 }  // namespace dustup

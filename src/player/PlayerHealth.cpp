@@ -38,7 +38,7 @@ void PlayerHealth::PlayerHurt(float damage) {
 
     if (currentHealth <= 0) {
         AudioManager::instance->playerDeathAudio->play();
-        startRoutine(DeathSequence());
+        startRoutine(deathSequence());
     }
 }
 
@@ -52,7 +52,7 @@ void PlayerHealth::onFrame() {
     canGetHurt = false;
     invinsibleCounter -= world().time().deltaTime();
     // One more blink each frame of the invincibility; they overlap.
-    startRoutine(Blink());
+    startRoutine(blink());
 
     if (invinsibleCounter <= 0) {
         canGetHurt = true;
@@ -60,7 +60,7 @@ void PlayerHealth::onFrame() {
     }
 }
 
-Routine PlayerHealth::Blink() {
+Routine PlayerHealth::blink() {
     // Ends at its first check after the invincibility is over, the body left opaque.
     while (!canGetHurt) {
         PlayerMove::instance->playerBodySR->setAlpha(0);
@@ -70,7 +70,7 @@ Routine PlayerHealth::Blink() {
     }
 }
 
-Routine PlayerHealth::DeathSequence() {
+Routine PlayerHealth::deathSequence() {
     canGetHurt = false;
     PlayerMove& player = *PlayerMove::instance;
     player.moveSpeed = 0;

@@ -33,8 +33,8 @@ private:
     float invinsibleCounter = 0;  // time left of the invincibility
     bool canGetHurt = true;       // harm is taken only while set
 
-    Routine Blink();
-    Routine DeathSequence();
+    Routine blink();
+    Routine deathSequence();
 };
 
 }  // namespace dustup

@@ -68,7 +68,7 @@ void PlayerMove::onStep() {
         Vec3 stickWorld = theCam->screenToWorld(joystick->screenPosition());
         if (touchWorld.x > stickWorld.x + kFireZoneRight || touchWorld.y > stickWorld.y + kFireZoneUp) {
             RotateGun(0);
-            GunInHand()->FireBullet(0);
+            gunInHand()->FireBullet(0);
         }
     }
 
@@ -78,7 +78,7 @@ void PlayerMove::onStep() {
     if (input.playTouchCount() >= 2) {
         const int aiming = joystick->holds(input.playTouch(1)) ? 0 : 1;
         RotateGun(aiming);
-        GunInHand()->FireBullet(aiming);
+        gunInHand()->FireBullet(aiming);
 
         const Touch& touch = input.playTouch(aiming);
         if (touch.phase == TouchPhase::Began) {
@@ -193,6 +193,6 @@ void PlayerMove::SwitchGun() {
 }
 
 // Only the gun in hand is switched on, so the first active gun under the character is it.
-Ref<GunShooting> PlayerMove::GunInHand() const { return object().getComponentInChildren<GunShooting>(); }
+Ref<GunShooting> PlayerMove::gunInHand() const { return object().getComponentInChildren<GunShooting>(); }
 
 }  // namespace dustup

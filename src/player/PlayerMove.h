@@ -70,7 +70,7 @@ private:
     void MovePlayer();
     void RotateGun(int whichTouch);  // an index among the play touches
     void Swipe();
-    Ref<GunShooting> GunInHand() const;
+    Ref<GunShooting> gunInHand() const;
 };
 
 }  // namespace dustup

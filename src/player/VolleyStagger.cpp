@@ -14,44 +14,44 @@ constexpr float kCatchUp = 1.5f;
 DUSTUP_KIND(VolleyStagger) { kind.field("spacingSeconds", &VolleyStagger::spacingSeconds); }
 
 void VolleyStagger::onStart() {
-    look_ = getComponent<SpriteRenderer>();
-    from_ = transform().position();
+    look = getComponent<SpriteRenderer>();
+    origin = transform().position();
     // The shots of a volley are made in one frame and start together in the next.
     std::uint64_t frame = world().time().frameCount();
-    Volley& volley = volley_.in(world());
+    Volley& volley = latestVolley.in(world());
     if (frame != volley.frame) volley = {frame, 0};
-    delay_ = spacingSeconds * static_cast<float>(volley.count++);
-    settled_ = delay_ <= 0 || !look_;
-    if (look_) alpha_ = look_->color.a;
+    delay = spacingSeconds * static_cast<float>(volley.count++);
+    settled = delay <= 0 || !look;
+    if (look) alpha = look->color.a;
     place();
 }
 
 void VolleyStagger::onFrame() {
-    if (settled_) return;
-    age_ += world().time().deltaTime();
+    if (settled) return;
+    age += world().time().deltaTime();
     place();
 }
 
 void VolleyStagger::place() {
-    if (settled_) return;
-    if (age_ < delay_) {
+    if (settled) return;
+    if (age < delay) {
         // Not out of the muzzle yet.
-        look_->color.a = 0;
+        look->color.a = 0;
         return;
     }
-    look_->color.a = alpha_;
-    Vec3 flown = transform().position() - from_;
+    look->color.a = alpha;
+    Vec3 flown = transform().position() - origin;
     float distance = std::sqrt(flown.x * flown.x + flown.y * flown.y);
-    float speed = age_ > 0 ? distance / age_ : 0;
-    // Out at `delay_`, then at kCatchUp times the body's speed v: behind it by
+    float speed = age > 0 ? distance / age : 0;
+    // Out at `delay`, then at kCatchUp times the body's speed v: behind it by
     // kCatchUp v delay - (kCatchUp - 1) distance until level with it.
-    float lag = kCatchUp * speed * delay_ - (kCatchUp - 1) * distance;
+    float lag = kCatchUp * speed * delay - (kCatchUp - 1) * distance;
     if (lag <= 0 || distance <= 0) {
-        look_->drawOffset = {};
-        settled_ = true;
+        look->drawOffset = {};
+        settled = true;
         return;
     }
-    look_->drawOffset = flown * (-lag / distance);
+    look->drawOffset = flown * (-lag / distance);
 }
 
 }  // namespace dustup

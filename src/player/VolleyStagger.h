@@ -21,16 +21,16 @@ public:
 private:
     void place();
 
-    Ref<SpriteRenderer> look_;
-    Vec3 from_{};
-    float delay_ = 0, age_ = 0, alpha_ = 1;
-    bool settled_ = false;
+    Ref<SpriteRenderer> look;
+    Vec3 origin{};
+    float delay = 0, age = 0, alpha = 1;
+    bool settled = false;
     // The shots started so far in the world's latest volley frame.
     struct Volley {
         std::uint64_t frame = ~std::uint64_t{0};
         int count = 0;
     };
-    static inline PerWorld<Volley> volley_;
+    static inline PerWorld<Volley> latestVolley;
 };
 
 }  // namespace dustup

@@ -8,6 +8,6 @@ DUSTUP_KIND(AdLevelThreeGun) {
 
 AdLevelThreeGun::AdLevelThreeGun() : RewardedAdButton("AdLevelThreeGun", "LevelThreeGun", "Rewarded_iOS") {}
 
-void AdLevelThreeGun::GrantReward() { BuyGunOfThisItem(); }
+void AdLevelThreeGun::grantReward() { buyGunOfThisItem(); }
 
 }  // namespace dustup

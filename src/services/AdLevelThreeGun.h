@@ -9,7 +9,7 @@ public:
     AdLevelThreeGun();
 
 protected:
-    void GrantReward() override;
+    void grantReward() override;
 };
 
 }  // namespace dustup

@@ -16,6 +16,6 @@ void AdLevelTwoExit::onCreate() {
     RewardedAdButton::onCreate();
 }
 
-void AdLevelTwoExit::GrantReward() { LoadLevel(1); }
+void AdLevelTwoExit::grantReward() { loadLevel(1); }
 
 }  // namespace dustup

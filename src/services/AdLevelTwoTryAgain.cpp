@@ -16,6 +16,6 @@ void AdLevelTwoTryAgain::onCreate() {
     RewardedAdButton::onCreate();
 }
 
-void AdLevelTwoTryAgain::GrantReward() { LoadLevel(2); }
+void AdLevelTwoTryAgain::grantReward() { loadLevel(2); }
 
 }  // namespace dustup

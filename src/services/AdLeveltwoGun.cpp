@@ -8,6 +8,6 @@ DUSTUP_KIND(AdLeveltwoGun) {
 
 AdLeveltwoGun::AdLeveltwoGun() : RewardedAdButton("AdLeveltwoGun", "Level2Gun", "Rewarded_iOS") {}
 
-void AdLeveltwoGun::GrantReward() { BuyGunOfThisItem(); }
+void AdLeveltwoGun::grantReward() { buyGunOfThisItem(); }
 
 }  // namespace dustup

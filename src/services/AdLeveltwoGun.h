@@ -9,7 +9,7 @@ public:
     AdLeveltwoGun();
 
 protected:
-    void GrantReward() override;
+    void grantReward() override;
 };
 
 }  // namespace dustup

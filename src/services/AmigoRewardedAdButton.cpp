@@ -12,6 +12,6 @@ DUSTUP_KIND(AmigoRewardedAdButton) {
 AmigoRewardedAdButton::AmigoRewardedAdButton() : RewardedAdButton("AmigoRewardedAdButton", "AmigoSelect", "") {}
 
 // Amigo can be chosen until the menu is left; the advertisement stays, to be watched again.
-void AmigoRewardedAdButton::GrantReward() { amigoButton->interactable = true; }
+void AmigoRewardedAdButton::grantReward() { amigoButton->interactable = true; }
 
 }  // namespace dustup

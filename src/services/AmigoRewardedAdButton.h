@@ -15,7 +15,7 @@ public:
     AmigoRewardedAdButton();
 
 protected:
-    void GrantReward() override;
+    void grantReward() override;
 };
 
 }  // namespace dustup

@@ -8,6 +8,6 @@ DUSTUP_KIND(RewardAdHealth) {
 
 RewardAdHealth::RewardAdHealth() : RewardedAdButton("RewardAdHealth", "LevelTwoHealth", "Rewarded_iOS") {}
 
-void RewardAdHealth::GrantReward() { HealToFull(); }
+void RewardAdHealth::grantReward() { healToFull(); }
 
 }  // namespace dustup

@@ -9,7 +9,7 @@ public:
     RewardAdHealth();
 
 protected:
-    void GrantReward() override;
+    void grantReward() override;
 };
 
 }  // namespace dustup

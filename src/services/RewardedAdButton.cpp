@@ -45,7 +45,7 @@ void RewardedAdButton::onAdLoaded(const std::string& adUnitId) {
     world().log().write("Ad Loaded: " + adUnitId);
     if (adUnitId != _adUnitId) return;
     // Attached once however often the unit loads, so one press shows one advertisement.
-    if (showAdAction_ == 0) showAdAction_ = _showAdButton->addListener([this] { ShowAd(); });
+    if (showAdAction == 0) showAdAction = _showAdButton->addListener([this] { ShowAd(); });
     _showAdButton->interactable = true;
 }
 
@@ -60,7 +60,7 @@ void RewardedAdButton::onShowClick(const std::string&) {}
 void RewardedAdButton::onShowComplete(const std::string& adUnitId, ShowCompletionState state) {
     if (adUnitId != _adUnitId || state != ShowCompletionState::COMPLETED) return;
     world().log().write("Zento Ads Rewarded Ad Completed");
-    GrantReward();
+    grantReward();
     // Ready for another viewing once it has loaded again.
     installedAdsService().load(_adUnitId, self<RewardedAdButton>());
 }
@@ -68,17 +68,17 @@ void RewardedAdButton::onShowComplete(const std::string& adUnitId, ShowCompletio
 // A show that could not happen rewards all the same, and the button stays disabled.
 void RewardedAdButton::onShowFailure(const std::string& adUnitId, ShowError error, const std::string& message) {
     world().log().write("Error showing Ad Unit " + adUnitId + ": " + nameOf(error) + " - " + message);
-    GrantReward();
+    grantReward();
 }
 
-void RewardedAdButton::HealToFull() {
+void RewardedAdButton::healToFull() {
     PlayerHealth& health = *PlayerHealth::instance;
     health.HealthPickup(health.maxHealth);
     AudioManager::instance->coinCollectedAudio->play();
 }
 
-void RewardedAdButton::BuyGunOfThisItem() { getComponent<ShopBuyGun>()->BuyGun(); }
+void RewardedAdButton::buyGunOfThisItem() { getComponent<ShopBuyGun>()->BuyGun(); }
 
-void RewardedAdButton::LoadLevel(int buildIndex) { world().requestSceneLoad(buildIndex); }
+void RewardedAdButton::loadLevel(int buildIndex) { world().requestSceneLoad(buildIndex); }
 
 }  // namespace dustup

@@ -36,18 +36,18 @@ protected:
     // The default units of a kind; the settings may name others for it.
     RewardedAdButton(std::string_view kindName, std::string androidAdUnitId, std::string iOsAdUnitId);
 
-    virtual void GrantReward() = 0;
+    virtual void grantReward() = 0;
 
     // The rewards the kinds share.
-    void HealToFull();
-    void BuyGunOfThisItem();
-    void LoadLevel(int buildIndex);
+    void healToFull();
+    void buyGunOfThisItem();
+    void loadLevel(int buildIndex);
 
 private:
     // State
     std::string _iOsAdUnitId;  // and on iOS
     std::string _adUnitId;     // the ad unit in use, chosen at creation
-    int showAdAction_ = 0;     // the press action, once attached
+    int showAdAction = 0;     // the press action, once attached
 };
 
 // The fields and operations every kind registers.

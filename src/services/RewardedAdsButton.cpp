@@ -8,6 +8,6 @@ DUSTUP_KIND(RewardedAdsButton) {
 
 RewardedAdsButton::RewardedAdsButton() : RewardedAdButton("RewardedAdsButton", "Rewarded_Android", "Rewarded_iOS") {}
 
-void RewardedAdsButton::GrantReward() { HealToFull(); }
+void RewardedAdsButton::grantReward() { healToFull(); }
 
 }  // namespace dustup

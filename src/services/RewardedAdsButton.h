@@ -9,7 +9,7 @@ public:
     RewardedAdsButton();
 
 protected:
-    void GrantReward() override;
+    void grantReward() override;
 };
 
 }  // namespace dustup

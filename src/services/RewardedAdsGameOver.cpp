@@ -16,6 +16,6 @@ void RewardedAdsGameOver::onCreate() {
     RewardedAdButton::onCreate();
 }
 
-void RewardedAdsGameOver::GrantReward() { LoadLevel(1); }
+void RewardedAdsGameOver::grantReward() { loadLevel(1); }
 
 }  // namespace dustup

@@ -8,6 +8,6 @@ DUSTUP_KIND(RewardedAdsGunBuy) {
 
 RewardedAdsGunBuy::RewardedAdsGunBuy() : RewardedAdButton("RewardedAdsGunBuy", "LevelOneGunBuy", "Rewarded_iOS") {}
 
-void RewardedAdsGunBuy::GrantReward() { BuyGunOfThisItem(); }
+void RewardedAdsGunBuy::grantReward() { buyGunOfThisItem(); }
 
 }  // namespace dustup

@@ -9,7 +9,7 @@ public:
     RewardedAdsGunBuy();
 
 protected:
-    void GrantReward() override;
+    void grantReward() override;
 };
 
 }  // namespace dustup

@@ -16,6 +16,6 @@ void RewardedAdsLevel1Exit::onCreate() {
     RewardedAdButton::onCreate();
 }
 
-void RewardedAdsLevel1Exit::GrantReward() { LoadLevel(2); }
+void RewardedAdsLevel1Exit::grantReward() { loadLevel(2); }
 
 }  // namespace dustup

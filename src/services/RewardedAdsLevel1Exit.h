@@ -14,7 +14,7 @@ public:
     void onCreate() override;
 
 protected:
-    void GrantReward() override;
+    void grantReward() override;
 };
 
 }  // namespace dustup

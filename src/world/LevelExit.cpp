@@ -18,10 +18,10 @@ void LevelExit::onTriggerBegin(Collider& other) {
     if (!other.object().compareTag("Player")) return;
     AudioManager::instance->levelCompleteMusic->play();
     PlayerMove::instance->moveSpeed = 0;
-    startRoutine(ShowExitPanel());
+    startRoutine(showExitPanel());
 }
 
-Routine LevelExit::ShowExitPanel() {
+Routine LevelExit::showExitPanel() {
     co_await wait(kPanelDelay);
     level1ExitPanel->setActive(true);
     recordLevelCleared();

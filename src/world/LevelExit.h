@@ -16,7 +16,7 @@ public:
     void onTriggerBegin(Collider& other) override;
 
 private:
-    Routine ShowExitPanel();
+    Routine showExitPanel();
 };
 
 }  // namespace dustup

@@ -8,12 +8,12 @@ namespace dustup {
 
 DUSTUP_KIND(Obstacles) {}
 
-void Obstacles::onTriggerBegin(Collider& other) { HurtPlayer(other.object()); }
-void Obstacles::onTriggerStay(Collider& other) { HurtPlayer(other.object()); }
-void Obstacles::onCollisionBegin(const Collision& collision) { HurtPlayer(collision.object()); }
-void Obstacles::onCollisionStay(const Collision& collision) { HurtPlayer(collision.object()); }
+void Obstacles::onTriggerBegin(Collider& other) { hurtPlayer(other.object()); }
+void Obstacles::onTriggerStay(Collider& other) { hurtPlayer(other.object()); }
+void Obstacles::onCollisionBegin(const Collision& collision) { hurtPlayer(collision.object()); }
+void Obstacles::onCollisionStay(const Collision& collision) { hurtPlayer(collision.object()); }
 
-void Obstacles::HurtPlayer(const Object& other) {
+void Obstacles::hurtPlayer(const Object& other) {
     if (other.compareTag("Player")) PlayerHealth::instance->PlayerHurt(1);
 }
 

@@ -14,7 +14,7 @@ public:
     void onCollisionStay(const Collision& collision) override;
 
 private:
-    static void HurtPlayer(const Object& other);
+    static void hurtPlayer(const Object& other);
 };
 
 }  // namespace dustup

@@ -9,7 +9,7 @@ namespace dustup {
 DUSTUP_KIND(RoomTitle) { kind.field("title", &RoomTitle::title); }
 
 void RoomTitle::onTriggerBegin(Collider& other) {
-    if (other.object().compareTag("Player") && RoomBanner::instance) RoomBanner::instance->Show(title);
+    if (other.object().compareTag("Player") && RoomBanner::instance) RoomBanner::instance->show(title);
 }
 
 }  // namespace dustup
