@@ -1,7 +1,7 @@
 #include "frontend/LostAttention.h"
 
 #include "frontend/ServiceScreens.h"
-#include "game/UIManager.h"
+#include "interface/UIManager.h"
 #include "platform/core/World.h"
 #include "session/ReplayRecorder.h"
 

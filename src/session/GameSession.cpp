@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/SelectCharacter.h"
+#include "interface/SelectCharacter.h"
 #include "platform/base/Fatal.h"
-#include "services/AdManager.h"
-#include "services/PlayGames.h"
+#include "online/AdManager.h"
+#include "online/PlayGames.h"
 
 namespace dustup {
 

@@ -1,6 +1,6 @@
 #include "session/ReplayPlayer.h"
 
-#include "game/UIManager.h"
+#include "interface/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/ui/Widget.h"

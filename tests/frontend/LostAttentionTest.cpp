@@ -9,7 +9,7 @@
 
 #include "frontend/LostAttention.h"
 #include "frontend/ServiceScreens.h"
-#include "game/UIManager.h"
+#include "interface/UIManager.h"
 #include "session/GameSession.h"
 #include "session/ReplayRecorder.h"
 

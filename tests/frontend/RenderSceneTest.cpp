@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontend/Screenshot.h"
-#include "game/SelectCharacter.h"
+#include "interface/SelectCharacter.h"
 #include "platform/data/AssetStore.h"
 #include "platform/media/Effects.h"
 #include "platform/media/SpriteRenderer.h"

@@ -4,7 +4,7 @@
 
 #include "game/CurrencyManager.h"
 #include "game/RoomBanner.h"
-#include "game/RunSummary.h"
+#include "interface/RunSummary.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/Harness.h"

@@ -24,7 +24,7 @@
 #include "enemies/GoodGenieBullet.h"
 #include "enemies/Sheriff.h"
 #include "enemies/SheriffSpider.h"
-#include "services/AdRig.h"
+#include "online/AdRig.h"
 #include "world/LevelExit.h"
 #include "world/Mud.h"
 #include "world/PendulumTrigger.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/CurrencyManager.h"
-#include "game/SelectCharacter.h"
+#include "interface/SelectCharacter.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
 #include "scenarios/AdScenes.h"

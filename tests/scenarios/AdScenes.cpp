@@ -2,9 +2,9 @@
 
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
-#include "game/PlayerSelectManager.h"
-#include "game/SelectCharacter.h"
-#include "game/ShopBuyGun.h"
+#include "interface/PlayerSelectManager.h"
+#include "interface/SelectCharacter.h"
+#include "shop/ShopBuyGun.h"
 #include "platform/media/Animator.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/SpriteRenderer.h"
@@ -14,10 +14,10 @@
 #include "player/GunShooting.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
-#include "services/AdManager.h"
-#include "services/AmigoRewardedAdButton.h"
-#include "services/RewardedAdsButton.h"
-#include "services/RewardedAdsGameOver.h"
+#include "online/AdManager.h"
+#include "online/AmigoRewardedAdButton.h"
+#include "online/RewardedAdsButton.h"
+#include "online/RewardedAdsGameOver.h"
 
 namespace dustup::test {
 

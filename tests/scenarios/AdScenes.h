@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/services/LocalAdsService.h"
-#include "services/RewardedAdButton.h"
+#include "online/RewardedAdButton.h"
 #include "support/Harness.h"
 
 namespace dustup::test {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/SelectCharacter.h"
+#include "interface/SelectCharacter.h"
 #include "session/GameSession.h"
 #include "tools/Scenario.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-#include "game/UIManager.h"
+#include "interface/UIManager.h"
 #include "session/GameSession.h"
 #include "session/ReplayFile.h"
 #include "session/ReplayRecorder.h"

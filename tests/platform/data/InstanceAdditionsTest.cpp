@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/UIMainMenu.h"
+#include "interface/UIMainMenu.h"
 #include "platform/data/AssetStore.h"
 #include "platform/data/LevelData.h"
 #include "support/Harness.h"

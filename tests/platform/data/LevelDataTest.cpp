@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "game/CurrencyManager.h"
-#include "game/UIMainMenu.h"
+#include "interface/UIMainMenu.h"
 #include "platform/data/AssetStore.h"
 #include "platform/data/LevelData.h"
 #include "player/GunShooting.h"

@@ -1,0 +1,155 @@
+#include "interface/SettingsPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Logger.h"
+#include "platform/core/Kind.h"
+#include "platform/core/PerWorld.h"
+#include "platform/core/World.h"
+#include "platform/services/PlayerFiles.h"
+
+namespace dustup {
+
+DUSTUP_KIND(SettingsPanel) {
+    kind.field("musicSlider", &SettingsPanel::musicSlider)
+        .field("effectsSlider", &SettingsPanel::effectsSlider)
+        .field("touchSizeSlider", &SettingsPanel::touchSizeSlider)
+        .field("touchOpacitySlider", &SettingsPanel::touchOpacitySlider)
+        .field("fullscreenText", &SettingsPanel::fullscreenText)
+        .field("screenShakeText", &SettingsPanel::screenShakeText)
+        .field("keyTexts", &SettingsPanel::keyTexts)
+        .field("hideWhileOpen", &SettingsPanel::hideWhileOpen)
+        .operation("Open", &SettingsPanel::Open)
+        .operation("Close", &SettingsPanel::Close)
+        .operation("MusicDown", &SettingsPanel::MusicDown)
+        .operation("MusicUp", &SettingsPanel::MusicUp)
+        .operation("EffectsDown", &SettingsPanel::EffectsDown)
+        .operation("EffectsUp", &SettingsPanel::EffectsUp)
+        .operation("TouchSizeDown", &SettingsPanel::TouchSizeDown)
+        .operation("TouchSizeUp", &SettingsPanel::TouchSizeUp)
+        .operation("TouchOpacityDown", &SettingsPanel::TouchOpacityDown)
+        .operation("TouchOpacityUp", &SettingsPanel::TouchOpacityUp)
+        .operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+        .operation("ToggleScreenShake", &SettingsPanel::ToggleScreenShake)
+        .operation("RebindUp", &SettingsPanel::RebindUp)
+        .operation("RebindDown", &SettingsPanel::RebindDown)
+        .operation("RebindLeft", &SettingsPanel::RebindLeft)
+        .operation("RebindRight", &SettingsPanel::RebindRight)
+        .operation("RebindDash", &SettingsPanel::RebindDash)
+        .operation("RebindGun", &SettingsPanel::RebindGun)
+        .operation("RebindBack", &SettingsPanel::RebindBack);
+}
+
+namespace {
+
+// Slider steps: a tenth of the volume range, a tenth of the size and opacity ranges' units.
+constexpr float kVolumeStep = 0.1f;
+constexpr float kTouchStep = 0.1f;
+
+const char* const kActionLabels[] = {"Up", "Down", "Left", "Right", "Dash", "Gun", "Back"};
+
+// Without player files (a test world) the panel works on settings of the world's own.
+constexpr PerWorld<PlayerSettings, SettingsPanel> unsaved;
+
+PlayerSettings& current() {
+    PlayerFiles* files = installedPlayerFiles();
+    return files ? files->settings() : *unsaved;
+}
+
+void showValue(const Ref<Slider>& slider, float low, float high, float value) {
+    if (!slider) return;
+    slider->minValue = low;
+    slider->setMaxValue(high);
+    slider->setValue(value);
+}
+
+void showSwitch(const Ref<Text>& text, const char* label, bool on) {
+    if (text) text->text = std::string(label) + (on ? ": on" : ": off");
+}
+
+}  // namespace
+
+void SettingsPanel::onStart() { show(); }
+
+void SettingsPanel::onFrame() {
+    if (listening < 0) return;
+    const std::string& key = world().input().pressedKey();
+    if (key.empty()) return;
+    current().keys[PlayerSettings::actions()[static_cast<std::size_t>(listening)]] = key;
+    listening = -1;
+    world().input().setListeningForKey(false);
+    save();
+}
+
+void SettingsPanel::Open() {
+    if (hideWhileOpen) hideWhileOpen->setActive(false);
+    object().setActive(true);
+    show();
+}
+
+void SettingsPanel::Close() {
+    listening = -1;
+    world().input().setListeningForKey(false);
+    object().setActive(false);
+    if (hideWhileOpen) hideWhileOpen->setActive(true);
+}
+
+void SettingsPanel::MusicDown() { step(&PlayerSettings::musicVolume, -kVolumeStep, 0, 1); }
+void SettingsPanel::MusicUp() { step(&PlayerSettings::musicVolume, kVolumeStep, 0, 1); }
+void SettingsPanel::EffectsDown() { step(&PlayerSettings::effectsVolume, -kVolumeStep, 0, 1); }
+void SettingsPanel::EffectsUp() { step(&PlayerSettings::effectsVolume, kVolumeStep, 0, 1); }
+void SettingsPanel::TouchSizeDown() { step(&PlayerSettings::touchControlSize, -kTouchStep, 0.5f, 2); }
+void SettingsPanel::TouchSizeUp() { step(&PlayerSettings::touchControlSize, kTouchStep, 0.5f, 2); }
+void SettingsPanel::TouchOpacityDown() { step(&PlayerSettings::touchControlOpacity, -kTouchStep, 0.1f, 1); }
+void SettingsPanel::TouchOpacityUp() { step(&PlayerSettings::touchControlOpacity, kTouchStep, 0.1f, 1); }
+
+void SettingsPanel::ToggleFullscreen() {
+    current().fullscreen = !current().fullscreen;
+    save();
+}
+
+void SettingsPanel::ToggleScreenShake() {
+    current().screenShake = !current().screenShake;
+    save();
+}
+
+void SettingsPanel::step(float PlayerSettings::*value, float by, float low, float high) {
+    float& v = current().*value;
+    // Kept on the step grid, so that ten steps up and ten down come back to the same value.
+    v = std::clamp(std::round((v + by) / std::abs(by)) * std::abs(by), low, high);
+    save();
+}
+
+void SettingsPanel::listenFor(int action) {
+    listening = action;
+    world().input().setListeningForKey(true);
+    if (action < static_cast<int>(keyTexts.size()) && keyTexts[static_cast<std::size_t>(action)])
+        keyTexts[static_cast<std::size_t>(action)]->text = std::string(kActionLabels[action]) + ": press a key";
+}
+
+void SettingsPanel::show() {
+    const PlayerSettings& s = current();
+    showValue(musicSlider, 0, 1, s.musicVolume);
+    showValue(effectsSlider, 0, 1, s.effectsVolume);
+    showValue(touchSizeSlider, 0.5f, 2, s.touchControlSize);
+    showValue(touchOpacitySlider, 0.1f, 1, s.touchControlOpacity);
+    showSwitch(fullscreenText, "Fullscreen", s.fullscreen);
+    showSwitch(screenShakeText, "Screen shake", s.screenShake);
+    const auto& actions = PlayerSettings::actions();
+    for (std::size_t i = 0; i < keyTexts.size() && i < actions.size(); ++i) {
+        if (!keyTexts[i] || static_cast<int>(i) == listening) continue;
+        keyTexts[i]->text = std::string(kActionLabels[i]) + ": " + s.keyFor(i);
+    }
+}
+
+void SettingsPanel::save() {
+    show();
+    world().input().setTouchControlScale(current().touchControlSize);
+    PlayerFiles* files = installedPlayerFiles();
+    if (!files) return;
+    files->settingsChanged();
+    if (std::string problem = files->saveSettings(); !problem.empty()) logWarning(problem);
+}
+
+}  // namespace dustup

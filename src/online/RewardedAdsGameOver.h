@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/InstanceSlot.h"
+#include "online/RewardedAdButton.h"
+
+namespace dustup {
+
+// Another try: level one afresh.
+class RewardedAdsGameOver : public RewardedAdButton {
+public:
+    static inline InstanceSlot<RewardedAdsGameOver> instance;
+
+    RewardedAdsGameOver();
+
+    void onCreate() override;
+
+protected:
+    void grantReward() override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/InstanceSlot.h"
+#include "online/RewardedAdButton.h"
+
+namespace dustup {
+
+// Leaves level one for level two.
+class RewardedAdsLevel1Exit : public RewardedAdButton {
+public:
+    static inline InstanceSlot<RewardedAdsLevel1Exit> instance;
+
+    RewardedAdsLevel1Exit();
+
+    void onCreate() override;
+
+protected:
+    void grantReward() override;
+};
+
+}  // namespace dustup

@@ -1,0 +1,100 @@
+#include "interface/SettingsPanel.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/services/PlayerFiles.h"
+#include "support/Harness.h"
+
+using namespace dustup;
+using namespace dustup::test;
+
+namespace {
+
+// A settings panel with its widgets, over player files kept in a temporary folder.
+struct PanelRig {
+    PanelRig() {
+        std::filesystem::remove_all(dir);
+        files = std::make_shared<PlayerFiles>(PlayerFiles::Paths{dir / "settings.json", {}});
+        installPlayerFiles(h.world(), files);
+        Object& o = h.object("SettingsPanel");
+        panel = &o.addComponent<SettingsPanel>();
+        auto slider = [&](const char* name) { return h.object(name, &o).addComponent<Slider>().self<Slider>(); };
+        auto text = [&](const std::string& name) { return h.object(name, &o).addComponent<Text>().self<Text>(); };
+        panel->musicSlider = slider("Music");
+        panel->effectsSlider = slider("Effects");
+        panel->touchSizeSlider = slider("TouchSize");
+        panel->touchOpacitySlider = slider("TouchOpacity");
+        panel->fullscreenText = text("Fullscreen");
+        panel->screenShakeText = text("Shake");
+        for (const std::string& action : PlayerSettings::actions()) panel->keyTexts.push_back(text("Key " + action));
+        h.create(o);
+        h.frames(1);
+    }
+    ~PanelRig() { std::filesystem::remove_all(dir); }
+    PlayerSettings saved() const {
+        PlayerFiles next(files->paths());
+        EXPECT_TRUE(next.load().empty());
+        return next.settings();
+    }
+
+    // A folder of each test's own: ctest runs the tests side by side.
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("dustup-settings-panel-" +
+                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::shared_ptr<PlayerFiles> files;
+    Harness h;
+    SettingsPanel* panel = nullptr;
+};
+
+TEST(SettingsPanel, StepsAndSwitchesShowAndSaveAtOnce) {
+    PanelRig r;
+    EXPECT_FLOAT_EQ(r.panel->musicSlider->value, 0.7f);
+    EXPECT_EQ(r.panel->fullscreenText->text, "Fullscreen: off");
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: Space");
+
+    for (int i = 0; i < 12; ++i) r.panel->MusicUp();  // held at the top
+    r.panel->EffectsDown();
+    r.panel->EffectsDown();
+    for (int i = 0; i < 20; ++i) r.panel->TouchOpacityDown();  // held at the bottom
+    r.panel->TouchSizeUp();
+    r.panel->ToggleFullscreen();
+    r.panel->ToggleScreenShake();
+
+    EXPECT_FLOAT_EQ(r.panel->musicSlider->value, 1);
+    EXPECT_FLOAT_EQ(r.panel->effectsSlider->value, 0.8f);
+    EXPECT_FLOAT_EQ(r.panel->touchOpacitySlider->value, 0.1f);
+    EXPECT_EQ(r.panel->fullscreenText->text, "Fullscreen: on");
+    EXPECT_EQ(r.panel->screenShakeText->text, "Screen shake: off");
+    PlayerSettings saved = r.saved();
+    EXPECT_FLOAT_EQ(saved.musicVolume, 1);
+    EXPECT_FLOAT_EQ(saved.effectsVolume, 0.8f);
+    EXPECT_FLOAT_EQ(saved.touchControlOpacity, 0.1f);
+    EXPECT_FLOAT_EQ(saved.touchControlSize, 1.1f);
+    EXPECT_TRUE(saved.fullscreen);
+    EXPECT_FALSE(saved.screenShake);
+}
+
+TEST(SettingsPanel, ARebindTakesTheNextKeyPressed) {
+    PanelRig r;
+    Input& input = r.h.world().input();
+    r.panel->RebindDash();
+    EXPECT_TRUE(input.listeningForKey());
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: press a key");
+    r.h.frames(3);  // no key yet: still waiting
+    EXPECT_TRUE(input.listeningForKey());
+
+    input.keyPressed("Left Shift");
+    r.h.frames(1);
+    EXPECT_FALSE(input.listeningForKey());
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: Left Shift");
+    EXPECT_EQ(r.saved().keyFor(4), "Left Shift");
+    EXPECT_EQ(r.saved().keyFor(0), "W");  // the others keep their defaults
+
+    // Closing the panel while it waits drops the wait.
+    r.panel->RebindGun();
+    r.panel->Close();
+    EXPECT_FALSE(input.listeningForKey());
+    EXPECT_FALSE(r.panel->object().activeSelf());
+}
+
+}  // namespace
