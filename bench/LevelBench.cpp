@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/Screenshot.h"
-#include "game/SelectCharacter.h"
+#include "interface/SelectCharacter.h"
 #include "session/GameSession.h"
 
 namespace dustup::bench {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "game/SelectCharacter.h"
+#include "interface/SelectCharacter.h"
 #include "session/GameSession.h"
 #include "tools/Scenario.h"
 

@@ -1,6 +1,7 @@
 #include "bosses/BlowBubble.h"
 
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -18,7 +19,7 @@ DUSTUP_KIND(BlowBubble) {
 }
 
 DUSTUP_DAMAGE_INTAKE(BlowBubble, BombDestroy,
-                     {.rank = 110, .tag = "Bubble", .impact = false, .cue = &AudioManager::enemyHitAudio});
+                     {.rank = 110, .tag = tags::Bubble, .impact = false, .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 constexpr float kShortestDrift = 0.75f;
@@ -48,7 +49,7 @@ void BlowBubble::onFrame() {
 }
 
 void BlowBubble::onTriggerBegin(Collider& other) {
-    if (other.object().compareTag("Player")) {
+    if (other.object().compareTag(tags::Player)) {
         PlayerHealth::instance->PlayerHurt(reduceLives);
         world().destroy(object());
     }

@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/World.h"
@@ -24,7 +25,7 @@ DUSTUP_KIND(BossController) {
 }
 
 DUSTUP_DAMAGE_INTAKE(BossController, BossRoomHealth,
-                     {.rank = 60, .tag = "BossRoom", .cue = &AudioManager::oilBarrelHitAudio});
+                     {.rank = 60, .tag = tags::BossRoom, .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 // At or below these shares of the starting health the boss flees, then spawns enemies.
@@ -89,7 +90,7 @@ void BossController::onFrame() {
 }
 
 void BossController::onCollisionStay(const Collision& collision) {
-    if (collision.object().compareTag("Player")) PlayerHealth::instance->PlayerHurt(damageToPlayer);
+    if (collision.object().compareTag(tags::Player)) PlayerHealth::instance->PlayerHurt(damageToPlayer);
 }
 
 void BossController::BossRoomHealth(float damage) {

@@ -4,6 +4,7 @@
 #include "game/CurrencyManager.h"
 #include "game/DamageIntake.h"
 #include "game/Progress.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -31,7 +32,7 @@ DUSTUP_KIND(BossCrocodile) {
 }
 
 DUSTUP_DAMAGE_INTAKE(BossCrocodile, EnemyDamage,
-                     {.rank = 120, .tag = "BossCrocodile", .cue = &AudioManager::enemyHitAudio});
+                     {.rank = 120, .tag = tags::BossCrocodile, .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 const AnimatorParam kWalk("Walk");
@@ -97,7 +98,7 @@ Routine BossCrocodile::WalkRightCO() {
 }
 
 void BossCrocodile::onCollisionStay(const Collision& collision) {
-    if (collision.object().compareTag("Player")) {
+    if (collision.object().compareTag(tags::Player)) {
         rb->setVelocity({});
         PlayerHealth::instance->PlayerHurt(reduceLives);
     }

@@ -1,6 +1,7 @@
 #include "bosses/BulletBossRoom.h"
 
 #include "bosses/BossController.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -28,11 +29,11 @@ void BulletBossRoom::onFrame() {
 
 void BulletBossRoom::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
-    if (hit.compareTag("Player")) {
+    if (hit.compareTag(tags::Player)) {
         PlayerHealth::instance->PlayerHurt(kShotDamage);
         world().destroy(object());
     }
-    if (hit.compareTag("PlayerBullet")) {
+    if (hit.compareTag(tags::PlayerBullet)) {
         playEffect(world(), bulletParticleSystem, transform().position(), transform().rotation());
         world().destroy(hit);
         world().destroy(object());

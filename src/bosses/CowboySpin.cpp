@@ -1,6 +1,7 @@
 #include "bosses/CowboySpin.h"
 
 #include "enemies/EnemyMove.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -28,7 +29,7 @@ void CowboySpin::onStart() {
 }
 
 void CowboySpin::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("Wall")) return;
+    if (!other.object().compareTag(tags::Wall)) return;
     const Vec3 at = transform().position();
     Ref<Object> standing = world().spawn(cowboy, at, Quat::identity());
     // Before its first frame, so this is also its full health.

@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -20,7 +21,7 @@ DUSTUP_KIND(Level1Boss) {
 }
 
 DUSTUP_DAMAGE_INTAKE(Level1Boss, ReduceBossHealth,
-                     {.rank = 50, .tag = "EnemyBoss1", .hitsPerShot = 2, .cue = &AudioManager::oilBarrelHitAudio});
+                     {.rank = 50, .tag = tags::EnemyBoss1, .hitsPerShot = 2, .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 // The spawning phase starts at this share of the starting health.

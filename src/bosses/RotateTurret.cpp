@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -17,13 +18,13 @@ DUSTUP_KIND(RotateTurret) {
 
 void RotateTurret::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
-    if (hit.compareTag("Player")) _playerList.push_back(hit.getComponent<PlayerMove>());
-    if (hit.compareTag("PlayerBullet")) world().physics().ignoreCollision(other, *getComponent<Collider>());
+    if (hit.compareTag(tags::Player)) _playerList.push_back(hit.getComponent<PlayerMove>());
+    if (hit.compareTag(tags::PlayerBullet)) world().physics().ignoreCollision(other, *getComponent<Collider>());
 }
 
 void RotateTurret::onTriggerEnd(Collider& other) {
     Object& hit = other.object();
-    if (!hit.compareTag("Player")) return;
+    if (!hit.compareTag(tags::Player)) return;
     const Ref<PlayerMove> leaving = hit.getComponent<PlayerMove>();
     auto at = std::find(_playerList.begin(), _playerList.end(), leaving);
     if (at != _playerList.end()) _playerList.erase(at);

@@ -1,5 +1,6 @@
 #include "enemies/BadGenie.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -34,7 +35,7 @@ Routine BadGenie::BadGenieOut() {
 
 void BadGenie::onTriggerStay(Collider& other) {
     Object& player = other.object();
-    if (!player.compareTag("Player")) return;
+    if (!player.compareTag(tags::Player)) return;
 
     sr->flipX = player.transform.position().x < transform().position().x;
 

@@ -1,5 +1,6 @@
 #include "enemies/BadGenieBullet.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -39,12 +40,12 @@ Routine BadGenieBullet::DestroySelf() {
 
 void BadGenieBullet::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
-    if (hit.compareTag("Wall")) world().destroy(object());
-    if (hit.compareTag("Player")) {
+    if (hit.compareTag(tags::Wall)) world().destroy(object());
+    if (hit.compareTag(tags::Player)) {
         PlayerHealth::instance->PlayerHurt(damage);
         world().destroy(object());
     }
-    if (hit.compareTag("PlayerBullet")) {
+    if (hit.compareTag(tags::PlayerBullet)) {
         playEffect(world(), bulletParticleSystem, transform().position(), transform().rotation());
         world().destroy(hit);
         world().destroy(object());

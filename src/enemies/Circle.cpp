@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -16,7 +17,7 @@ DUSTUP_KIND(Circle) {
         .field("damagePlayer", &Circle::damagePlayer);
 }
 
-DUSTUP_DAMAGE_INTAKE(Circle, DamageCircle, {.rank = 30, .tag = "Circle", .cue = &AudioManager::oilBarrelHitAudio});
+DUSTUP_DAMAGE_INTAKE(Circle, DamageCircle, {.rank = 30, .tag = tags::Circle, .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 constexpr float kPatrolPointReached = 0.1f;
@@ -44,7 +45,7 @@ void Circle::onStep() {
 }
 
 void Circle::onTriggerBegin(Collider& other) {
-    if (other.object().compareTag("Player")) PlayerHealth::instance->PlayerHurt(damagePlayer);
+    if (other.object().compareTag(tags::Player)) PlayerHealth::instance->PlayerHurt(damagePlayer);
 }
 
 void Circle::DamageCircle(float) {

@@ -1,6 +1,7 @@
 #include "enemies/Crocodile.h"
 
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerMove.h"
@@ -21,7 +22,7 @@ DUSTUP_KIND(Crocodile) {
         .field("sr", &Crocodile::sr);
 }
 
-DUSTUP_DAMAGE_INTAKE(Crocodile, EnemyDamage, {.rank = 90, .tag = "Crocodile", .cue = &AudioManager::enemyHitAudio});
+DUSTUP_DAMAGE_INTAKE(Crocodile, EnemyDamage, {.rank = 90, .tag = tags::Crocodile, .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 const AnimatorParam kWalk("Walk");
@@ -72,7 +73,7 @@ Routine Crocodile::WalkRightCO() {
 }
 
 void Crocodile::onCollisionBegin(const Collision& collision) {
-    if (collision.object().compareTag("Player")) burstOnPlayer(playerHurt, deathPS);
+    if (collision.object().compareTag(tags::Player)) burstOnPlayer(playerHurt, deathPS);
 }
 
 void Crocodile::EnemyDamage(float enemyDamage) {

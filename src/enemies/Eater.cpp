@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -19,8 +20,9 @@ DUSTUP_KIND(Eater) {
         .field("eaterHurtPS", &Eater::eaterHurtPS);
 }
 
-DUSTUP_DAMAGE_INTAKE(Eater, EaterHealth,
-                     {.rank = 40, .tag = "EaterUp", .otherTag = "EaterDown", .cue = &AudioManager::oilBarrelHitAudio});
+DUSTUP_DAMAGE_INTAKE(
+    Eater, EaterHealth,
+    {.rank = 40, .tag = tags::EaterUp, .otherTag = tags::EaterDown, .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 constexpr float kPointReached = 0.1f;
@@ -50,11 +52,11 @@ void Eater::onFrame() {
 }
 
 void Eater::onCollisionBegin(const Collision& collision) {
-    if (collision.object().compareTag("Player")) PlayerHealth::instance->PlayerHurt(damage);
+    if (collision.object().compareTag(tags::Player)) PlayerHealth::instance->PlayerHurt(damage);
 }
 
 void Eater::onTriggerBegin(Collider& other) {
-    if (other.object().compareTag("Player")) PlayerHealth::instance->PlayerHurt(damage);
+    if (other.object().compareTag(tags::Player)) PlayerHealth::instance->PlayerHurt(damage);
 }
 
 void Eater::EaterHealth(float damage) {

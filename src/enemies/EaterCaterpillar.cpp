@@ -1,6 +1,7 @@
 #include "enemies/EaterCaterpillar.h"
 
 #include "enemies/EnemyMove.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -17,7 +18,7 @@ constexpr float kCaterpillarHealth = 6;
 }  // namespace
 
 void EaterCaterpillar::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("EaterUp") || !instantiateCater) return;
+    if (!other.object().compareTag(tags::EaterUp) || !instantiateCater) return;
     Ref<Object> copy = world().spawn(caterpillar, transform().position(), Quat::identity());
     copy->getComponent<EnemyMove>()->enemyHealth = kCaterpillarHealth;
 }

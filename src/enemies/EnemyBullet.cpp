@@ -1,5 +1,6 @@
 #include "enemies/EnemyBullet.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -28,11 +29,11 @@ void EnemyBullet::onFrame() {
 
 void EnemyBullet::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
-    if (hit.compareTag("Player")) {
+    if (hit.compareTag(tags::Player)) {
         PlayerHealth::instance->PlayerHurt(kShotDamage);
         world().destroy(object());
     }
-    if (hit.compareTag("Wall")) {
+    if (hit.compareTag(tags::Wall)) {
         playEffect(world(), bulletPS, transform().position(), transform().rotation());
         world().destroy(object());
     }

@@ -1,6 +1,7 @@
 #include "enemies/EnemyMove.h"
 
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/World.h"
@@ -35,7 +36,7 @@ DUSTUP_KIND(EnemyMove) {
         .field("anim", &EnemyMove::anim);
 }
 
-DUSTUP_DAMAGE_INTAKE(EnemyMove, EnemyDamage, {.rank = 10, .tag = "Enemy", .cue = &AudioManager::enemyHitAudio});
+DUSTUP_DAMAGE_INTAKE(EnemyMove, EnemyDamage, {.rank = 10, .tag = tags::Enemy, .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 const AnimatorParam kIsWalking("isWalking");
@@ -137,7 +138,7 @@ void EnemyMove::patrol() {
 
 void EnemyMove::onCollisionStay(const Collision& collision) {
     // Only wanderers hurt by touch; the character's invincibility spaces the hurts out.
-    if (collision.object().compareTag("Player") && shouldWander) PlayerHealth::instance->PlayerHurt(playerHurt);
+    if (collision.object().compareTag(tags::Player) && shouldWander) PlayerHealth::instance->PlayerHurt(playerHurt);
 }
 
 void EnemyMove::EnemyDamage(float enemyDamage) {

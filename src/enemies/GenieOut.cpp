@@ -1,6 +1,7 @@
 #include "enemies/GenieOut.h"
 
 #include "game/AudioManager.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -14,7 +15,7 @@ constexpr Vec3 kGenieRise{0, 1, 0};
 }
 
 void GenieOut::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("PlayerBullet")) return;
+    if (!other.object().compareTag(tags::PlayerBullet)) return;
 
     AudioManager::instance->genieOutAudio->play();
     const int draw = world().random().range(0, 2);

@@ -1,6 +1,7 @@
 #include "enemies/GoodGenie.h"
 
 #include "enemies/GoodGenieBullet.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -38,7 +39,7 @@ Routine GoodGenie::GoodGenieOut() {
 }
 
 void GoodGenie::onTriggerStay(Collider& other) {
-    if (!other.object().compareTag("Enemy")) return;
+    if (!other.object().compareTag(tags::Enemy)) return;
 
     // The same enemy is noted again on every report while there is room.
     Ref<EnemyMove> enemy = other.object().getComponent<EnemyMove>();

@@ -1,6 +1,7 @@
 #include "enemies/GoodGenieBullet.h"
 
 #include "enemies/EnemyMove.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -39,12 +40,12 @@ Routine GoodGenieBullet::DestroySelf() {
 
 void GoodGenieBullet::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
-    if (hit.compareTag("Wall")) {
+    if (hit.compareTag(tags::Wall)) {
         playEffect(world(), bulletParticleSystem, transform().position(), Quat::identity());
         world().destroy(object());
     }
     // Any standard enemy, not only the target; other kinds are passed through.
-    if (hit.compareTag("Enemy")) {
+    if (hit.compareTag(tags::Enemy)) {
         hit.getComponent<EnemyMove>()->EnemyDamage(damage);
         playEffect(world(), bulletParticleSystem, transform().position(), Quat::identity());
         world().destroy(object());

@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyMove.h"
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {
@@ -9,7 +10,7 @@ namespace dustup {
 DUSTUP_KIND(Sheriff) { describeSheriffSpawner(kind); }
 
 DUSTUP_DAMAGE_INTAKE(Sheriff, ReduceSheriffHealth,
-                     {.rank = 70, .tag = "Sheriff", .cue = &AudioManager::oilBarrelHitAudio});
+                     {.rank = 70, .tag = tags::Sheriff, .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 // A fixed speed, whatever the enemy template had.

@@ -2,6 +2,7 @@
 
 #include "enemies/Spider.h"
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {
@@ -9,7 +10,7 @@ namespace dustup {
 DUSTUP_KIND(SheriffSpider) { describeSheriffSpawner(kind); }
 
 DUSTUP_DAMAGE_INTAKE(SheriffSpider, ReduceSheriffHealth,
-                     {.rank = 100, .tag = "SheriffSpider", .cue = &AudioManager::oilBarrelHitAudio});
+                     {.rank = 100, .tag = tags::SheriffSpider, .cue = &AudioManager::oilBarrelHitAudio});
 
 namespace {
 // A fixed speed, whatever the spider template had.

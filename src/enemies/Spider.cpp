@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -24,7 +25,7 @@ DUSTUP_KIND(Spider) {
         .field("anim", &Spider::anim);
 }
 
-DUSTUP_DAMAGE_INTAKE(Spider, EnemyDamage, {.rank = 80, .tag = "Spider", .cue = &AudioManager::enemyHitAudio});
+DUSTUP_DAMAGE_INTAKE(Spider, EnemyDamage, {.rank = 80, .tag = tags::Spider, .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 constexpr float kBurstDestroyDelay = 0.2f;
@@ -56,7 +57,7 @@ void Spider::onFrame() {
 }
 
 void Spider::onCollisionBegin(const Collision& collision) {
-    if (!collision.object().compareTag("Player")) return;
+    if (!collision.object().compareTag(tags::Player)) return;
     // Bursting on the player counts no kill and drops no coin. The burst effect ends by itself.
     PlayerHealth::instance->PlayerHurt(playerHurt);
     AudioManager::instance->EnemyDeath();

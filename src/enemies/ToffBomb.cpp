@@ -1,5 +1,6 @@
 #include "enemies/ToffBomb.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -28,11 +29,11 @@ void ToffBomb::onStart() {
 
 void ToffBomb::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
-    if (hit.compareTag("Player")) {
+    if (hit.compareTag(tags::Player)) {
         PlayerHealth::instance->PlayerHurt(reduceLives);
         world().destroy(object());
     }
-    if (hit.compareTag("Wall")) {
+    if (hit.compareTag(tags::Wall)) {
         Ref<Object> burst = world().spawn(wallPS, transform().position(), transform().rotation());
         world().destroy(*burst, kWallBurstLifetime);
         world().destroy(object());

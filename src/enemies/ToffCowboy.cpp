@@ -1,6 +1,7 @@
 #include "enemies/ToffCowboy.h"
 
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
@@ -20,7 +21,8 @@ DUSTUP_KIND(ToffCowboy) {
         .field("sr", &ToffCowboy::sr);
 }
 
-DUSTUP_DAMAGE_INTAKE(ToffCowboy, EnemyDamage, {.rank = 130, .tag = "ToffCowboy", .cue = &AudioManager::enemyHitAudio});
+DUSTUP_DAMAGE_INTAKE(ToffCowboy, EnemyDamage,
+                     {.rank = 130, .tag = tags::ToffCowboy, .cue = &AudioManager::enemyHitAudio});
 
 namespace {
 const AnimatorParam kIsThrow("isThrow");
@@ -39,7 +41,7 @@ void ToffCowboy::onFrame() {
 }
 
 void ToffCowboy::onCollisionBegin(const Collision& collision) {
-    if (collision.object().compareTag("Player")) burstOnPlayer(playerHurt, deathPS);
+    if (collision.object().compareTag(tags::Player)) burstOnPlayer(playerHurt, deathPS);
 }
 
 void ToffCowboy::EnemyDamage(float enemyDamage) {

@@ -5,6 +5,7 @@
 
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
+#include "game/Tags.h"
 #include "platform/base/Logger.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -39,7 +40,7 @@ T* findInScene(World& world, const Accept& accept) {
     return nullptr;
 }
 
-Object* findTagged(Object& o, const char* tag) {
+Object* findTagged(Object& o, const Tag& tag) {
     if (!o.activeInScene()) return nullptr;
     if (o.compareTag(tag)) return &o;
     for (const auto& child : o.children())
@@ -311,7 +312,7 @@ Vec2 InputMapper::playerScreenPosition(World& world) const {
     Camera* cam = world.mainCamera();
     if (!cam) return fallback;
     for (const auto& root : world.roots())
-        if (Object* player = findTagged(*root, "Player")) {
+        if (Object* player = findTagged(*root, tags::Player)) {
             Vec3 p = cam->worldToScreen(player->transform.position());
             return {p.x, p.y};
         }

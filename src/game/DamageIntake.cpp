@@ -34,10 +34,11 @@ std::vector<std::string> enemyTags() {
 }
 
 bool addDamageIntake(const IntakeRules& rules, void (*take)(Object&, float), const Kind* (*kind)()) {
-    if (!rules.tag) fatal("a damage intake declared without a tag");
+    const Tag none;
+    if (rules.tag == none) fatal("a damage intake declared without a tag");
     DamageIntake d{.rank = rules.rank,
-                   .tag = Tag(rules.tag),
-                   .otherTag = Tag(rules.otherTag ? rules.otherTag : rules.tag),
+                   .tag = rules.tag,
+                   .otherTag = rules.otherTag == none ? rules.tag : rules.otherTag,
                    .hitsPerShot = rules.hitsPerShot,
                    .impact = rules.impact,
                    .cue = rules.cue,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/AudioManager.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
 #include "platform/core/Tag.h"
@@ -18,8 +19,8 @@ namespace dustup {
 // a rank (ranks go in tens, so that a new kind finds a place between two others).
 struct IntakeRules {
     int rank = 0;
-    const char* tag = nullptr;
-    const char* otherTag = nullptr;                 // a second tag answered to, or none
+    Tag tag{};                                      // the tag answered to (game/Tags.h); untagged is none
+    Tag otherTag{};                                 // a second tag answered to; untagged for none
     int hitsPerShot = 1;                            // intake, effect and cue, this many times per shot
     bool impact = true;                             // the shot leaves its impact effect
     Ref<AudioSource> AudioManager::*cue = nullptr;  // the hit cue, or none
@@ -68,7 +69,7 @@ bool declareDamageIntake(const IntakeRules& rules) {
 }
 
 // Declares a kind's intake beside its DUSTUP_KIND:
-//   DUSTUP_DAMAGE_INTAKE(Spider, EnemyDamage, {.rank = 80, .tag = "Spider", .cue = ...});
+//   DUSTUP_DAMAGE_INTAKE(Spider, EnemyDamage, {.rank = 80, .tag = tags::Spider, .cue = ...});
 #define DUSTUP_DAMAGE_INTAKE(Class, intake, ...)          \
     [[maybe_unused]] static const bool takesHits##Class = \
         ::dustup::declareDamageIntake<Class, &Class::intake>(::dustup::IntakeRules __VA_ARGS__)

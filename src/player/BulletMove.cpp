@@ -3,6 +3,7 @@
 #include "game/AudioManager.h"
 #include "game/DamageIntake.h"
 #include "game/Feedback.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -16,11 +17,6 @@ DUSTUP_KIND(BulletMove) {
         .field("bulletParticleSystem", &BulletMove::bulletParticleSystem);
 }
 
-namespace {
-// The shot's own row, tested before the kinds that take hits: an impact effect and nothing else.
-const Tag kWall("Wall");
-}  // namespace
-
 void BulletMove::onStart() { rb = getComponent<Rigidbody>(); }
 
 void BulletMove::onFrame() {
@@ -32,7 +28,8 @@ void BulletMove::onInvisible() { world().destroy(object()); }
 
 void BulletMove::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
-    if (hit.tag == kWall) {
+    // The shot's own row, tested before the kinds that take hits: an impact effect and nothing else.
+    if (hit.compareTag(tags::Wall)) {
         playEffect(world(), bulletParticleSystem, transform().position(), transform().rotation());
         world().destroy(object());
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/Tags.h"
 #include "platform/base/StableMath.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Singleton.h"
@@ -155,7 +156,7 @@ void PlayerMove::CheckDashing() {
 void PlayerMove::onCollisionStay(const Collision& collision) {
     // Bodies leaning on the character must not shove it.
     const Object& other = collision.object();
-    if (other.compareTag("Enemy") || other.compareTag("Spider") || other.compareTag("BossCrocodile"))
+    if (other.compareTag(tags::Enemy) || other.compareTag(tags::Spider) || other.compareTag(tags::BossCrocodile))
         rb->setVelocity({});
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <set>
 
+#include "game/Tags.h"
 #include "platform/base/TextFile.h"
 #include "platform/data/AssetStore.h"
 #include "platform/data/JsonText.h"
@@ -37,11 +38,19 @@ bool isSettingsFile(const std::filesystem::path& file) {
     return readTextFile(file, text) && parseJson(text, doc, error) && doc.isObject() && doc.get("scenes");
 }
 
+// The tags level data may give: the game's and the runtime's own.
+std::vector<Tag> knownTags() {
+    std::vector<Tag> known{Tag(), mainCameraTag()};
+    for (const Tag* t : tags::all) known.push_back(*t);
+    return known;
+}
+
 }  // namespace
 
 int runCheck(const std::filesystem::path& contentRoot, const std::vector<std::string>& files, std::ostream& out) {
     AssetStore assets(contentRoot);
     LevelLoader loader(assets);
+    loader.acceptOnlyTags(knownTags());
     std::vector<std::filesystem::path> todo;
     if (files.empty()) todo = contentFiles(contentRoot);
     for (const auto& f : files) todo.emplace_back(f);

@@ -1,5 +1,6 @@
 #include "world/Breakables.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -22,7 +23,7 @@ constexpr float kPieceLifetime = 3;
 }  // namespace
 
 void Breakables::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("PlayerBullet")) return;
+    if (!other.object().compareTag(tags::PlayerBullet)) return;
     World& w = world();
     Random& random = w.random();
     Vec3 here = transform().position();

@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
 
@@ -17,7 +18,7 @@ void ChestCoins::onStart() {
 }
 
 void ChestCoins::onCollisionBegin(const Collision& collision) {
-    if (!collision.object().compareTag("Player") || coinsCollected) return;
+    if (!collision.object().compareTag(tags::Player) || coinsCollected) return;
     coinsCollected = true;
     AudioManager::instance->coinCollectedAudio->play();
     CurrencyManager::instance->AddCoins(coins);

@@ -1,6 +1,7 @@
 #include "world/ChestGun.h"
 
 #include "game/AudioManager.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -9,7 +10,7 @@ namespace dustup {
 DUSTUP_KIND(ChestGun) { kind.field("gunPickupInChest", &ChestGun::gunPickupInChest); }
 
 void ChestGun::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("PlayerBullet")) return;
+    if (!other.object().compareTag(tags::PlayerBullet)) return;
     world().destroy(other.object());
     world().spawn(gunPickupInChest, transform().position(), Quat::identity());
     AudioManager::instance->playerHurtAudio->play();

@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -10,7 +11,7 @@ namespace dustup {
 DUSTUP_KIND(CoinPickup) { kind.field("coins", &CoinPickup::coins); }
 
 void CoinPickup::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::Player)) return;
     AudioManager::instance->coinCollectedAudio->play();
     CurrencyManager::instance->AddCoins(coins);
     world().destroy(object());

@@ -1,6 +1,7 @@
 #include "world/DoorTrigger.h"
 
 #include "game/AudioManager.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {
@@ -12,7 +13,7 @@ DUSTUP_KIND(DoorTrigger) {
 }
 
 void DoorTrigger::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("Player") || !closeDoor) return;
+    if (!other.object().compareTag(tags::Player) || !closeDoor) return;
     AudioManager::instance->doorCloseAudio->play();
     for (auto& door : doors) door->setActive(true);
     closeDoor = false;

@@ -1,6 +1,7 @@
 #include "world/ExplosionHurt.h"
 
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "player/PlayerHealth.h"
 
@@ -13,15 +14,15 @@ DUSTUP_KIND(ExplosionHurt) {
 namespace {
 // The standard enemy's intake, found once the kinds have registered.
 const DamageIntake& standardEnemy() {
-    static const DamageIntake& intake = damageIntakeFor(Tag("Enemy"));
+    static const DamageIntake& intake = damageIntakeFor(tags::Enemy);
     return intake;
 }
 }  // namespace
 
 void ExplosionHurt::onTriggerBegin(Collider& other) {
     Object& hit = other.object();
-    if (hit.compareTag("Player")) PlayerHealth::instance->PlayerHurt(damagePlayer);
-    if (hit.compareTag("Enemy")) standardEnemy().take(hit, damageEnemy);
+    if (hit.compareTag(tags::Player)) PlayerHealth::instance->PlayerHurt(damagePlayer);
+    if (hit.compareTag(tags::Enemy)) standardEnemy().take(hit, damageEnemy);
 }
 
 }  // namespace dustup

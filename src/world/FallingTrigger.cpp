@@ -1,5 +1,6 @@
 #include "world/FallingTrigger.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -12,7 +13,7 @@ DUSTUP_KIND(FallingTrigger) {
 void FallingTrigger::onStart() { rb = fallingObject->getComponent<Rigidbody>(); }
 
 void FallingTrigger::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("Player") || !object().activeInScene()) return;
+    if (!other.object().compareTag(tags::Player) || !object().activeInScene()) return;
     rb->setGravityScale(static_cast<float>(speed));
     // Gone with the first entry, so the fall starts only once.
     world().destroy(object());

@@ -1,6 +1,7 @@
 #include "world/GunPickUp.h"
 
 #include "game/AudioManager.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "player/GunShooting.h"
@@ -11,7 +12,7 @@ namespace dustup {
 DUSTUP_KIND(GunPickUp) { kind.field("theGun", &GunPickUp::theGun); }
 
 void GunPickUp::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::Player)) return;
     PlayerMove& player = *PlayerMove::instance;
 
     // Guns are the same kind when their names match exactly; every carried gun is compared.

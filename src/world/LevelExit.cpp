@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/Progress.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "player/PlayerMove.h"
 
@@ -15,7 +16,7 @@ constexpr float kPanelDelay = 2;
 }  // namespace
 
 void LevelExit::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::Player)) return;
     AudioManager::instance->levelCompleteMusic->play();
     PlayerMove::instance->moveSpeed = 0;
     startRoutine(showExitPanel());

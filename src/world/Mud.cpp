@@ -1,5 +1,6 @@
 #include "world/Mud.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "player/PlayerMove.h"
 
@@ -8,7 +9,7 @@ namespace dustup {
 DUSTUP_KIND(Mud) { kind.field("timeInMud", &Mud::timeInMud); }
 
 void Mud::onTriggerBegin(Collider& other) {
-    if (other.object().compareTag("Player")) startRoutine(MudEntered());
+    if (other.object().compareTag(tags::Player)) startRoutine(MudEntered());
 }
 
 // The hold ends with the character's normal speed, whatever the speed was on entry.

@@ -1,5 +1,6 @@
 #include "world/Obstacles.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
 #include "player/PlayerHealth.h"
@@ -14,7 +15,7 @@ void Obstacles::onCollisionBegin(const Collision& collision) { hurtPlayer(collis
 void Obstacles::onCollisionStay(const Collision& collision) { hurtPlayer(collision.object()); }
 
 void Obstacles::hurtPlayer(const Object& other) {
-    if (other.compareTag("Player")) PlayerHealth::instance->PlayerHurt(1);
+    if (other.compareTag(tags::Player)) PlayerHealth::instance->PlayerHurt(1);
 }
 
 }  // namespace dustup

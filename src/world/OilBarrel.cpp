@@ -2,6 +2,7 @@
 
 #include "game/AudioManager.h"
 #include "game/Feedback.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -26,7 +27,7 @@ constexpr float kBarrelLinger = 0.2f;
 
 void OilBarrel::onTriggerBegin(Collider& other) {
     Object& shot = other.object();
-    if (!shot.compareTag("EnemyBullet") && !shot.compareTag("PlayerBullet")) return;
+    if (!shot.compareTag(tags::EnemyBullet) && !shot.compareTag(tags::PlayerBullet)) return;
 
     world().destroy(shot);
     barrelHealth -= 1;

@@ -3,6 +3,7 @@
 #include "game/AudioManager.h"
 #include "game/CurrencyManager.h"
 #include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 #include "platform/media/Effects.h"
@@ -19,7 +20,7 @@ DUSTUP_KIND(PendulumAxe) {
 }
 
 DUSTUP_DAMAGE_INTAKE(PendulumAxe, DamageAxe,
-                     {.rank = 20, .tag = "Axe", .cue = &AudioManager::oilBarrelHitAudio, .enemy = false});
+                     {.rank = 20, .tag = tags::Axe, .cue = &AudioManager::oilBarrelHitAudio, .enemy = false});
 
 namespace {
 constexpr float kRemoveDelay = 0.2f;
@@ -28,11 +29,11 @@ constexpr float kRemoveDelay = 0.2f;
 void PendulumAxe::onStart() { currentAxeHealth = maxAxeHealth; }
 
 void PendulumAxe::onTriggerBegin(Collider& other) {
-    if (other.object().compareTag("Player")) PlayerHealth::instance->PlayerHurt(damageAxe);
+    if (other.object().compareTag(tags::Player)) PlayerHealth::instance->PlayerHurt(damageAxe);
 }
 
 void PendulumAxe::onCollisionBegin(const Collision& collision) {
-    if (collision.object().compareTag("Player")) PlayerHealth::instance->PlayerHurt(damageAxe);
+    if (collision.object().compareTag(tags::Player)) PlayerHealth::instance->PlayerHurt(damageAxe);
 }
 
 void PendulumAxe::DamageAxe(float damage) {

@@ -1,5 +1,6 @@
 #include "world/PendulumTrigger.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {
@@ -13,7 +14,7 @@ constexpr float kSwitchOffDelay = 0.01f;
 void PendulumTrigger::onStart() { triggerCollider = getComponent<Collider>(); }
 
 void PendulumTrigger::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("PlayerBullet")) return;
+    if (!other.object().compareTag(tags::PlayerBullet)) return;
     triggerCollider->setEnabled(false);
     // Shots that entered in the same step are still reported: the pendulum goes on once.
     if (!hit) {

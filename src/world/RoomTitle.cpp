@@ -1,6 +1,7 @@
 #include "world/RoomTitle.h"
 
 #include "game/RoomBanner.h"
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
 
@@ -9,7 +10,7 @@ namespace dustup {
 DUSTUP_KIND(RoomTitle) { kind.field("title", &RoomTitle::title); }
 
 void RoomTitle::onTriggerBegin(Collider& other) {
-    if (other.object().compareTag("Player") && RoomBanner::instance) RoomBanner::instance->show(title);
+    if (other.object().compareTag(tags::Player) && RoomBanner::instance) RoomBanner::instance->show(title);
 }
 
 }  // namespace dustup

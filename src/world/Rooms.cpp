@@ -1,5 +1,6 @@
 #include "world/Rooms.h"
 
+#include "game/Tags.h"
 #include "platform/core/Kind.h"
 #include "world/CameraFollow.h"
 #include "world/DoorTrigger.h"
@@ -11,13 +12,13 @@ DUSTUP_KIND(Rooms) {
 }
 
 void Rooms::onTriggerBegin(Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::Player)) return;
     roomActive = true;
     CameraFollow::instance->targetRoom = object().ref();
 }
 
 void Rooms::onTriggerEnd(Collider& other) {
-    if (other.object().compareTag("Player")) roomActive = false;
+    if (other.object().compareTag(tags::Player)) roomActive = false;
 }
 
 void Rooms::onFrame() {

@@ -73,20 +73,21 @@ TEST(DamageIntake, TheEnemyTagsAreEveryEnemysTagsInRoutingOrder) {
 }
 
 TEST(DamageIntake, EitherTagFindsTheKind) {
-    EXPECT_EQ(damageIntakeFor(Tag("EaterDown")).kind()->name, "Eater");
-    EXPECT_EQ(damageIntakeFor(Tag("EaterUp")).kind()->name, "Eater");
-    EXPECT_EQ(damageIntakeFor(Tag("Enemy")).kind()->name, "EnemyMove");
+    EXPECT_EQ(damageIntakeFor(tags::EaterDown).kind()->name, "Eater");
+    EXPECT_EQ(damageIntakeFor(tags::EaterUp).kind()->name, "Eater");
+    EXPECT_EQ(damageIntakeFor(tags::Enemy).kind()->name, "EnemyMove");
 }
 
 void noIntake(Object&, float) {}
 const Kind* noKind() { return nullptr; }
 
-TEST(DamageIntakeDeathTest, ATakenRankOrTagOrAnUnknownTagStopsTheProgram) {
-    EXPECT_DEATH(addDamageIntake({.rank = 10, .tag = "Newcomer"}, &noIntake, &noKind),
+TEST(DamageIntakeDeathTest, ATakenRankOrTagOrAMissingOrUnknownTagStopsTheProgram) {
+    EXPECT_DEATH(addDamageIntake({.rank = 10, .tag = Tag("Newcomer")}, &noIntake, &noKind),
                  "\"Newcomer\" and \"Enemy\" share rank 10");
-    EXPECT_DEATH(addDamageIntake({.rank = 15, .tag = "Newcomer", .otherTag = "EaterDown"}, &noIntake, &noKind),
+    EXPECT_DEATH(addDamageIntake({.rank = 15, .tag = Tag("Newcomer"), .otherTag = tags::EaterDown}, &noIntake, &noKind),
                  "two damage intakes answer to \"EaterDown\"");
-    EXPECT_DEATH(damageIntakeFor(Tag("Wall")), "no damage intake answers to \"Wall\"");
+    EXPECT_DEATH(addDamageIntake({.rank = 15}, &noIntake, &noKind), "a damage intake declared without a tag");
+    EXPECT_DEATH(damageIntakeFor(tags::Wall), "no damage intake answers to \"Wall\"");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SelectCharacter.h"
+#include "interface/SelectCharacter.h"
 #include "session/GameSession.h"
 
 int main(int argc, char** argv) {

@@ -23,4 +23,9 @@ Tag::Tag() {
     record_ = untagged;
 }
 
+const Tag& mainCameraTag() {
+    static const Tag tag("MainCamera");
+    return tag;
+}
+
 }  // namespace dustup

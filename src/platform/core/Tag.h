@@ -32,4 +32,7 @@ private:
     const Record* record_;
 };
 
+// The tag World::mainCamera looks for; with Tag() (untagged), the runtime's own tags.
+const Tag& mainCameraTag();
+
 }  // namespace dustup

@@ -275,7 +275,7 @@ Camera* World::mainCamera() const {
     Camera* first = nullptr;
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!all[i]->activeAndEnabled()) continue;
-        if (all[i]->object().compareTag("MainCamera")) return cameras_.items()[i];
+        if (all[i]->object().compareTag(mainCameraTag())) return cameras_.items()[i];
         if (!first) first = cameras_.items()[i];
     }
     return first;

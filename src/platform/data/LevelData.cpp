@@ -129,8 +129,12 @@ private:
         for (const auto& m : o.members) {
             const JsonValue& v = m.value;
             if (m.key == "tag") {
-                if (!v.isString()) problem(m.line, path, std::string("tag: expected a text, got ") + v.describe());
-                else obj.tag = v.text;
+                if (!v.isString()) {
+                    problem(m.line, path, std::string("tag: expected a text, got ") + v.describe());
+                } else {
+                    obj.tag = v.text;
+                    if (!loader_.accepts(obj.tag)) problem(m.line, path, "unknown tag '" + v.text + "'");
+                }
             } else if (m.key == "active") {
                 if (!v.isBool()) problem(m.line, path, std::string("active: expected true or false, got ") + v.describe());
                 else obj.setActive(v.boolean);
@@ -461,6 +465,10 @@ LevelLoader::~LevelLoader() {
     }
     for (const auto& [file, entry] : templates_)
         if (entry->value->root && !kept.count(entry->value.get())) entry->value->root->releaseTree();
+}
+
+bool LevelLoader::accepts(const Tag& tag) const {
+    return knownTags_.empty() || std::find(knownTags_.begin(), knownTags_.end(), tag) != knownTags_.end();
 }
 
 std::string LevelLoader::shownName(const std::string& contentPath) const {

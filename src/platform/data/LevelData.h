@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Assets.h"
+#include "platform/core/Tag.h"
 #include "platform/core/Template.h"
 
 namespace dustup {
@@ -60,12 +61,15 @@ public:
     StagedSceneRef sceneFromText(const std::string& text, const std::string& name, std::vector<LevelProblem>& problems);
     TemplateRef templateFromText(const std::string& text, const std::string& name,
                                  std::vector<LevelProblem>& problems);
+    // For the linter: a tag outside these is a problem of the file giving it. None: any tag.
+    void acceptOnlyTags(std::vector<Tag> known) { knownTags_ = std::move(known); }
 
 private:
     class FileBuild;
     struct TemplateEntry;
 
     std::string shownName(const std::string& contentPath) const;
+    bool accepts(const Tag& tag) const;
     // Reads a file under the content folder; false with a problem at line 0 of it.
     bool readFile(const std::string& file, const char* what, std::string& text, std::vector<LevelProblem>& problems) const;
 
@@ -74,6 +78,7 @@ private:
     int nesting_ = 0;       // objects being built, each inside the one before, across those templates
     std::map<std::string, std::shared_ptr<TemplateEntry>> templates_;
     std::map<std::string, StagedSceneRef> scenes_;
+    std::vector<Tag> knownTags_;
 };
 
 // Copies a staged scene into `world` and creates its objects in file order; objects switched

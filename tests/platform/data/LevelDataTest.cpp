@@ -170,6 +170,26 @@ TEST(LevelData, EveryProblemOfAFileIsReportedAndNothingIsLoaded) {
     EXPECT_EQ(got[12], "test.json:6: D/E: PlayerSelectManager.angelGunButton must be given");
 }
 
+TEST(LevelData, TagsOutsideTheAcceptedOnesAreProblemsOnlyWhenAsked) {
+    const char* text = R"({
+  "objects": [
+    {"name": "Hero", "tag": "Player", "children": [{"name": "Shadow", "tag": "player"}]},
+    {"instance": "templates/coin.json", "name": "Coin", "tag": "Loot"}
+  ]
+})";
+    Loader any;
+    StagedSceneRef scene = any.scene(text);
+    ASSERT_TRUE(scene) << ::testing::PrintToString(any.messages());
+    EXPECT_EQ(scene->roots[0]->children()[0]->tag.name(), "player");
+    EXPECT_EQ(scene->roots[1]->tag.name(), "Loot");
+
+    Loader linted;
+    linted.levels.acceptOnlyTags({Tag("Player")});
+    EXPECT_FALSE(linted.scene(text));
+    EXPECT_EQ(linted.messages(), (std::vector<std::string>{"test.json:3: Hero/Shadow: unknown tag 'player'",
+                                                           "test.json:4: Coin: unknown tag 'Loot'"}));
+}
+
 TEST(LevelData, MalformedJsonIsReportedAtItsLine) {
     struct Case {
         const char* text;
