@@ -102,9 +102,14 @@ Busy measureBusy(int enemies, int scenes, int frames) {
     b.layout.enemies = enemies;
     b.layout.shots = 2 * enemies;
     for (int i = 0; i < scenes; ++i) b.runs.push_back(runBusyScene(b.layout, frames));
-    std::tie(b.ratioBest, b.ratioMedian) = bestAndMedian(b.runs, [](const BusyRun& r) { return r.ratio(); }, true);
-    b.frameUs = bestAndMedian(b.runs, [](const BusyRun& r) { return r.frameSeconds / r.frames * 1e6; }, true).second;
-    b.bareUs = bestAndMedian(b.runs, [](const BusyRun& r) { return r.bareSeconds / r.frames * 1e6; }, true).second;
+    std::tie(b.ratioBest, b.ratioMedian) = bestAndMedian(
+        b.runs, [](const BusyRun& r) { return r.ratio(); }, true);
+    b.frameUs = bestAndMedian(
+                    b.runs, [](const BusyRun& r) { return r.frameSeconds / r.frames * 1e6; }, true)
+                    .second;
+    b.bareUs = bestAndMedian(
+                   b.runs, [](const BusyRun& r) { return r.bareSeconds / r.frames * 1e6; }, true)
+                   .second;
     return b;
 }
 
@@ -123,8 +128,8 @@ void busyRow(const char* what, const Busy& b, const char* goal) {
     const BusyRun& last = b.runs.back();
     printRow(what, format("%.2f / %.2f", b.ratioBest, b.ratioMedian), goal,
              format("frame %.0f us, bare %.0f us; ", b.frameUs, b.bareUs) +
-                 format("per scene: hits %.0f (bare %.0f), shots fired %.0f (bare %.0f)", last.scene.hits, last.bare.hits,
-                        last.scene.shotsFired, last.bare.shotsFired) +
+                 format("per scene: hits %.0f (bare %.0f), shots fired %.0f (bare %.0f)", last.scene.hits,
+                        last.bare.hits, last.scene.shotsFired, last.bare.shotsFired) +
                  format(", particles at the end %.0f (bare %.0f)", last.scene.particles, last.bare.particles));
 }
 
@@ -172,20 +177,23 @@ int main(int argc, char** argv) {
     auto perBody = [](const Busy& b) { return b.overheadPerBodyUs(); };
     double spread = std::max({perBody(small), perBody(usual), perBody(large)}) /
                     std::min({perBody(small), perBody(usual), perBody(large)});
-    printRow("scaling: runtime us per body (frame - bare), 250 / 1,000 / 4,000",
-             format("%.3f / %.3f / %.3f", perBody(small), perBody(usual), perBody(large)), "within 20 %",
-             format("largest / smallest %.2f; bare Box2D alone ", spread) +
-                 format("%.2f / %.2f / %.2f us per body", small.bareUs / small.bodies(), usual.bareUs / usual.bodies(),
-                        large.bareUs / large.bodies()) +
-                 format("; heap %.1f / %.1f / %.1f MB", runOneWorld(small.layout, false, kFramesPerScene),
-                        runOneWorld(usual.layout, false, kFramesPerScene), runOneWorld(large.layout, false, kFramesPerScene)) +
-                 format(" (bare %.1f / %.1f / %.1f MB)", runOneWorld(small.layout, true, kFramesPerScene),
-                        runOneWorld(usual.layout, true, kFramesPerScene), runOneWorld(large.layout, true, kFramesPerScene)));
+    printRow(
+        "scaling: runtime us per body (frame - bare), 250 / 1,000 / 4,000",
+        format("%.3f / %.3f / %.3f", perBody(small), perBody(usual), perBody(large)), "within 20 %",
+        format("largest / smallest %.2f; bare Box2D alone ", spread) +
+            format("%.2f / %.2f / %.2f us per body", small.bareUs / small.bodies(), usual.bareUs / usual.bodies(),
+                   large.bareUs / large.bodies()) +
+            format("; heap %.1f / %.1f / %.1f MB", runOneWorld(small.layout, false, kFramesPerScene),
+                   runOneWorld(usual.layout, false, kFramesPerScene),
+                   runOneWorld(large.layout, false, kFramesPerScene)) +
+            format(" (bare %.1f / %.1f / %.1f MB)", runOneWorld(small.layout, true, kFramesPerScene),
+                   runOneWorld(usual.layout, true, kFramesPerScene), runOneWorld(large.layout, true, kFramesPerScene)));
     if (busyOnly) return 0;
 
     std::vector<double> steady;
     for (int i = 0; i < 5; ++i) steady.push_back(levelOneSteadyRate(3000));
-    auto [steadyBest, steadyMedian] = bestAndMedian(steady, [](double v) { return v; }, false);
+    auto [steadyBest, steadyMedian] = bestAndMedian(
+        steady, [](double v) { return v; }, false);
     printRow("headless level one, steady frames, game s per wall s", format("%.0f / %.0f", steadyBest, steadyMedian),
              "at least 5,000");
 
@@ -196,10 +204,10 @@ int main(int argc, char** argv) {
     double gameSeconds = playthroughGameSeconds();
     std::vector<double> whole;
     for (int i = 0; i < 5; ++i) whole.push_back(gameSeconds / playthroughProcessSeconds());
-    auto [wholeBest, wholeMedian] = bestAndMedian(whole, [](double v) { return v; }, false);
+    auto [wholeBest, wholeMedian] = bestAndMedian(
+        whole, [](double v) { return v; }, false);
     printRow("headless playthrough of level one, whole process, game s/wall s",
-             format("%.0f / %.0f", wholeBest, wholeMedian), "at least 3,000",
-             format("%.1f game s", gameSeconds));
+             format("%.0f / %.0f", wholeBest, wholeMedian), "at least 3,000", format("%.1f game s", gameSeconds));
 
     // The two window programs in turns, as for the busy frame.
     std::vector<WindowStart> game, bare;
@@ -221,13 +229,16 @@ int main(int argc, char** argv) {
     }
     auto low = [](double v) { return v; };
     auto [ratioBest, ratioMedian] = bestAndMedian(ratios, low, true);
-    auto [gameBest, gameMedian] = bestAndMedian(game, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
-    auto [bareBest, bareMedian] = bestAndMedian(bare, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
+    auto [gameBest, gameMedian] = bestAndMedian(
+        game, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
+    auto [bareBest, bareMedian] = bestAndMedian(
+        bare, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
     printRow("window: start to first presented menu frame, vs bare SDL2", format("%.2f / %.2f", ratioBest, ratioMedian),
-             "at most 1.30", format("game %.0f / %.0f ms, bare %.0f / %.0f ms", gameBest, gameMedian, bareBest, bareMedian));
+             "at most 1.30",
+             format("game %.0f / %.0f ms, bare %.0f / %.0f ms", gameBest, gameMedian, bareBest, bareMedian));
     auto [extraBest, extraMedian] = bestAndMedian(extra, low, true);
-    printRow("window: resident memory at the menu, more than bare SDL2", format("%.1f / %.1f MB", extraBest, extraMedian),
-             "at most 24 MB",
+    printRow("window: resident memory at the menu, more than bare SDL2",
+             format("%.1f / %.1f MB", extraBest, extraMedian), "at most 24 MB",
              format("game %.0f MB, bare %.0f MB", game.back().residentKb / 1024.0, bare.back().residentKb / 1024.0));
     std::printf("first frame's costs (last run): %s\n", game.back().costs.c_str());
     return 0;

@@ -116,7 +116,8 @@ double playthroughProcessSeconds() {
 }
 
 std::optional<WindowStart> startDustupWindow() {
-    return startWindow({DUSTUP_BINARY, "--content", DUSTUP_CONTENT_DIR, "play", "--mute", "--frames", "1", "--report-start"});
+    return startWindow(
+        {DUSTUP_BINARY, "--content", DUSTUP_CONTENT_DIR, "play", "--mute", "--frames", "1", "--report-start"});
 }
 
 std::optional<WindowStart> startBareWindow() { return startWindow({DUSTUP_BARE_WINDOW}); }

@@ -18,9 +18,9 @@ double playthroughProcessSeconds();
 
 // One start of a window program, up to its first presented frame.
 struct WindowStart {
-    double seconds = 0;    // process start to the line it prints after its first present
-    long residentKb = 0;   // its resident memory then
-    std::string costs;     // the program's own account of where the time went, if it gives one
+    double seconds = 0;   // process start to the line it prints after its first present
+    long residentKb = 0;  // its resident memory then
+    std::string costs;    // the program's own account of where the time went, if it gives one
 };
 // Empty when there is no display to open a window on.
 std::optional<WindowStart> startDustupWindow();

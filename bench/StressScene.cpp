@@ -302,7 +302,8 @@ std::unique_ptr<World> buildStressWorld(const StressLayout& layout) {
     gunner->shot = shotTemplate(layout);
     gunner->enemy = enemyTemplate(layout);
     gunner->spots = enemyPositions(layout);
-    for (b2Vec2 p : gunner->spots) gunner->enemies.push_back(world->spawn(gunner->enemy, {p.x, p.y, 0}, Quat::identity()));
+    for (b2Vec2 p : gunner->spots)
+        gunner->enemies.push_back(world->spawn(gunner->enemy, {p.x, p.y, 0}, Quat::identity()));
     world->create(gunnerObject);
     return world;
 }
@@ -482,7 +483,8 @@ void BareWorld::moveParticles() {
             particles_.push_back({e.at, {speed * std::cos(a), speed * std::sin(a)}});
         }
     }
-    std::erase_if(emitters_, [&](const Emitter& e) { return clock_ - e.startedAt >= kEffectDuration + kEffectLifetime; });
+    std::erase_if(emitters_,
+                  [&](const Emitter& e) { return clock_ - e.startedAt >= kEffectDuration + kEffectLifetime; });
 }
 
 bool BareWorld::inView(b2Vec2 p, float hw, float hh) const {

@@ -65,8 +65,8 @@ inline float cameraX(const StressLayout& layout, double t) {
 // Where enemies stand: rings around the character from 3 units out, 1.6 units apart.
 std::vector<b2Vec2> enemyPositions(const StressLayout& layout);
 // Where the n-th shot starts and where it heads: each shot's path is centred on a point of the
-// disk of kShotSpread times the arena (spread evenly over it). The scene opens with its shots spread along their paths, as if
-// they had been flying for a while: `age` is the time a shot has flown already.
+// disk of kShotSpread times the arena (spread evenly over it). The scene opens with its shots spread along their paths,
+// as if they had been flying for a while: `age` is the time a shot has flown already.
 struct ShotStart {
     b2Vec2 at, heading;
     float age = 0;

@@ -62,7 +62,8 @@ void addPlay(CLI::App& app, Commands& c) {
     CLI::App* play = app.add_subcommand("play", "the game in a window, menu first (the default command)");
     sizeOption(*play, c.play.width, c.play.height, "the window's size (default 1280x720)");
     play->add_flag("--fullscreen", c.play.fullscreen, "start in fullscreen");
-    play->add_flag_callback("--mute", [&c] { c.play.sound = false; }, "play without sound");
+    play->add_flag_callback(
+        "--mute", [&c] { c.play.sound = false; }, "play without sound");
     play->add_option("--frames", c.play.frames, "stop after K frames (0: run until quit)")
         ->check(CLI::Range(0, 1000000))
         ->type_name("K");
@@ -76,14 +77,18 @@ void addPlay(CLI::App& app, Commands& c) {
                      "record the run as a replay into FILE (every run also keeps its replay in "
                      "$XDG_DATA_HOME/dustup/replays, the newest three) and print its outcome at the end")
         ->type_name("FILE");
-    play->add_flag_callback("--report-start", [&c] {
-        c.startReport.on = true;
-        c.play.startReport = &c.startReport;
-    }, "print where the time to the first presented frame went, and the memory then");
+    play->add_flag_callback(
+        "--report-start",
+        [&c] {
+            c.startReport.on = true;
+            c.play.startReport = &c.startReport;
+        },
+        "print where the time to the first presented frame went, and the memory then");
 }
 
 CLI::App* addReplay(CLI::App& app, Commands& c) {
-    CLI::App* replay = app.add_subcommand("replay", "play a recorded run again and print its outcome (docs/replays.md)");
+    CLI::App* replay =
+        app.add_subcommand("replay", "play a recorded run again and print its outcome (docs/replays.md)");
     replay->add_option("file", c.replay.file, "the replay file")->required()->type_name("FILE");
     CLI::Option* window =
         replay->add_flag("--window", c.replay.window, "show it in a window at real speed: P pauses, . steps, F 4x");
@@ -119,8 +124,7 @@ CLI::App* addShot(CLI::App& app, Commands& c) {
     shot->add_flag("--overlay", c.shot.overlay, "draw the debug overlay (colliders, triggers, camera guides)");
     shot->add_option("--out", c.shot.out, "the PNG file written")->required()->type_name("FILE.png");
     shot->callback([shot, scenario] {
-        if (shot->count("--scene") == 0 && scenario->count() == 0)
-            throw CLI::RequiredError("--scene or --scenario");
+        if (shot->count("--scene") == 0 && scenario->count() == 0) throw CLI::RequiredError("--scene or --scenario");
     });
     return shot;
 }
@@ -156,7 +160,8 @@ int runCommandLine(int argc, char** argv, const WindowCommands& window) {
     app.require_subcommand(0, 1);
     app.fallthrough();
     Commands c;
-    app.add_option("--content", c.content, "the content folder (default: $DUSTUP_CONTENT, beside the program, or installed)")
+    app.add_option("--content", c.content,
+                   "the content folder (default: $DUSTUP_CONTENT, beside the program, or installed)")
         ->type_name("DIR");
     app.add_option("--log", c.logFile, "append every log line, game log included, to FILE")->type_name("FILE");
     app.add_flag("--verbose,-v", c.verbose, "print information and debug lines on stderr");

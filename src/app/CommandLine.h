@@ -16,7 +16,8 @@ struct ReplayOptions;
 // Replays are among them: their player shows a window or takes pictures as well as running
 // headless.
 struct WindowCommands {
-    int (*play)(const std::filesystem::path& content, const WindowOptions& options, const std::string& record) = nullptr;
+    int (*play)(const std::filesystem::path& content, const WindowOptions& options,
+                const std::string& record) = nullptr;
     int (*shot)(const std::filesystem::path& content, const ShotOptions& options) = nullptr;
     int (*replay)(const std::filesystem::path& content, const ReplayOptions& options, std::ostream& out,
                   std::ostream& err) = nullptr;

@@ -38,8 +38,8 @@ void Eater::onFrame() {
 
     const float frameTime = world().time().deltaTime();
     if (moveDown)
-        transform().setPosition(moveTowards(transform().position(), targetPos->transform.position(),
-                                            moveSpeed * frameTime));
+        transform().setPosition(
+            moveTowards(transform().position(), targetPos->transform.position(), moveSpeed * frameTime));
 
     // Reaching the far point turns it back within the same frame...
     if (distance(transform().position(), targetPos->transform.position()) < kPointReached) moveDown = false;

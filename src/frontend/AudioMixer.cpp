@@ -92,8 +92,10 @@ AudioMixer::Sound AudioMixer::soundFor(const AudioClip& clip) {
     if (auto it = byClip_.find(&clip); it != byClip_.end()) return it->second;
     // A clip seen for the first time: the synthesised file of its path, or its own text.
     Sound sound;
-    if (auto it = byPath_.find(clip.path); it != byPath_.end()) sound = it->second;
-    else sound = makeSound(clip.source, clip.path);
+    if (auto it = byPath_.find(clip.path); it != byPath_.end())
+        sound = it->second;
+    else
+        sound = makeSound(clip.source, clip.path);
     byClip_[&clip] = sound;
     return sound;
 }
@@ -136,8 +138,10 @@ void AudioMixer::setVolumes(float music, float effects) {
 
 void AudioMixer::setMuted(bool muted) {
     if (!opened_) return;
-    if (muted) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (muted)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 void AudioMixer::stop(const AudioSource& source) {

@@ -21,7 +21,7 @@ namespace {
 constexpr float kStickDeadZone = 0.25f;
 constexpr float kSwipeLength = 240;  // the dash drag, in one frame
 constexpr int kSwipeEnd = 7;         // the stage after which the joystick finger goes
-constexpr float kAimDistance = 200;      // pixels from the character to the right stick's aim point
+constexpr float kAimDistance = 200;  // pixels from the character to the right stick's aim point
 
 template <class T, class Accept>
 T* findInScene(Object& o, const Accept& accept) {
@@ -67,7 +67,9 @@ void mouseToDrawingPixels(SDL_Event& e, SDL_Window* window, const ViewFit& fit) 
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     if (w <= 0 || h <= 0 || (w == fit.windowWidth && h == fit.windowHeight)) return;
-    auto scale = [](Sint32& v, int pixels, int points) { v = static_cast<Sint32>(static_cast<long long>(v) * pixels / points); };
+    auto scale = [](Sint32& v, int pixels, int points) {
+        v = static_cast<Sint32>(static_cast<long long>(v) * pixels / points);
+    };
     if (e.type == SDL_MOUSEMOTION) {
         scale(e.motion.x, fit.windowWidth, w), scale(e.motion.y, fit.windowHeight, h);
     } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
@@ -79,29 +81,42 @@ int InputMapper::actionOf(SDL_Scancode key) const {
     for (int a = 0; a < kActions; ++a)
         if (keys_[a] == key) return a;
     switch (key) {
-        case SDL_SCANCODE_UP: return kActionUp;
-        case SDL_SCANCODE_DOWN: return kActionDown;
-        case SDL_SCANCODE_LEFT: return kActionLeft;
-        case SDL_SCANCODE_RIGHT: return kActionRight;
-        case SDL_SCANCODE_Q: return kActionGun;
-        case SDL_SCANCODE_AC_BACK: return kActionBack;
-        default: return -1;
+        case SDL_SCANCODE_UP:
+            return kActionUp;
+        case SDL_SCANCODE_DOWN:
+            return kActionDown;
+        case SDL_SCANCODE_LEFT:
+            return kActionLeft;
+        case SDL_SCANCODE_RIGHT:
+            return kActionRight;
+        case SDL_SCANCODE_Q:
+            return kActionGun;
+        case SDL_SCANCODE_AC_BACK:
+            return kActionBack;
+        default:
+            return -1;
     }
 }
 
 int InputMapper::driveKey(SDL_Scancode key) const {
     switch (actionOf(key)) {
-        case kActionUp: return kUp;
-        case kActionDown: return kDown;
-        case kActionLeft: return kLeft;
-        case kActionRight: return kRight;
-        default: return -1;
+        case kActionUp:
+            return kUp;
+        case kActionDown:
+            return kDown;
+        case kActionLeft:
+            return kLeft;
+        case kActionRight:
+            return kRight;
+        default:
+            return -1;
     }
 }
 
 void InputMapper::bindKeys(const PlayerSettings& settings) {
-    static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,     SDL_SCANCODE_D,
-                                                    SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE};
+    static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S,     SDL_SCANCODE_A,
+                                                    SDL_SCANCODE_D,     SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
+                                                    SDL_SCANCODE_ESCAPE};
     for (int a = 0; a < kActions; ++a) {
         const std::string& name = settings.keyFor(static_cast<std::size_t>(a));
         SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
@@ -135,7 +150,8 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
             return true;
         case SDL_FINGERMOTION:
         case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONUP: return true;
+        case SDL_MOUSEBUTTONUP:
+            return true;
         case SDL_KEYDOWN:
             // Keys held now still drive the character once the page is gone.
             if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
@@ -145,7 +161,8 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 record(screens_->back());
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -172,7 +189,9 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
             handleMouse(e, world.input(), fit);
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: handleKey(e.type, e.key, world); break;
+        case SDL_KEYUP:
+            handleKey(e.type, e.key, world);
+            break;
         case SDL_WINDOWEVENT:
             // Keys lifted while the window was away would otherwise stay held.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -184,7 +203,8 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
             if (e.type == SDL_CONTROLLERBUTTONDOWN) touchControlsWanted_ = false;
             handleController(e, world);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -202,7 +222,8 @@ bool InputMapper::handleTouch(Uint32 type, const SDL_TouchFingerEvent& t, Input&
 void InputMapper::handleMouse(const SDL_Event& e, Input& input, const ViewFit& fit) {
     if (e.type == SDL_MOUSEMOTION) {
         if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-            input.fingerMove(kMouseFinger, fit.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            input.fingerMove(kMouseFinger,
+                             fit.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         return;
     }
     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
@@ -226,12 +247,19 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
     if (type != SDL_KEYDOWN || k.repeat) return;
     switch (actionOf(k.keysym.scancode)) {
         case kActionBack:
-            if (k.keysym.scancode == SDL_SCANCODE_AC_BACK) pressBackKey(world);
-            else pressEscape(world);
+            if (k.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                pressBackKey(world);
+            else
+                pressEscape(world);
             break;
-        case kActionDash: startSwipe(); break;
-        case kActionGun: pressGunButton(world); break;
-        default: break;
+        case kActionDash:
+            startSwipe();
+            break;
+        case kActionGun:
+            pressGunButton(world);
+            break;
+        default:
+            break;
     }
 }
 
@@ -245,20 +273,26 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
         }
     } else {
         switch (e.cbutton.button) {
-            case SDL_CONTROLLER_BUTTON_A: startSwipe(); break;
+            case SDL_CONTROLLER_BUTTON_A:
+                startSwipe();
+                break;
             case SDL_CONTROLLER_BUTTON_Y:
-            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pressGunButton(world); break;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                pressGunButton(world);
+                break;
             case SDL_CONTROLLER_BUTTON_B:
-            case SDL_CONTROLLER_BUTTON_BACK: pressEscape(world); break;
-            default: break;
+            case SDL_CONTROLLER_BUTTON_BACK:
+                pressEscape(world);
+                break;
+            default:
+                break;
         }
     }
 }
 
 void InputMapper::pressGunButton(World& world) {
-    Button* b = findInScene<Button>(world, [](const Button& b) {
-        return b.interactable && b.object().name.find("Gun") != std::string::npos;
-    });
+    Button* b = findInScene<Button>(
+        world, [](const Button& b) { return b.interactable && b.object().name.find("Gun") != std::string::npos; });
     if (!b) return;
     if (recorder_) recorder_->buttonPressed(b->object());
     b->press();
@@ -272,10 +306,17 @@ void InputMapper::pressBackKey(World& world) {
 void InputMapper::record(ServiceScreens::Action action) {
     if (!recorder_) return;
     switch (action) {
-        case ServiceScreens::Action::SkippedAd: recorder_->adSkipped(); break;
-        case ServiceScreens::Action::ClickedAd: recorder_->adClicked(); break;
-        case ServiceScreens::Action::ClosedPage: recorder_->pageClosed(); break;
-        case ServiceScreens::Action::None: break;
+        case ServiceScreens::Action::SkippedAd:
+            recorder_->adSkipped();
+            break;
+        case ServiceScreens::Action::ClickedAd:
+            recorder_->adClicked();
+            break;
+        case ServiceScreens::Action::ClosedPage:
+            recorder_->pageClosed();
+            break;
+        case ServiceScreens::Action::None:
+            break;
     }
 }
 
@@ -284,7 +325,8 @@ void InputMapper::record(ServiceScreens::Action action) {
 // these is on screen is it the platform's back key, and then never inside a level.
 void InputMapper::pressEscape(World& world) {
     for (const char* name : {"ResumeButton", "BackButton", "PauseButton"}) {
-        Button* b = findInScene<Button>(world, [name](const Button& b) { return b.interactable && b.object().name == name; });
+        Button* b =
+            findInScene<Button>(world, [name](const Button& b) { return b.interactable && b.object().name == name; });
         if (!b) continue;
         if (recorder_) recorder_->buttonPressed(b->object());
         return b->press();
@@ -299,11 +341,13 @@ Vec2 InputMapper::driveDirection() const {
         return {d.x / len, d.y / len};
     }
     // Stick y runs down.
-    return deadZoned({stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)});
+    return deadZoned(
+        {stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)});
 }
 
 Vec2 InputMapper::aimDirection() const {
-    return deadZoned({stickAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX), -stickAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY)});
+    return deadZoned(
+        {stickAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX), -stickAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY)});
 }
 
 Vec2 InputMapper::playerScreenPosition(World& world) const {
@@ -347,9 +391,14 @@ void InputMapper::advanceSwipe(World& world) {
             swipeStart_ = playerScreenPosition(world);
             input.fingerDown(kSwipeFinger, swipeStart_);
             break;
-        case 2: input.fingerMove(kSwipeFinger, {swipeStart_.x + kSwipeLength, swipeStart_.y}); break;
-        case 3: input.fingerUp(kSwipeFinger); break;
-        default: break;
+        case 2:
+            input.fingerMove(kSwipeFinger, {swipeStart_.x + kSwipeLength, swipeStart_.y});
+            break;
+        case 3:
+            input.fingerUp(kSwipeFinger);
+            break;
+        default:
+            break;
     }
     // The joystick finger stays a few frames more, so the lift is read with two touches down.
     swipeStage_ = swipeStage_ >= kSwipeEnd ? -1 : swipeStage_ + 1;
@@ -365,8 +414,10 @@ void InputMapper::aim(World& world, Vec2 direction) {
     }
     Vec2 from = playerScreenPosition(world);
     Vec2 at{from.x + direction.x * kAimDistance, from.y + direction.y * kAimDistance};
-    if (aimDown_) input.fingerMove(kAimFinger, at);
-    else input.fingerDown(kAimFinger, at);
+    if (aimDown_)
+        input.fingerMove(kAimFinger, at);
+    else
+        input.fingerDown(kAimFinger, at);
     aimDown_ = true;
 }
 

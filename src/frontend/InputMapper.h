@@ -107,7 +107,7 @@ private:
     Vec2 joystickCentre_{};
     int swipeStage_ = -1;  // -1: no swipe; otherwise frames since Space
     Vec2 swipeStart_{};
-    Vec2 lastDrive_{1, 0};  // the way the keys or the left stick last drove
+    Vec2 lastDrive_{1, 0};    // the way the keys or the left stick last drove
     bool dashDrive_ = false;  // the swipe drives the joystick itself
 };
 

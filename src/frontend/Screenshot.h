@@ -17,7 +17,8 @@ class AssetStore;
 class OffscreenCanvas {
 public:
     // A picture of `width` x `height` window pixels, widgets scaled as in a window of that size.
-    OffscreenCanvas(int width, int height, AssetStore* assets) : OffscreenCanvas(ViewFit::forWindow(width, height), assets) {}
+    OffscreenCanvas(int width, int height, AssetStore* assets)
+        : OffscreenCanvas(ViewFit::forWindow(width, height), assets) {}
     OffscreenCanvas(const ViewFit& fit, AssetStore* assets);
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;

@@ -23,11 +23,16 @@ struct NoiseSource {
 // One period's value at phase in [0, 1).
 float oscillator(Waveform wave, float phase, float duty, NoiseSource& noise) {
     switch (wave) {
-        case Waveform::Square: return phase < duty ? 1.0f : -1.0f;
-        case Waveform::Sine: return std::sin(kTwoPi * phase);
-        case Waveform::Triangle: return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-        case Waveform::Saw: return 2.0f * phase - 1.0f;
-        case Waveform::Noise: return noise.next();
+        case Waveform::Square:
+            return phase < duty ? 1.0f : -1.0f;
+        case Waveform::Sine:
+            return std::sin(kTwoPi * phase);
+        case Waveform::Triangle:
+            return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+        case Waveform::Saw:
+            return 2.0f * phase - 1.0f;
+        case Waveform::Noise:
+            return noise.next();
     }
     return 0;
 }
@@ -43,8 +48,8 @@ float envelope(const SoundParams& p, float hold, float t) {
 }
 
 // Adds one voice, `hold` seconds at full volume, starting at sample `start`.
-void addVoice(const SoundParams& p, float startHz, float endHz, float hold, std::size_t start,
-              std::vector<float>& mix, int sampleRate, NoiseSource& noise) {
+void addVoice(const SoundParams& p, float startHz, float endHz, float hold, std::size_t start, std::vector<float>& mix,
+              int sampleRate, NoiseSource& noise) {
     float length = p.attack + hold + p.decay;
     std::size_t count = static_cast<std::size_t>(length * static_cast<float>(sampleRate));
     float phase = 0;

@@ -63,7 +63,8 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options, StartReport& repo
     // Controllers already plugged in announce themselves as events once this is up.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     report.mark("video and controllers");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl.window = SDL_CreateWindow("Dustup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
     if (!sdl.window) {
@@ -88,8 +89,10 @@ std::unique_ptr<AudioMixer> openSound(World& world, AssetStore& assets, bool sou
         logWarning("no sound device; playing without sound");
     } else if (sound) {
         mixer = std::make_unique<AudioMixer>(assets.root());
-        if (mixer->opened()) world.setAudioOutput(mixer.get());
-        else logWarning("playing without sound (" + mixer->error() + ")");
+        if (mixer->opened())
+            world.setAudioOutput(mixer.get());
+        else
+            logWarning("playing without sound (" + mixer->error() + ")");
     }
     return mixer;
 }
@@ -159,7 +162,8 @@ public:
 
 private:
     bool fullscreenKey(const SDL_Keysym& key) {
-        bool altEnter = (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
+        bool altEnter =
+            (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT);
         if (key.scancode != SDL_SCANCODE_F11 && !altEnter) return false;
         toggleFullscreen();
         return true;
@@ -185,9 +189,9 @@ void setIcon(SDL_Window* window, AssetStore& assets) {
     std::string error;
     SpriteRef sprite = assets.sprite("sprites/good.sprite", error);
     if (!sprite || sprite->rgba.empty()) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(sprite->rgba.data()),
-                                                           sprite->width, sprite->height, 32, sprite->width * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(sprite->rgba.data()), sprite->width,
+                                           sprite->height, 32, sprite->width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
@@ -258,8 +262,10 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     WindowControls controls(sdl.window, runner, options);
     world.drawHook = [&] { renderer.draw(world, fit); };
     auto refit = [&] {
-        if (options.driver) fitToDriver(sdl.target, world, fit);
-        else fitToWindow(sdl.target, world, fit);
+        if (options.driver)
+            fitToDriver(sdl.target, world, fit);
+        else
+            fitToWindow(sdl.target, world, fit);
     };
     refit();
     if (start) start();
@@ -289,4 +295,3 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
 }
 
 }  // namespace dustup
-

@@ -4,8 +4,6 @@
 
 namespace dustup {
 
-DUSTUP_KIND(SaveGameManager) {
-    kind.field("live", &SaveGameManager::live).field("score", &SaveGameManager::score);
-}
+DUSTUP_KIND(SaveGameManager) { kind.field("live", &SaveGameManager::live).field("score", &SaveGameManager::score); }
 
 }  // namespace dustup

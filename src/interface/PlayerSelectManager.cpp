@@ -7,12 +7,18 @@
 namespace dustup {
 
 DUSTUP_KIND(PlayerSelectManager) {
-    kind.field("goodPlayer", &PlayerSelectManager::goodPlayer).required()
-        .field("AmigoPlayer", &PlayerSelectManager::AmigoPlayer).required()
-        .field("AngelEyesPlayer", &PlayerSelectManager::AngelEyesPlayer).required()
-        .field("goodGunButton", &PlayerSelectManager::goodGunButton).required()
-        .field("amigoGunButton", &PlayerSelectManager::amigoGunButton).required()
-        .field("angelGunButton", &PlayerSelectManager::angelGunButton).required();
+    kind.field("goodPlayer", &PlayerSelectManager::goodPlayer)
+        .required()
+        .field("AmigoPlayer", &PlayerSelectManager::AmigoPlayer)
+        .required()
+        .field("AngelEyesPlayer", &PlayerSelectManager::AngelEyesPlayer)
+        .required()
+        .field("goodGunButton", &PlayerSelectManager::goodGunButton)
+        .required()
+        .field("amigoGunButton", &PlayerSelectManager::amigoGunButton)
+        .required()
+        .field("angelGunButton", &PlayerSelectManager::angelGunButton)
+        .required();
 }
 
 void PlayerSelectManager::onStart() {

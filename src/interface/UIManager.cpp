@@ -7,21 +7,25 @@
 #include <type_traits>
 
 #include "game/CurrencyManager.h"
+#include "online/PlayGames.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
-#include "online/PlayGames.h"
 
 namespace dustup {
 
 DUSTUP_KIND(UIManager) {
     kind.instanceSlot(&UIManager::instance);
-    kind.field("playerHealthSlider", &UIManager::playerHealthSlider).required()
-        .field("playerHealthText", &UIManager::playerHealthText).required()
-        .field("coinsText", &UIManager::coinsText).required()
+    kind.field("playerHealthSlider", &UIManager::playerHealthSlider)
+        .required()
+        .field("playerHealthText", &UIManager::playerHealthText)
+        .required()
+        .field("coinsText", &UIManager::coinsText)
+        .required()
         .field("pausePanel", &UIManager::pausePanel)
-        .field("enemiesKilledText", &UIManager::enemiesKilledText).required()
+        .field("enemiesKilledText", &UIManager::enemiesKilledText)
+        .required()
         .field("leaderboardID", &UIManager::leaderboardID)
         .field("levelEndPanels", &UIManager::levelEndPanels)
         .field("playOnlyWidgets", &UIManager::playOnlyWidgets)

@@ -2,9 +2,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(AdLevelThreeGun) {
-    describeRewardedAdButton(kind);
-}
+DUSTUP_KIND(AdLevelThreeGun) { describeRewardedAdButton(kind); }
 
 AdLevelThreeGun::AdLevelThreeGun() : RewardedAdButton("AdLevelThreeGun", "LevelThreeGun", "Rewarded_iOS") {}
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/InstanceSlot.h"
 #include "online/RewardedAdButton.h"
+#include "platform/core/InstanceSlot.h"
 
 namespace dustup {
 

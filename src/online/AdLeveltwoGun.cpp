@@ -2,9 +2,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(AdLeveltwoGun) {
-    describeRewardedAdButton(kind);
-}
+DUSTUP_KIND(AdLeveltwoGun) { describeRewardedAdButton(kind); }
 
 AdLeveltwoGun::AdLeveltwoGun() : RewardedAdButton("AdLeveltwoGun", "Level2Gun", "Rewarded_iOS") {}
 

@@ -2,9 +2,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(RewardAdHealth) {
-    describeRewardedAdButton(kind);
-}
+DUSTUP_KIND(RewardAdHealth) { describeRewardedAdButton(kind); }
 
 RewardAdHealth::RewardAdHealth() : RewardedAdButton("RewardAdHealth", "LevelTwoHealth", "Rewarded_iOS") {}
 

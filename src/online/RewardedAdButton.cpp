@@ -1,10 +1,10 @@
 #include "online/RewardedAdButton.h"
 
 #include "game/AudioManager.h"
-#include "shop/ShopBuyGun.h"
+#include "online/AdManager.h"
 #include "platform/core/World.h"
 #include "player/PlayerHealth.h"
-#include "online/AdManager.h"
+#include "shop/ShopBuyGun.h"
 
 namespace dustup {
 

@@ -47,7 +47,7 @@ private:
     // State
     std::string _iOsAdUnitId;  // and on iOS
     std::string _adUnitId;     // the ad unit in use, chosen at creation
-    int showAdAction = 0;     // the press action, once attached
+    int showAdAction = 0;      // the press action, once attached
 };
 
 // The fields and operations every kind registers.

@@ -2,9 +2,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(RewardedAdsButton) {
-    describeRewardedAdButton(kind);
-}
+DUSTUP_KIND(RewardedAdsButton) { describeRewardedAdButton(kind); }
 
 RewardedAdsButton::RewardedAdsButton() : RewardedAdButton("RewardedAdsButton", "Rewarded_Android", "Rewarded_iOS") {}
 

@@ -9,7 +9,8 @@ DUSTUP_KIND(RewardedAdsGameOver) {
     kind.instanceSlot(&RewardedAdsGameOver::instance);
 }
 
-RewardedAdsGameOver::RewardedAdsGameOver() : RewardedAdButton("RewardedAdsGameOver", "LevelOneTryAgain", "Rewarded_iOS") {}
+RewardedAdsGameOver::RewardedAdsGameOver()
+    : RewardedAdButton("RewardedAdsGameOver", "LevelOneTryAgain", "Rewarded_iOS") {}
 
 void RewardedAdsGameOver::onCreate() {
     registerIfAbsent(instance, *this);

@@ -2,9 +2,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(RewardedAdsGunBuy) {
-    describeRewardedAdButton(kind);
-}
+DUSTUP_KIND(RewardedAdsGunBuy) { describeRewardedAdButton(kind); }
 
 RewardedAdsGunBuy::RewardedAdsGunBuy() : RewardedAdButton("RewardedAdsGunBuy", "LevelOneGunBuy", "Rewarded_iOS") {}
 

@@ -9,7 +9,8 @@ DUSTUP_KIND(RewardedAdsLevel1Exit) {
     kind.instanceSlot(&RewardedAdsLevel1Exit::instance);
 }
 
-RewardedAdsLevel1Exit::RewardedAdsLevel1Exit() : RewardedAdButton("RewardedAdsLevel1Exit", "LevelOneExit", "Rewarded_iOS") {}
+RewardedAdsLevel1Exit::RewardedAdsLevel1Exit()
+    : RewardedAdButton("RewardedAdsLevel1Exit", "LevelOneExit", "Rewarded_iOS") {}
 
 void RewardedAdsLevel1Exit::onCreate() {
     registerIfAbsent(instance, *this);

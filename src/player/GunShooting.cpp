@@ -8,12 +8,15 @@ namespace dustup {
 
 DUSTUP_KIND(GunShooting) {
     kind.field("isPistol", &GunShooting::isPistol)
-        .field("bullet", &GunShooting::bullet).required()
-        .field("bulletPos", &GunShooting::bulletPos).required()
+        .field("bullet", &GunShooting::bullet)
+        .required()
+        .field("bulletPos", &GunShooting::bulletPos)
+        .required()
         .field("timeBetFire", &GunShooting::timeBetFire)
         .field("isMachineGun", &GunShooting::isMachineGun)
         .field("spread", &GunShooting::spread)
-        .field("amtBulletsPerSet", &GunShooting::amtBulletsPerSet).range(0, 100)
+        .field("amtBulletsPerSet", &GunShooting::amtBulletsPerSet)
+        .range(0, 100)
         .field("gunImageSprite", &GunShooting::gunImageSprite)
         .field("weaponName", &GunShooting::weaponName)
         .field("timeBetBullets", &GunShooting::timeBetBullets);

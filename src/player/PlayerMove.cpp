@@ -54,7 +54,8 @@ void PlayerMove::onStart() {
     if (Camera* cam = world().mainCamera()) theCam = cam->self<Camera>();
     anim = getComponent<Animator>();
     tempMoveSpeed = moveSpeed;
-    gunActiveImage->sprite = availableGuns[static_cast<std::size_t>(currentGun)]->getComponent<GunShooting>()->gunImageSprite;
+    gunActiveImage->sprite =
+        availableGuns[static_cast<std::size_t>(currentGun)]->getComponent<GunShooting>()->gunImageSprite;
     gunActiveImage->setNativeSize();
 }
 

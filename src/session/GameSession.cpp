@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "interface/SelectCharacter.h"
-#include "platform/base/Fatal.h"
 #include "online/AdManager.h"
 #include "online/PlayGames.h"
+#include "platform/base/Fatal.h"
 
 namespace dustup {
 
@@ -131,9 +131,12 @@ bool GameSession::enterThroughMenu(int buildIndex, int character, std::vector<Le
     runFrames(1);
     if (const Ref<SelectCharacter>& selection = SelectCharacter::instance.in(*world_)) {
         SelectCharacter& choice = *selection;
-        if (character == 1) choice.GoodSelected();
-        else if (character == 2) choice.AmigoSelected();
-        else if (character == 3) choice.AngelEyesSelected();
+        if (character == 1)
+            choice.GoodSelected();
+        else if (character == 2)
+            choice.AmigoSelected();
+        else if (character == 3)
+            choice.AngelEyesSelected();
     }
     return startScene(buildIndex, problems);
 }

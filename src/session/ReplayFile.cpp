@@ -101,17 +101,28 @@ std::string shown(std::string_view line) {
 
 bool readHeaderLine(const std::vector<std::string_view>& w, std::string_view line, ReplayHeader& h) {
     long long n = 0;
-    if (w[0] == "version" && w.size() == 2) h.version = std::string(w[1]);
-    else if (w[0] == "content" && w.size() == 2) return toHash(w[1], h.contentHash);
-    else if (w[0] == "seed" && w.size() == 2 && toInt(w[1], 0, 0xffffffffll, n)) h.seed = static_cast<std::uint32_t>(n);
-    else if (w[0] == "step" && w.size() == 2) return toFloat(w[1], h.stepLength) && h.stepLength > 0;
-    else if (w[0] == "settings-screen" && w.size() == 3) return toScreen(w[1], w[2], h.settingsScreen);
-    else if (w[0] == "screen" && w.size() == 3) return toScreen(w[1], w[2], h.screen);
-    else if (w[0] == "start-scene" && w.size() == 2 && toInt(w[1], 0, 1000, n)) h.startScene = static_cast<int>(n);
-    else if (w[0] == "character" && w.size() == 2 && toInt(w[1], 1, 3, n)) h.character = static_cast<int>(n);
-    else if (w[0] == "player-settings" && w.size() >= 2) h.playerSettings = std::string(line.substr(16));
-    else if (w[0] == "player-progress" && w.size() >= 2) h.playerProgress = std::string(line.substr(16));
-    else return false;
+    if (w[0] == "version" && w.size() == 2)
+        h.version = std::string(w[1]);
+    else if (w[0] == "content" && w.size() == 2)
+        return toHash(w[1], h.contentHash);
+    else if (w[0] == "seed" && w.size() == 2 && toInt(w[1], 0, 0xffffffffll, n))
+        h.seed = static_cast<std::uint32_t>(n);
+    else if (w[0] == "step" && w.size() == 2)
+        return toFloat(w[1], h.stepLength) && h.stepLength > 0;
+    else if (w[0] == "settings-screen" && w.size() == 3)
+        return toScreen(w[1], w[2], h.settingsScreen);
+    else if (w[0] == "screen" && w.size() == 3)
+        return toScreen(w[1], w[2], h.screen);
+    else if (w[0] == "start-scene" && w.size() == 2 && toInt(w[1], 0, 1000, n))
+        h.startScene = static_cast<int>(n);
+    else if (w[0] == "character" && w.size() == 2 && toInt(w[1], 1, 3, n))
+        h.character = static_cast<int>(n);
+    else if (w[0] == "player-settings" && w.size() >= 2)
+        h.playerSettings = std::string(line.substr(16));
+    else if (w[0] == "player-progress" && w.size() >= 2)
+        h.playerProgress = std::string(line.substr(16));
+    else
+        return false;
     return true;
 }
 
@@ -137,7 +148,8 @@ bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pe
     if (w[0] == "h") {
         long long second = 0;
         std::uint64_t hash = 0;
-        if (w.size() != 3 || r.frames.empty() || !toInt(w[1], 0, 1ll << 40, second) || !toHash(w[2], hash)) return false;
+        if (w.size() != 3 || r.frames.empty() || !toInt(w[1], 0, 1ll << 40, second) || !toHash(w[2], hash))
+            return false;
         r.hashes.push_back({static_cast<int>(second), r.frames.size() - 1, hash});
         return true;
     }
@@ -150,11 +162,17 @@ bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pe
     e.kind = static_cast<ReplayEvent::Kind>(w[0][0]);
     bool ok = false;
     switch (e.kind) {
-        case ReplayEvent::Kind::Screen: ok = w.size() == 3 && toScreen(w[1], w[2], e.screen); break;
+        case ReplayEvent::Kind::Screen:
+            ok = w.size() == 3 && toScreen(w[1], w[2], e.screen);
+            break;
         case ReplayEvent::Kind::FingerDown:
-        case ReplayEvent::Kind::FingerMove: ok = readFinger(w, true, e); break;
+        case ReplayEvent::Kind::FingerMove:
+            ok = readFinger(w, true, e);
+            break;
         case ReplayEvent::Kind::FingerUp:
-        case ReplayEvent::Kind::FingerCancel: ok = readFinger(w, false, e); break;
+        case ReplayEvent::Kind::FingerCancel:
+            ok = readFinger(w, false, e);
+            break;
         case ReplayEvent::Kind::Press:
             e.text = std::string(line.substr(std::min<std::size_t>(2, line.size())));
             ok = w.size() >= 2 && !e.text.empty();
@@ -167,7 +185,9 @@ bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pe
         case ReplayEvent::Kind::AdSkip:
         case ReplayEvent::Kind::AdClick:
         case ReplayEvent::Kind::PageClose:
-        case ReplayEvent::Kind::GamePaused: ok = w.size() == 1; break;
+        case ReplayEvent::Kind::GamePaused:
+            ok = w.size() == 1;
+            break;
     }
     if (ok) pending.push_back(std::move(e));
     return ok;
@@ -181,12 +201,16 @@ namespace {
 bool replayBytes(const fs::path& file, std::string& text, std::string& error) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) error = "no such file";
-    else if (status.type() == fs::file_type::directory) error = "a folder, not a replay";
+    if (status.type() == fs::file_type::not_found)
+        error = "no such file";
+    else if (status.type() == fs::file_type::directory)
+        error = "a folder, not a replay";
     else if (status.type() == fs::file_type::regular && fs::file_size(file, ec) > kLargestReplay)
         error = "larger than 1 GiB, not a replay";
-    else if (!readBytes(file, text)) error = "cannot be read";
-    else if (text.empty()) error = "empty file, not a replay";
+    else if (!readBytes(file, text))
+        error = "cannot be read";
+    else if (text.empty())
+        error = "empty file, not a replay";
     return error.empty();
 }
 
@@ -296,13 +320,17 @@ void ReplayWriter::event(const ReplayEvent& e) {
     int n = 0;
     const char k = static_cast<char>(e.kind);
     switch (e.kind) {
-        case ReplayEvent::Kind::Screen: n = std::snprintf(buf, sizeof buf, "s %d %d\n", e.screen.width, e.screen.height); break;
+        case ReplayEvent::Kind::Screen:
+            n = std::snprintf(buf, sizeof buf, "s %d %d\n", e.screen.width, e.screen.height);
+            break;
         case ReplayEvent::Kind::FingerDown:
         case ReplayEvent::Kind::FingerMove:
             n = std::snprintf(buf, sizeof buf, "%c %d %.9g %.9g\n", k, e.finger, e.position.x, e.position.y);
             break;
         case ReplayEvent::Kind::FingerUp:
-        case ReplayEvent::Kind::FingerCancel: n = std::snprintf(buf, sizeof buf, "%c %d\n", k, e.finger); break;
+        case ReplayEvent::Kind::FingerCancel:
+            n = std::snprintf(buf, sizeof buf, "%c %d\n", k, e.finger);
+            break;
         case ReplayEvent::Kind::Press:
         case ReplayEvent::Kind::Key:
             buf[0] = k, buf[1] = ' ';
@@ -310,7 +338,9 @@ void ReplayWriter::event(const ReplayEvent& e) {
             line(e.text.data(), e.text.size());
             line("\n", 1);
             return;
-        default: n = std::snprintf(buf, sizeof buf, "%c\n", k); break;
+        default:
+            n = std::snprintf(buf, sizeof buf, "%c\n", k);
+            break;
     }
     line(buf, static_cast<std::size_t>(n));
 }
@@ -342,7 +372,8 @@ std::uint64_t contentHash(const fs::path& root) {
     std::vector<std::pair<std::string, fs::path>> files;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.emplace_back(fs::relative(it->path(), root, ec).generic_string(), it->path());
+        if (it->is_regular_file(ec))
+            files.emplace_back(fs::relative(it->path(), root, ec).generic_string(), it->path());
     std::sort(files.begin(), files.end());
     std::uint64_t h = kFnvOffset;
     std::vector<char> bytes;

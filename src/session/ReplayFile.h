@@ -31,18 +31,18 @@ struct ReplayHeader {
 
 struct ReplayEvent {
     enum class Kind : char {
-        Screen = 's',       // the screen's measure changed: width, height
-        FingerDown = 'd',   // finger, position
+        Screen = 's',      // the screen's measure changed: width, height
+        FingerDown = 'd',  // finger, position
         FingerMove = 'm',
-        FingerUp = 'u',     // finger
+        FingerUp = 'u',  // finger
         FingerCancel = 'c',
         BackKey = 'b',
-        Press = 'p',        // a button pressed by the front end (a key): its object's path
-        AdSkip = 'k',       // the advertisement's Skip control
-        AdClick = 'l',      // a tap on the advertisement
-        PageClose = 'x',    // a services page closed
-        Key = 'n',          // a key's name passed on while the game listens for one
-        GamePaused = 'z',   // the window paused the game (its focus was lost)
+        Press = 'p',       // a button pressed by the front end (a key): its object's path
+        AdSkip = 'k',      // the advertisement's Skip control
+        AdClick = 'l',     // a tap on the advertisement
+        PageClose = 'x',   // a services page closed
+        Key = 'n',         // a key's name passed on while the game listens for one
+        GamePaused = 'z',  // the window paused the game (its focus was lost)
     };
     Kind kind = Kind::BackKey;
     int finger = 0;
@@ -57,8 +57,8 @@ struct ReplayFrame {
 };
 
 struct ReplayHash {
-    int second = 0;           // of the run's real time
-    std::size_t frame = 0;    // taken after this frame (index into the frames)
+    int second = 0;         // of the run's real time
+    std::size_t frame = 0;  // taken after this frame (index into the frames)
     std::uint64_t hash = 0;
 };
 

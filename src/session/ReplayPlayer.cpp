@@ -34,21 +34,41 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
     World::Scope scope(world);  // a press or a pause runs the game's code of this world
     Input& input = world.input();
     switch (e.kind) {
-        case ReplayEvent::Kind::Screen: world.screen() = e.screen; break;
-        case ReplayEvent::Kind::FingerDown: input.fingerDown(e.finger, e.position); break;
-        case ReplayEvent::Kind::FingerMove: input.fingerMove(e.finger, e.position); break;
-        case ReplayEvent::Kind::FingerUp: input.fingerUp(e.finger); break;
-        case ReplayEvent::Kind::FingerCancel: input.fingerCancel(e.finger); break;
-        case ReplayEvent::Kind::BackKey: world.application().pressBackKey(); break;
+        case ReplayEvent::Kind::Screen:
+            world.screen() = e.screen;
+            break;
+        case ReplayEvent::Kind::FingerDown:
+            input.fingerDown(e.finger, e.position);
+            break;
+        case ReplayEvent::Kind::FingerMove:
+            input.fingerMove(e.finger, e.position);
+            break;
+        case ReplayEvent::Kind::FingerUp:
+            input.fingerUp(e.finger);
+            break;
+        case ReplayEvent::Kind::FingerCancel:
+            input.fingerCancel(e.finger);
+            break;
+        case ReplayEvent::Kind::BackKey:
+            world.application().pressBackKey();
+            break;
         case ReplayEvent::Kind::Press:
             // A button that is not there means the run has parted already; the hashes say where.
             if (Object* o = world.find(e.text))
                 if (Ref<Button> b = o->getComponent<Button>(); b) b->press();
             break;
-        case ReplayEvent::Kind::AdSkip: session_.adsService().skip(); break;
-        case ReplayEvent::Kind::AdClick: session_.adsService().click(); break;
-        case ReplayEvent::Kind::PageClose: session_.gameServices().closeScreen(); break;
-        case ReplayEvent::Kind::Key: input.keyPressed(e.text); break;
+        case ReplayEvent::Kind::AdSkip:
+            session_.adsService().skip();
+            break;
+        case ReplayEvent::Kind::AdClick:
+            session_.adsService().click();
+            break;
+        case ReplayEvent::Kind::PageClose:
+            session_.gameServices().closeScreen();
+            break;
+        case ReplayEvent::Kind::Key:
+            input.keyPressed(e.text);
+            break;
         case ReplayEvent::Kind::GamePaused:
             if (const Ref<UIManager>& ui = UIManager::instance.in(world)) ui->PauseGame();
             break;

@@ -17,15 +17,16 @@ namespace dustup {
 
 namespace fs = std::filesystem;
 
-
 ReplayRecorder::~ReplayRecorder() {
     if (world_) world_->input().setObserver(nullptr);
 }
 
 bool ReplayRecorder::begin(GameSession& session, int startScene, int character) {
     for (const fs::path& f : files_) {
-        if (std::string error; !writer_.open(f, error)) logError(error);
-        else if (firstOpened_.empty()) firstOpened_ = f;
+        if (std::string error; !writer_.open(f, error))
+            logError(error);
+        else if (firstOpened_.empty())
+            firstOpened_ = f;
     }
     if (writer_.empty()) return false;
     World& world = session.world();

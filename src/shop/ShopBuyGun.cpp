@@ -9,9 +9,11 @@
 namespace dustup {
 
 DUSTUP_KIND(ShopBuyGun) {
-    kind.field("theGun", &ShopBuyGun::theGun).required()
+    kind.field("theGun", &ShopBuyGun::theGun)
+        .required()
         .field("gunCost", &ShopBuyGun::gunCost)
-        .field("alrdyHavGun", &ShopBuyGun::alrdyHavGun).required()
+        .field("alrdyHavGun", &ShopBuyGun::alrdyHavGun)
+        .required()
         .operation("BuyGun", &ShopBuyGun::BuyGun);
 }
 

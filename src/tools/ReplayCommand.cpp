@@ -126,14 +126,14 @@ int play(GameSession& session, ReplayPlayer& player, const Replay& replay, const
 // What --check found: 0 when every second played matches (and the outcome, once it ends).
 int reportCheck(const ReplayPlayer& player, const Replay& replay, World& world, std::ostream& out) {
     if (const auto& p = player.parting()) {
-        out << "check: parts at second " << p->second << " (frame " << p->frame << "): recorded " << hexHash(p->recorded)
-            << ", replayed " << hexHash(p->replayed) << "\n";
+        out << "check: parts at second " << p->second << " (frame " << p->frame << "): recorded "
+            << hexHash(p->recorded) << ", replayed " << hexHash(p->replayed) << "\n";
         return 1;
     }
     if (!player.done()) {
         out << "check: the " << player.hashesCompared() << " seconds played match; the replay stopped at frame "
-            << player.played() << ", before the other " << replay.hashes.size() - static_cast<std::size_t>(player.hashesCompared())
-            << "\n";
+            << player.played() << ", before the other "
+            << replay.hashes.size() - static_cast<std::size_t>(player.hashesCompared()) << "\n";
         return 0;
     }
     if (replay.outcome && *replay.outcome != describeOutcome(world)) {

@@ -10,7 +10,7 @@ namespace dustup {
 
 struct ReplayOptions {
     std::string file;
-    bool window = false;     // at real speed in a window: P pauses, '.' steps while paused, F 4x
+    bool window = false;      // at real speed in a window: P pauses, '.' steps while paused, F 4x
     std::optional<int> shot;  // the picture of this frame (1-based) ...
     std::string out;          // ... into this PNG file
     bool check = false;       // compare the recorded state hashes, name the first second that parts

@@ -24,8 +24,11 @@ void ReplayDriver::handle(const SDL_Event& e) {
         case SDLK_PERIOD:
             if (paused_) ++steps_;
             break;
-        case SDLK_f: speed_ = speed_ == 1 ? 4 : 1; break;
-        default: break;
+        case SDLK_f:
+            speed_ = speed_ == 1 ? 4 : 1;
+            break;
+        default:
+            break;
     }
 }
 

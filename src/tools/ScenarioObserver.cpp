@@ -66,9 +66,11 @@ Found<const FieldInfo> ScenarioObserver::field(const Component& c, const std::st
 Reading ScenarioObserver::read(const Observation& o) const {
     using Source = Observation::Source;
     switch (o.source) {
-        case Source::Field: return readField(o);
+        case Source::Field:
+            return readField(o);
         case Source::Instance:
-        case Source::InstanceField: return readInstance(o);
+        case Source::InstanceField:
+            return readInstance(o);
         case Source::Active: {
             Object* found = world_.find(o.path);
             return {found ? json(found->activeSelf()) : json(nullptr), ""};
@@ -79,14 +81,22 @@ Reading ScenarioObserver::read(const Observation& o) const {
             Vec3 p = found->transform.position();
             return {json{p.x, p.y, p.z}, ""};
         }
-        case Source::InView: return readInView(o);
-        case Source::Count: return {countLive(o.filter), ""};
-        case Source::Seen: return {tracks_.at(o.track).seen.size(), ""};
-        case Source::Log: return {world_.log().count(o.text), ""};
-        case Source::Plays: return readPlays(o);
-        case Source::Clock: return {world_.time().clock(), ""};
-        case Source::TimeScale: return {world_.time().timeScale(), ""};
-        case Source::Scene: return {world_.sceneIndex(), ""};
+        case Source::InView:
+            return readInView(o);
+        case Source::Count:
+            return {countLive(o.filter), ""};
+        case Source::Seen:
+            return {tracks_.at(o.track).seen.size(), ""};
+        case Source::Log:
+            return {world_.log().count(o.text), ""};
+        case Source::Plays:
+            return readPlays(o);
+        case Source::Clock:
+            return {world_.time().clock(), ""};
+        case Source::TimeScale:
+            return {world_.time().timeScale(), ""};
+        case Source::Scene:
+            return {world_.sceneIndex(), ""};
     }
     return {nullptr, "unknown observation"};
 }

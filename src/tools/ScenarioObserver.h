@@ -1,11 +1,10 @@
 #pragma once
 // What a scenario sees of the running world: objects and components by path, the values its
 // observations read, and the objects its track steps have counted.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Ref.h"
 #include "platform/core/WorldPart.h"

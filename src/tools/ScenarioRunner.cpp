@@ -175,8 +175,10 @@ int ScenarioRunner::handle(const FingerStep& s) {
         Vec3 v = cam->worldToScreen({p.x, p.y, 0});
         p = {v.x, v.y};
     }
-    if (s.down) world().input().fingerDown(s.finger, p);
-    else world().input().fingerMove(s.finger, p);
+    if (s.down)
+        world().input().fingerDown(s.finger, p);
+    else
+        world().input().fingerMove(s.finger, p);
     return 0;
 }
 
@@ -241,7 +243,9 @@ int ScenarioRunner::walk(const WalkToStep& s, const Joystick& stick, const Ref<O
         float length = std::sqrt(d.x * d.x + d.y * d.y);
         if (length < s.within) {
             input.fingerMove(s.finger, {centre.x, centre.y});
-            print({{"step", step_->index}, {"walkTo", {s.target.x, s.target.y}}, {"reached", {p.x, p.y}},
+            print({{"step", step_->index},
+                   {"walkTo", {s.target.x, s.target.y}},
+                   {"reached", {p.x, p.y}},
                    {"frame", frame()}});
             return runFrames(1);
         }
@@ -258,8 +262,8 @@ int ScenarioRunner::walk(const WalkToStep& s, const Joystick& stick, const Ref<O
 // The object path's object, or the live object tagged so nearest to the point; null when none
 // is left (or it is switched off).
 Object* ScenarioRunner::nextTarget(const ShootAtStep& s) const {
-    Object* next = s.path ? session_->world().find(*s.path)
-                          : observer_->nearestTagged(s.tag, {s.near.x, s.near.y, 0}, s.within);
+    Object* next =
+        s.path ? session_->world().find(*s.path) : observer_->nearestTagged(s.tag, {s.near.x, s.near.y, 0}, s.within);
     return next && next->activeInScene() ? next : nullptr;
 }
 
@@ -288,8 +292,10 @@ int ScenarioRunner::handle(const ShootAtStep& s) {
         }
         Vec3 screen = cam->worldToScreen(target->transform.position());
         Vec2 p{screen.x, screen.y};
-        if (!input.fingerIsDown(s.finger)) input.fingerDown(s.finger, p), held = p;
-        else if (std::fabs(p.x - held.x) > s.slack || std::fabs(p.y - held.y) > s.slack) input.fingerMove(s.finger, p), held = p;
+        if (!input.fingerIsDown(s.finger))
+            input.fingerDown(s.finger, p), held = p;
+        else if (std::fabs(p.x - held.x) > s.slack || std::fabs(p.y - held.y) > s.slack)
+            input.fingerMove(s.finger, p), held = p;
         if (int code = runFrames(1); code != 0) return code;
     }
     std::ostringstream message;
@@ -319,7 +325,8 @@ Object* aimAtNearestEnemy(ScenarioObserver& observer, Camera& cam, Input& input,
     Vec2 p{screen.x, screen.y};
     bool retarget = target.empty() || !target.alive() || target.get() != nearest;
     target = nearest->ref();
-    if (!input.fingerIsDown(s.aimFinger)) input.fingerDown(s.aimFinger, p), held = p;
+    if (!input.fingerIsDown(s.aimFinger))
+        input.fingerDown(s.aimFinger, p), held = p;
     else if (retarget || std::fabs(p.x - held.x) > s.slack || std::fabs(p.y - held.y) > s.slack)
         input.fingerMove(s.aimFinger, p), held = p;
     return nearest;
@@ -361,8 +368,13 @@ int ScenarioRunner::handle(const BotStep& s) {
         if (down || next == s.route.size() || (until && until->activeInScene())) {
             if (input.fingerIsDown(s.aimFinger)) input.fingerUp(s.aimFinger);
             if (input.fingerIsDown(s.finger)) input.fingerMove(s.finger, {centre.x, centre.y});
-            print({{"step", step_->index}, {"bot", s.walker}, {"reached", next}, {"of", s.route.size()},
-                   {"health", healthLeft()}, {"down", down}, {"frame", frame()}});
+            print({{"step", step_->index},
+                   {"bot", s.walker},
+                   {"reached", next},
+                   {"of", s.route.size()},
+                   {"health", healthLeft()},
+                   {"down", down},
+                   {"frame", frame()}});
             return runFrames(1);
         }
         for (Object* pickup : observer_->liveWith("HealthPickup")) pickup->setActive(false);
@@ -444,7 +456,7 @@ int ScenarioRunner::checkWatch(const Watch& w, bool report) {
     if (!r.problem.empty()) return broken(what.line, r.problem);
     bool ok = matchesExpected(r.value, *e.value, e.tolerance);
     if (ok && !report) return 0;
-    json line{{"step", w.step->index}, {"frame", frame()}, {"always", what.written},
+    json line{{"step", w.step->index}, {"frame", frame()},   {"always", what.written},
               {"value", r.value},      {"expect", *e.value}, {"ok", ok}};
     if (e.name) line["name"] = *e.name;
     print(line);

@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Ref.h"
 #include "tools/Scenario.h"
@@ -81,8 +80,8 @@ private:
     const ScenarioHooks& hooks_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<ScenarioObserver> observer_;
-    const ScenarioStep* step_ = nullptr;  // the one running
-    bool stopped_ = false;                // a hook ended the run
+    const ScenarioStep* step_ = nullptr;              // the one running
+    bool stopped_ = false;                            // a hook ended the run
     nlohmann::json kept_ = nlohmann::json::object();  // values kept with "as"
     std::vector<Watch> watches_;
 };

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <tuple>
 #include <set>
+#include <tuple>
 
 #include "platform/base/TextFile.h"
 #include "platform/core/Kind.h"
@@ -23,12 +23,15 @@ bool NameTagFilter::matches(const Object& o) const {
 
 const std::string* Observation::objectPath() const {
     switch (source) {
-        case Source::Field: return &target.object;
+        case Source::Field:
+            return &target.object;
         case Source::Active:
         case Source::Position:
         case Source::InView:
-        case Source::Plays: return &path;
-        default: return nullptr;
+        case Source::Plays:
+            return &path;
+        default:
+            return nullptr;
     }
 }
 
@@ -82,7 +85,8 @@ private:
     static std::optional<std::string> text(const JsonValue* v) {
         return v && v->isString() ? std::optional<std::string>(v->text) : std::nullopt;
     }
-    std::optional<double> numberAt(const JsonValue& target, const char* key, double min, double max, bool whole = false) {
+    std::optional<double> numberAt(const JsonValue& target, const char* key, double min, double max,
+                                   bool whole = false) {
         const JsonValue* v = target.get(key);
         if (!v || !v->isNumber()) return std::nullopt;
         if ((whole && !v->integral) || !(v->number >= min && v->number <= max)) {
@@ -95,7 +99,9 @@ private:
     float number(const JsonValue& target, const char* key, float fallback, double min, double max) {
         return static_cast<float>(numberAt(target, key, min, max).value_or(fallback));
     }
-    int finger(const JsonValue& target) { return static_cast<int>(numberAt(target, "finger", 0, kMaxFinger, true).value_or(0)); }
+    int finger(const JsonValue& target) {
+        return static_cast<int>(numberAt(target, "finger", 0, kMaxFinger, true).value_or(0));
+    }
     // [x, y], each within the level-data number limit.
     std::optional<Vec2> point(const JsonValue* p) {
         if (!p || !p->isArray() || p->items.size() != 2 || !p->items[0].isNumber() || !p->items[1].isNumber())
@@ -202,8 +208,9 @@ std::optional<NameTagFilter> ScriptReader::filter(const JsonValue& v, int line, 
     const JsonValue* name = v.get("name");
     const JsonValue* tag = v.get("tag");
     const JsonValue* tags = v.get("tags");
-    bool tagsOk = !tags || (tags->isArray() && !tags->items.empty() &&
-                            std::all_of(tags->items.begin(), tags->items.end(), [](const JsonValue& t) { return t.isString(); }));
+    bool tagsOk =
+        !tags || (tags->isArray() && !tags->items.empty() &&
+                  std::all_of(tags->items.begin(), tags->items.end(), [](const JsonValue& t) { return t.isString(); }));
     if ((!name && !tag && !tags) || (name && !name->isString()) || (tag && !tag->isString()) || !tagsOk) {
         problem(line, needs);
         return std::nullopt;
@@ -237,10 +244,12 @@ ScenarioScript ScriptReader::script(const JsonValue& doc) {
 
 void ScriptReader::readStart(const JsonValue& doc, ScenarioScript& s) {
     const JsonValue* start = doc.get("start");
-    if (start && start->isString()) s.startFile = start->text;
+    if (start && start->isString())
+        s.startFile = start->text;
     else if (start && start->isNumber() && start->integral && std::fabs(start->number) <= kMaxSceneIndex)
         s.startIndex = static_cast<int>(start->number);
-    else problem(start ? start->line : doc.line, "\"start\" must be a build index or a scene file");
+    else
+        problem(start ? start->line : doc.line, "\"start\" must be a build index or a scene file");
 }
 
 void ScriptReader::readSettings(const JsonValue& doc, ScenarioSettings& s) {
@@ -249,26 +258,35 @@ void ScriptReader::readSettings(const JsonValue& doc, ScenarioSettings& s) {
     for (auto [key, out, min, max] : {std::tuple{"frameTime", &s.frameTime, kMinFrameTime, kMaxFrameTime},
                                       std::tuple{"stepLength", &s.stepLength, kMinStepLength, kMaxStepLength}}) {
         const JsonValue* v = doc.get(key);
-        if (v && (!v->isNumber() || v->number <= 0)) problem(v->line, std::string(key) + ": expected a positive number");
-        else if (auto t = numberAt(doc, key, min, max)) *out = static_cast<float>(*t);
+        if (v && (!v->isNumber() || v->number <= 0))
+            problem(v->line, std::string(key) + ": expected a positive number");
+        else if (auto t = numberAt(doc, key, min, max))
+            *out = static_cast<float>(*t);
     }
     if (const JsonValue* v = doc.get("signedIn")) {
-        if (v->isBool()) s.signedIn = v->boolean;
-        else problem(v->line, "signedIn: expected true or false");
+        if (v->isBool())
+            s.signedIn = v->boolean;
+        else
+            problem(v->line, "signedIn: expected true or false");
     }
     if (const JsonValue* v = doc.get("screen")) {
-        auto side = [](const JsonValue& x) { return x.isNumber() && x.integral && x.number >= 1 && x.number <= kMaxScreenSide; };
+        auto side = [](const JsonValue& x) {
+            return x.isNumber() && x.integral && x.number >= 1 && x.number <= kMaxScreenSide;
+        };
         if (v->isArray() && v->items.size() == 2 && side(v->items[0]) && side(v->items[1]))
             s.screen = {static_cast<int>(v->items[0].number), static_cast<int>(v->items[1].number)};
         else
-            problem(v->line, "screen: expected [width, height], whole numbers of pixels from 1 to " + std::to_string(kMaxScreenSide));
+            problem(v->line, "screen: expected [width, height], whole numbers of pixels from 1 to " +
+                                 std::to_string(kMaxScreenSide));
     }
     if (const JsonValue* v = doc.get("ads")) {
         // Checked here over default settings: what the block says does not depend on them.
         Settings scratch;
         std::string error;
-        if (readAdsSettings(toJson(*v), scratch.world.ads, scratch.localAds, error)) s.ads = toJson(*v);
-        else problem(v->line, "ads: " + error);
+        if (readAdsSettings(toJson(*v), scratch.world.ads, scratch.localAds, error))
+            s.ads = toJson(*v);
+        else
+            problem(v->line, "ads: " + error);
     }
 }
 
@@ -278,8 +296,8 @@ std::optional<ScenarioStep> ScriptReader::step(const JsonValue& st, int index) {
         return std::nullopt;
     }
     const JsonMember& action = st.members.front();
-    auto syntax = std::find_if(std::begin(kSteps), std::end(kSteps),
-                               [&](const StepSyntax& s) { return s.name == action.key; });
+    auto syntax =
+        std::find_if(std::begin(kSteps), std::end(kSteps), [&](const StepSyntax& s) { return s.name == action.key; });
     bool takesExpectation = syntax != std::end(kSteps) && syntax->takesExpectation;
     if (!takesExpectation && st.members.size() > 1) {
         problem(st.members[1].line, "one action per step; '" + st.members[1].key + "' belongs to an observe step");
@@ -302,7 +320,8 @@ std::optional<StepAction> ScriptReader::frames(const JsonMember& action, const J
     }
     if (action.key == "frames") {
         if (!v.integral || v.number > kMaxStepFrames) {
-            problem(action.line, "frames: expected a whole number from 0 to " + std::to_string(kMaxStepFrames) + got(v));
+            problem(action.line,
+                    "frames: expected a whole number from 0 to " + std::to_string(kMaxStepFrames) + got(v));
             return std::nullopt;
         }
         return FramesStep{static_cast<int>(v.number)};
@@ -399,8 +418,12 @@ std::optional<StepAction> ScriptReader::walkTo(const JsonMember& action, const J
     auto stickPath = objectPath(stick, action.line);
     auto walkerPath = objectPath(walker, action.line);
     if (!stickPath || !walkerPath) return std::nullopt;
-    return WalkToStep{*walkerPath, *stickPath, *target, number(v, "within", 0.25f, 0, kLevelNumberLimit),
-                      number(v, "seconds", 10, 0, kMaxStepSeconds), finger(v)};
+    return WalkToStep{*walkerPath,
+                      *stickPath,
+                      *target,
+                      number(v, "within", 0.25f, 0, kLevelNumberLimit),
+                      number(v, "seconds", 10, 0, kMaxStepSeconds),
+                      finger(v)};
 }
 
 std::optional<StepAction> ScriptReader::shootAt(const JsonMember& action, const JsonValue&) {
@@ -489,10 +512,10 @@ struct ObservationSyntax {
 constexpr ObservationSyntax kObservations[] = {
     {"instance", Observation::Source::Instance}, {"active", Observation::Source::Active},
     {"position", Observation::Source::Position}, {"inView", Observation::Source::InView},
-    {"count", Observation::Source::Count},
-    {"seen", Observation::Source::Seen},         {"log", Observation::Source::Log},
-    {"plays", Observation::Source::Plays},       {"clock", Observation::Source::Clock},
-    {"timeScale", Observation::Source::TimeScale}, {"scene", Observation::Source::Scene},
+    {"count", Observation::Source::Count},       {"seen", Observation::Source::Seen},
+    {"log", Observation::Source::Log},           {"plays", Observation::Source::Plays},
+    {"clock", Observation::Source::Clock},       {"timeScale", Observation::Source::TimeScale},
+    {"scene", Observation::Source::Scene},
 };
 
 std::optional<Observation> ScriptReader::observation(const JsonValue& what) {
@@ -521,7 +544,8 @@ bool ScriptReader::observationArguments(const JsonValue& what, std::string_view 
             o.target = *target, o.field = *field;
             return true;
         }
-        case Source::Instance: return instanceArguments(what, o);
+        case Source::Instance:
+            return instanceArguments(what, o);
         case Source::Active:
         case Source::Position:
         case Source::InView:
@@ -531,14 +555,16 @@ bool ScriptReader::observationArguments(const JsonValue& what, std::string_view 
             return p.has_value();
         }
         case Source::Count:
-        case Source::Seen: return filterArguments(what, o);
+        case Source::Seen:
+            return filterArguments(what, o);
         case Source::Log: {
             auto line = text(what.get("log"));
             if (!line) problem(what.line, "log needs the text of a line");
             o.text = line.value_or("");
             return line.has_value();
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 

@@ -5,13 +5,12 @@
 // the runner.
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/base/Math.h"
 #include "platform/data/JsonText.h"
@@ -43,19 +42,33 @@ struct ComponentTarget {
 
 // What an observation reads.
 struct Observation {
-    enum class Source { Field, Instance, InstanceField, Active, Position, InView, Count, Seen, Log, Plays, Clock, TimeScale, Scene };
+    enum class Source {
+        Field,
+        Instance,
+        InstanceField,
+        Active,
+        Position,
+        InView,
+        Count,
+        Seen,
+        Log,
+        Plays,
+        Clock,
+        TimeScale,
+        Scene
+    };
 
     Source source = Source::Field;
     int line = 0;
-    nlohmann::json written;               // as the file writes it, for printed lines and messages
-    ComponentTarget target;               // Field
-    std::string field;                    // Field
-    std::string path;                     // Active, Position, InView, Plays
-    const Kind* kind = nullptr;           // Instance, InstanceField
-    const FieldInfo* kindField = nullptr; // InstanceField
-    NameTagFilter filter;                 // Count
-    std::size_t track = 0;                // Seen: the index of the track step it reads
-    std::string text;                     // Log
+    nlohmann::json written;                // as the file writes it, for printed lines and messages
+    ComponentTarget target;                // Field
+    std::string field;                     // Field
+    std::string path;                      // Active, Position, InView, Plays
+    const Kind* kind = nullptr;            // Instance, InstanceField
+    const FieldInfo* kindField = nullptr;  // InstanceField
+    NameTagFilter filter;                  // Count
+    std::size_t track = 0;                 // Seen: the index of the track step it reads
+    std::string text;                      // Log
 
     // The path of the object it names, or null when it names none.
     const std::string* objectPath() const;
@@ -72,7 +85,7 @@ struct Expectation {
     std::optional<Change> change;         // "expectChange", when there is no "expect"
     double tolerance = kDefaultTolerance;
     std::optional<std::string> name;
-    std::optional<std::string> keepAs;    // "as"
+    std::optional<std::string> keepAs;  // "as"
 };
 
 // A point given in screen pixels or, with `world`, in world units through the main camera.
@@ -81,18 +94,49 @@ struct ScreenPoint {
     bool world = false;
 };
 
-struct FramesStep { int count = 0; };
-struct SecondsStep { double seconds = 0; };
-struct PressStep { std::string path; };
-struct CallStep { ComponentTarget target; std::string operation; };
-struct SetStep { ComponentTarget target; std::string field; JsonValue value; };
-struct JoystickStep { std::string path; float horizontal = 0, vertical = 0; };
-struct FingerStep { bool down = false; int finger = 0; ScreenPoint point; };  // down, or a move
-struct FingerUpStep { int finger = 0; };
-struct SetActiveStep { std::string path; bool active = true; };
+struct FramesStep {
+    int count = 0;
+};
+struct SecondsStep {
+    double seconds = 0;
+};
+struct PressStep {
+    std::string path;
+};
+struct CallStep {
+    ComponentTarget target;
+    std::string operation;
+};
+struct SetStep {
+    ComponentTarget target;
+    std::string field;
+    JsonValue value;
+};
+struct JoystickStep {
+    std::string path;
+    float horizontal = 0, vertical = 0;
+};
+struct FingerStep {
+    bool down = false;
+    int finger = 0;
+    ScreenPoint point;
+};  // down, or a move
+struct FingerUpStep {
+    int finger = 0;
+};
+struct SetActiveStep {
+    std::string path;
+    bool active = true;
+};
 // A copy of the template at a world point, or where the object at `atObject` stands.
-struct SpawnStep { std::string templateFile; Vec2 at; std::optional<std::string> atObject; };
-struct TapStep { std::string path; };
+struct SpawnStep {
+    std::string templateFile;
+    Vec2 at;
+    std::optional<std::string> atObject;
+};
+struct TapStep {
+    std::string path;
+};
 struct WalkToStep {
     std::string walker, joystick;
     Vec2 target;
@@ -119,13 +163,21 @@ struct BotStep {
     float within = 0.6f, slack = 8, seconds = 300;
     int finger = 0, aimFinger = 1;
 };
-struct TrackStep { NameTagFilter filter; };
-struct ObserveStep { Observation what; Expectation expect; };
-struct AlwaysStep { Observation what; Expectation expect; };
+struct TrackStep {
+    NameTagFilter filter;
+};
+struct ObserveStep {
+    Observation what;
+    Expectation expect;
+};
+struct AlwaysStep {
+    Observation what;
+    Expectation expect;
+};
 
-using StepAction = std::variant<FramesStep, SecondsStep, PressStep, CallStep, SetStep, SetActiveStep, JoystickStep, FingerStep,
-                                FingerUpStep, SpawnStep, TapStep, WalkToStep, ShootAtStep, BotStep, TrackStep,
-                                ObserveStep, AlwaysStep>;
+using StepAction = std::variant<FramesStep, SecondsStep, PressStep, CallStep, SetStep, SetActiveStep, JoystickStep,
+                                FingerStep, FingerUpStep, SpawnStep, TapStep, WalkToStep, ShootAtStep, BotStep,
+                                TrackStep, ObserveStep, AlwaysStep>;
 
 struct ScenarioStep {
     int index = 0;
@@ -145,9 +197,9 @@ struct ScenarioSettings {
 };
 
 struct ScenarioScript {
-    std::string file;                 // as shown in messages
-    std::optional<int> startIndex;    // a build index, or
-    std::string startFile;            // a scene file under the content folder
+    std::string file;               // as shown in messages
+    std::optional<int> startIndex;  // a build index, or
+    std::string startFile;          // a scene file under the content folder
     ScenarioSettings settings;
     std::vector<ScenarioStep> steps;
 };

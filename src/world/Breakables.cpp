@@ -7,7 +7,8 @@
 namespace dustup {
 
 DUSTUP_KIND(Breakables) {
-    kind.field("maxPieces", &Breakables::maxPieces).range(0, 100)
+    kind.field("maxPieces", &Breakables::maxPieces)
+        .range(0, 100)
         .field("brokenPieces", &Breakables::brokenPieces)
         .field("dropChance", &Breakables::dropChance)
         .field("caterpillarChance", &Breakables::caterpillarChance)

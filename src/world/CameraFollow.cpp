@@ -27,8 +27,8 @@ void CameraFollow::onStart() {
 void CameraFollow::onFrame() {
     if (!targetRoom) return;
     Vec3 target = targetRoom->transform.position();
-    Vec3 next = moveTowards(transform().position(), {target.x, target.y, kCameraDepth},
-                            moveSpeed * world().time().deltaTime());
+    Vec3 next =
+        moveTowards(transform().position(), {target.x, target.y, kCameraDepth}, moveSpeed * world().time().deltaTime());
     next.z = kCameraDepth;
     transform().setPosition(next);
 }

@@ -8,9 +8,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(ChestCoins) {
-    kind.field("coins", &ChestCoins::coins).field("emptyChest", &ChestCoins::emptyChest);
-}
+DUSTUP_KIND(ChestCoins) { kind.field("coins", &ChestCoins::coins).field("emptyChest", &ChestCoins::emptyChest); }
 
 void ChestCoins::onStart() {
     sr = getComponent<SpriteRenderer>();

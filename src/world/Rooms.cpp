@@ -7,9 +7,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(Rooms) {
-    kind.field("enemies", &Rooms::enemies).field("roomActive", &Rooms::roomActive);
-}
+DUSTUP_KIND(Rooms) { kind.field("enemies", &Rooms::enemies).field("roomActive", &Rooms::roomActive); }
 
 void Rooms::onTriggerBegin(Collider& other) {
     if (!other.object().compareTag(tags::Player)) return;

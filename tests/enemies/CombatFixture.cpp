@@ -5,9 +5,9 @@
 namespace dustup::test {
 
 namespace {
-const char* const kCues[] = {"playerBulletAudio", "enemyHitAudio",     "oilBarrelHitAudio", "explosionAudio",
-                             "pickupHealthAudio", "enemyDeathAudio",   "playerHurtAudio",   "playerDeathAudio",
-                             "genieOutAudio",     "doorCloseAudio",    "levelCompleteMusic", "coinCollectedAudio"};
+const char* const kCues[] = {"playerBulletAudio", "enemyHitAudio",   "oilBarrelHitAudio",  "explosionAudio",
+                             "pickupHealthAudio", "enemyDeathAudio", "playerHurtAudio",    "playerDeathAudio",
+                             "genieOutAudio",     "doorCloseAudio",  "levelCompleteMusic", "coinCollectedAudio"};
 }
 
 CombatFixture::CombatFixture() {

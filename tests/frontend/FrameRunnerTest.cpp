@@ -65,7 +65,10 @@ TEST(FrameRunner, TakesUpEachPlayerSettingWhenItChanges) {
         {"touch-control size", [](PlayerSettings& s) { s.touchControlSize = 1.5f; },
          [&] { return h.world().input().touchControlScale() == 1.5f; }},
         {"fullscreen", [](PlayerSettings& s) { s.fullscreen = true; }, [&] { return fullscreen == true; }},
-        {"a key", [](PlayerSettings& s) { s.keys = {{"right", "L"}}; },
+        {"a key",
+         [](PlayerSettings& s) {
+             s.keys = {{"right", "L"}};
+         },
          [&] {
              input.handle(key(SDL_KEYDOWN, SDL_SCANCODE_L), h.world(), canvas.fit());
              frame();

@@ -209,7 +209,7 @@ TEST_F(Scene, ATiledSpriteCoversItsWholeAreaAndCountsAsSeenThere) {
     EXPECT_EQ(at(-1.25f, 0.5f), 0x00FF00u);  // first tile, right half
     EXPECT_EQ(at(3.25f, -0.5f), 0xFF0000u);  // last tile of the bottom row
     EXPECT_EQ(at(3.75f, -0.5f), 0x00FF00u);
-    EXPECT_EQ(at(4.25f, 0), 0x000000u);      // nothing beyond the area
+    EXPECT_EQ(at(4.25f, 0), 0x000000u);  // nothing beyond the area
     EXPECT_EQ(at(1, 1.25f), 0x000000u);
 
     // Seen while any part of the area is in view, though the object's own point is not.
@@ -316,7 +316,8 @@ TEST_F(Scene, AScatteredFloorMixesItsFramesByPlaceTheSameEveryFrame) {
 }
 
 TEST_F(Scene, AWallRunHasItsEndFramesAtItsEndsAndMiddlesBetween) {
-    const std::string across = "sprites/level2/tiles/jail_wall.sprite", side = "sprites/level2/tiles/jail_wall_side.sprite";
+    const std::string across = "sprites/level2/tiles/jail_wall.sprite",
+                      side = "sprites/level2/tiles/jail_wall_side.sprite";
     TileFrames acrossTiles(assets, across), sideTiles(assets, side);
     std::string error;
     auto& wall = sprite("Wall", {0, 2, 0}, assets.sprite(across, error));
@@ -555,8 +556,7 @@ TEST_F(GameScenes, LevelOneShowsTheCharacterAndTheDisplay) {
     // The kill counter reads as the display writes it.
     bool counter = false;
     for (const auto& root : world.roots())
-        for (const auto& t : root->getComponentsInChildren<Text>())
-            counter = counter || t->text == "Cowboys Down - 0";
+        for (const auto& t : root->getComponentsInChildren<Text>()) counter = counter || t->text == "Cowboys Down - 0";
     EXPECT_TRUE(counter);
 }
 
@@ -646,8 +646,14 @@ TEST(GameLayout, TheMenuBackdropCoversEveryScreen) {
         auto ch = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
         const std::uint32_t background = (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
         const int right = size.width - 1, bottom = size.height - 1;
-        for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}, {right, bottom / 2},
-                            {0, bottom / 2}, {right / 2, 0}, {right / 2, bottom}})
+        for (auto [x, y] : {std::pair{0, 0},
+                            {right, 0},
+                            {0, bottom},
+                            {right, bottom},
+                            {right, bottom / 2},
+                            {0, bottom / 2},
+                            {right / 2, 0},
+                            {right / 2, bottom}})
             EXPECT_NE(canvas.pixel(x, y), background) << "at " << x << ", " << y;
     }
 }

@@ -21,7 +21,9 @@ using dustup::test::runShell;
 
 namespace fs = std::filesystem;
 
-bool have(const char* program) { return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0; }
+bool have(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -85,12 +87,13 @@ TEST_F(ReplayWindow, AWindowRunDrivenByKeysAndClicksReplaysExactly) {
     ASSERT_EQ(kept().size(), 1u);
     EXPECT_EQ(readAll(kept()[0]), text);
 
-    const std::string expected = printed + "check: " + std::to_string(seconds) + " of " + std::to_string(seconds) +
-                                 " seconds match\n";
+    const std::string expected =
+        printed + "check: " + std::to_string(seconds) + " of " + std::to_string(seconds) + " seconds match\n";
     Finished headless = runShell(env + DUSTUP_BINARY " replay " + replay.string() + " --check");
     EXPECT_EQ(headless.code, 0);
     EXPECT_EQ(headless.out, expected);
-    Finished window = runShell(env + kXvfb + DUSTUP_BINARY " replay " + replay.string() + " --window --check 2>/dev/null");
+    Finished window =
+        runShell(env + kXvfb + DUSTUP_BINARY " replay " + replay.string() + " --window --check 2>/dev/null");
     EXPECT_EQ(window.code, 0);
     EXPECT_EQ(window.out, expected);
 }
@@ -108,7 +111,8 @@ TEST_F(ReplayWindow, AFatalStopNamesTheRunsReplayAndTheReplayStopsTheSameWay) {
     EXPECT_NE(played.out.find(named), std::string::npos) << played.out;
     EXPECT_EQ(readAll(kept()[0]), readAll(replay)) << "both hold the run up to the frame it stopped in";
 
-    Finished again = runShell(env + DUSTUP_BINARY " --content " + content.string() + " replay " + replay.string() + " 2>&1");
+    Finished again =
+        runShell(env + DUSTUP_BINARY " --content " + content.string() + " replay " + replay.string() + " 2>&1");
     EXPECT_EQ(again.code, 70) << again.out;
     EXPECT_NE(again.out.find("without its closing line"), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("dustup: fatal: scene 1 does not load:"), std::string::npos) << again.out;

@@ -1,9 +1,8 @@
 // The services' pages over the game: the advertisement of the local ads service with its Skip
 // control, and the game services' leaderboards page; while either shows, no touch reaches the
 // game, and the picture of a scripted run is saved by `dustup shot --scenario`.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -289,7 +288,8 @@ Picture readPng(const fs::path& file) {
 }
 
 int runShot(const std::string& arguments) {
-    std::string command = std::string(DUSTUP_BINARY) + " --content " + DUSTUP_CONTENT_DIR + " shot " + arguments + " >/dev/null";
+    std::string command =
+        std::string(DUSTUP_BINARY) + " --content " + DUSTUP_CONTENT_DIR + " shot " + arguments + " >/dev/null";
     return std::system(command.c_str());
 }
 

@@ -19,9 +19,10 @@ namespace {
 TEST(SoundParams, ReadsAnEffectAndATune) {
     SoundParams p;
     std::string error;
-    ASSERT_TRUE(parseSoundParams("wave saw\nfrequency 880 220  # sweep down\nattack 0.1\nsustain 0.2\ndecay 0.3\n"
-                                 "vibrato 1 8\nnoise 0.5\n",
-                                 p, error))
+    ASSERT_TRUE(
+        parseSoundParams("wave saw\nfrequency 880 220  # sweep down\nattack 0.1\nsustain 0.2\ndecay 0.3\n"
+                         "vibrato 1 8\nnoise 0.5\n",
+                         p, error))
         << error;
     EXPECT_EQ(p.wave, Waveform::Saw);
     EXPECT_FLOAT_EQ(p.startFrequency, 880);

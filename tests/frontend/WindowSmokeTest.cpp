@@ -17,8 +17,8 @@ TEST(WindowSmoke, PlayRuns120FramesUnderXvfbAndExitsCleanly) {
     std::filesystem::remove(png);
     // The display stack (D-Bus, the X and GL drivers) keeps allocations until the process ends;
     // in a sanitizer build they are not the game's leaks.
-    std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ") + DUSTUP_BINARY +
-                          " play --frames 120 --screenshot " + png.string() + " 2>&1";
+    std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ") +
+                          DUSTUP_BINARY + " play --frames 120 --screenshot " + png.string() + " 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -40,8 +40,8 @@ TEST(WindowSmoke, PlayRuns120FramesUnderXvfbAndExitsCleanly) {
 }
 
 TEST(WindowSmoke, WithoutADisplayPlaySaysSoInOneLine) {
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + DUSTUP_BINARY +
-                          " play --frames 1 2>&1";
+    std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + DUSTUP_BINARY + " play --frames 1 2>&1";
     FILE* out = popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
     std::string text;

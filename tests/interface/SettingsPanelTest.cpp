@@ -1,7 +1,6 @@
-#include "interface/SettingsPanel.h"
-
 #include <gtest/gtest.h>
 
+#include "interface/SettingsPanel.h"
 #include "platform/services/PlayerFiles.h"
 #include "support/Harness.h"
 
@@ -38,9 +37,9 @@ struct PanelRig {
     }
 
     // A folder of each test's own: ctest runs the tests side by side.
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("dustup-settings-panel-" +
-                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) /
+        ("dustup-settings-panel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::shared_ptr<PlayerFiles> files;
     Harness h;
     SettingsPanel* panel = nullptr;

@@ -2,10 +2,10 @@
 
 #include "game/CurrencyManager.h"
 #include "interface/UIManager.h"
-#include "platform/core/Kind.h"
-#include "player/PlayerHealth.h"
 #include "online/FakeGameServices.h"
 #include "online/PlayGames.h"
+#include "platform/core/Kind.h"
+#include "player/PlayerHealth.h"
 #include "support/Harness.h"
 
 using namespace dustup;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/services/PlayerFiles.h"
 #include "online/AdRig.h"
+#include "platform/services/PlayerFiles.h"
 
 using namespace dustup;
 using namespace dustup::test;
@@ -63,7 +63,8 @@ TEST(AdButton, MadeBeforeTheServiceIsUpStaysDisabledForThatVisit) {
 
     // The next visit of the scene builds it anew, with the service up.
     Ref<RewardAdHealth> next;
-    ads.rig.h.world().setSceneBuilder([&](World&, int) { next = ads.adButton<RewardAdHealth>().self<RewardAdHealth>(); });
+    ads.rig.h.world().setSceneBuilder(
+        [&](World&, int) { next = ads.adButton<RewardAdHealth>().self<RewardAdHealth>(); });
     ads.rig.h.world().requestSceneLoad(2);
     ads.rig.h.frames(1);
     ASSERT_TRUE(next.alive());
@@ -86,7 +87,8 @@ TEST(AdButton, ThreeLoadsStillAttachOnePressAction) {
     ads.watch(ad);
     EXPECT_EQ(ads.lines("Zento Ads Rewarded Ad Completed"), 1);
     EXPECT_EQ(ads.coinSounds(), 1);
-    for (const std::string& line : ads.rig.h.log()) EXPECT_EQ(line.rfind("Error showing", 0), std::string::npos) << line;
+    for (const std::string& line : ads.rig.h.log())
+        EXPECT_EQ(line.rfind("Error showing", 0), std::string::npos) << line;
 }
 
 TEST(AdButton, SkippedOrUnknownEndsGrantNothingAndLeaveTheButtonDisabled) {
@@ -274,17 +276,29 @@ TEST(AdButton, EveryKindsUnitsAndInstanceSlot) {
     };
     auto slotOf = [](auto& slot) { return [&slot](const RewardedAdButton& b) { return slot.get() == &b; }; };
     const Case cases[] = {
-        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardedAdsButton>(); }, "Rewarded_Android", "Rewarded_iOS", {}},
-        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardAdHealth>(); }, "LevelTwoHealth", "Rewarded_iOS", {}},
-        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardedAdsGunBuy>(); }, "LevelOneGunBuy", "Rewarded_iOS", {}},
+        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardedAdsButton>(); },
+         "Rewarded_Android",
+         "Rewarded_iOS",
+         {}},
+        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardAdHealth>(); },
+         "LevelTwoHealth",
+         "Rewarded_iOS",
+         {}},
+        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardedAdsGunBuy>(); },
+         "LevelOneGunBuy",
+         "Rewarded_iOS",
+         {}},
         {[](AdRig& a) -> RewardedAdButton& { return a.adButton<AdLeveltwoGun>(); }, "Level2Gun", "Rewarded_iOS", {}},
-        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<AdLevelThreeGun>(); }, "LevelThreeGun", "Rewarded_iOS", {}},
-        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardedAdsGameOver>(); }, "LevelOneTryAgain", "Rewarded_iOS",
-         slotOf(RewardedAdsGameOver::instance)},
-        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<AdLevelTwoTryAgain>(); }, "LevelTwoTryAgain", "Rewarded_iOS",
-         slotOf(AdLevelTwoTryAgain::instance)},
-        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardedAdsLevel1Exit>(); }, "LevelOneExit", "Rewarded_iOS",
-         slotOf(RewardedAdsLevel1Exit::instance)},
+        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<AdLevelThreeGun>(); },
+         "LevelThreeGun",
+         "Rewarded_iOS",
+         {}},
+        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardedAdsGameOver>(); }, "LevelOneTryAgain",
+         "Rewarded_iOS", slotOf(RewardedAdsGameOver::instance)},
+        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<AdLevelTwoTryAgain>(); }, "LevelTwoTryAgain",
+         "Rewarded_iOS", slotOf(AdLevelTwoTryAgain::instance)},
+        {[](AdRig& a) -> RewardedAdButton& { return a.adButton<RewardedAdsLevel1Exit>(); }, "LevelOneExit",
+         "Rewarded_iOS", slotOf(RewardedAdsLevel1Exit::instance)},
         {[](AdRig& a) -> RewardedAdButton& { return a.adButton<AdLevelTwoExit>(); }, "LevelTwoExit", "Rewarded_iOS",
          slotOf(AdLevelTwoExit::instance)},
         {[](AdRig& a) -> RewardedAdButton& { return a.adButton<AmigoRewardedAdButton>(); }, "AmigoSelect", "", {}},
@@ -355,9 +369,8 @@ namespace {
 TEST(AdButton, AmigoUnlockLastsForThisVisitOfTheMenuOnly) {
     auto files = std::make_shared<PlayerFiles>(PlayerFiles::Paths{});
     auto amigoWithChoice = [](AdRig& ads) -> AmigoRewardedAdButton& {
-        auto& amigo = ads.adButton<AmigoRewardedAdButton>([&](Object& o) {
-            ads.rig.h.object("AmigoChoice", &o).addComponent<Button>().interactable = false;
-        });
+        auto& amigo = ads.adButton<AmigoRewardedAdButton>(
+            [&](Object& o) { ads.rig.h.object("AmigoChoice", &o).addComponent<Button>().interactable = false; });
         amigo.amigoButton = amigo.object().find("AmigoChoice")->getComponent<Button>();
         return amigo;
     };

@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "shop/ShopRig.h"
-#include "platform/services/LocalAdsService.h"
 #include "online/AdLevelThreeGun.h"
 #include "online/AdLevelTwoExit.h"
 #include "online/AdLevelTwoTryAgain.h"
@@ -20,6 +18,8 @@
 #include "online/RewardedAdsGameOver.h"
 #include "online/RewardedAdsGunBuy.h"
 #include "online/RewardedAdsLevel1Exit.h"
+#include "platform/services/LocalAdsService.h"
+#include "shop/ShopRig.h"
 
 namespace dustup::test {
 

@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/core/Kind.h"
-#include "platform/services/LocalGameServices.h"
 #include "online/FakeGameServices.h"
 #include "online/PlayGames.h"
+#include "platform/core/Kind.h"
+#include "platform/services/LocalGameServices.h"
 #include "support/Harness.h"
 
 using namespace dustup;

@@ -14,9 +14,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -43,8 +43,8 @@ std::vector<Room> rooms() {
         {"platform/media", {"platform/base", "platform/core"}},
         {"platform/ui", {"platform/base", "platform/core", "platform/media"}},
         {"platform/services", {"platform/base", "platform/core"}},
-        {"platform/data", {"platform/base", "platform/core", "platform/physics", "platform/media", "platform/ui",
-                           "platform/services"}},
+        {"platform/data",
+         {"platform/base", "platform/core", "platform/physics", "platform/media", "platform/ui", "platform/services"}},
     };
     std::vector<std::string> below;
     for (const Room& room : r) below.push_back(room.folder);
@@ -90,8 +90,7 @@ std::vector<std::string> includeProblems(const std::vector<Room>& all, const std
         const std::string where = file + ":" + std::to_string(number) + ": ";
         if (!roomOf(all, folder))
             problems.push_back(where + "includes \"" + target + "\", which lies in no folder of src/");
-        else if (folder != own->folder &&
-                 std::find(own->uses.begin(), own->uses.end(), folder) == own->uses.end())
+        else if (folder != own->folder && std::find(own->uses.begin(), own->uses.end(), folder) == own->uses.end())
             problems.push_back(where + own->folder + " may not include \"" + target + "\" (" + folder + ")");
     }
     return problems;
@@ -128,7 +127,8 @@ std::string circleIn(const Graph& graph) {
             for (const std::string& to : next->second) {
                 if (!found.empty()) break;
                 if (state[to] == 1) {
-                    for (auto it = std::find(path.begin(), path.end(), to); it != path.end(); ++it) found += *it + " -> ";
+                    for (auto it = std::find(path.begin(), path.end(), to); it != path.end(); ++it)
+                        found += *it + " -> ";
                     found += to;
                 } else if (state[to] == 0) {
                     walk(to);
@@ -164,33 +164,48 @@ TEST(Layering, TheCheckNamesTheFileLineAndInclude) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"platform/core/World.cpp", "#include \"platform/core/World.h\"\n\n#include \"platform/physics/Physics.h\"\n",
-         {"platform/core/World.cpp:3: platform/core may not include \"platform/physics/Physics.h\" (platform/physics)"}},
-        {"platform/media/Animator.cpp", "#include \"platform/ui/Widget.h\"\n",
+        {"platform/core/World.cpp",
+         "#include \"platform/core/World.h\"\n\n#include \"platform/physics/Physics.h\"\n",
+         {"platform/core/World.cpp:3: platform/core may not include \"platform/physics/Physics.h\" "
+          "(platform/physics)"}},
+        {"platform/media/Animator.cpp",
+         "#include \"platform/ui/Widget.h\"\n",
          {"platform/media/Animator.cpp:1: platform/media may not include \"platform/ui/Widget.h\" (platform/ui)"}},
-        {"platform/services/AdsService.h", "  #  include \"online/AdManager.h\"\n",
+        {"platform/services/AdsService.h",
+         "  #  include \"online/AdManager.h\"\n",
          {"platform/services/AdsService.h:1: platform/services may not include \"online/AdManager.h\" (online)"}},
-        {"enemies/Spider.cpp", "#include \"session/GameSession.h\"\n",
+        {"enemies/Spider.cpp",
+         "#include \"session/GameSession.h\"\n",
          {"enemies/Spider.cpp:1: enemies may not include \"session/GameSession.h\" (session)"}},
-        {"frontend/Window.cpp", "#include \"tools/Scenario.h\"\n",
+        {"frontend/Window.cpp",
+         "#include \"tools/Scenario.h\"\n",
          {"frontend/Window.cpp:1: frontend may not include \"tools/Scenario.h\" (tools)"}},
-        {"player/BulletMove.cpp", "#include \"game/DamageIntake.h\"\n#include \"enemies/Spider.h\"\n",
+        {"player/BulletMove.cpp",
+         "#include \"game/DamageIntake.h\"\n#include \"enemies/Spider.h\"\n",
          {"player/BulletMove.cpp:2: player may not include \"enemies/Spider.h\" (enemies)"}},
-        {"player/PlayerMove.h", "#include \"bosses/BossController.h\"\n",
+        {"player/PlayerMove.h",
+         "#include \"bosses/BossController.h\"\n",
          {"player/PlayerMove.h:1: player may not include \"bosses/BossController.h\" (bosses)"}},
-        {"player/PlayerHealth.cpp", "#include \"world/Mud.h\"\n",
+        {"player/PlayerHealth.cpp",
+         "#include \"world/Mud.h\"\n",
          {"player/PlayerHealth.cpp:1: player may not include \"world/Mud.h\" (world)"}},
-        {"game/AudioManager.cpp", "#include \"player/PlayerMove.h\"\n",
+        {"game/AudioManager.cpp",
+         "#include \"player/PlayerMove.h\"\n",
          {"game/AudioManager.cpp:1: game may not include \"player/PlayerMove.h\" (player)"}},
-        {"world/ExplosionHurt.cpp", "#include \"enemies/EnemyMove.h\"\n",
+        {"world/ExplosionHurt.cpp",
+         "#include \"enemies/EnemyMove.h\"\n",
          {"world/ExplosionHurt.cpp:1: world may not include \"enemies/EnemyMove.h\" (enemies)"}},
-        {"enemies/Spider.cpp", "#include \"bosses/BossController.h\"\n",
+        {"enemies/Spider.cpp",
+         "#include \"bosses/BossController.h\"\n",
          {"enemies/Spider.cpp:1: enemies may not include \"bosses/BossController.h\" (bosses)"}},
-        {"shop/ShopBuyGun.cpp", "#include \"online/AdManager.h\"\n",
+        {"shop/ShopBuyGun.cpp",
+         "#include \"online/AdManager.h\"\n",
          {"shop/ShopBuyGun.cpp:1: shop may not include \"online/AdManager.h\" (online)"}},
-        {"online/RewardedAdButton.cpp", "#include \"interface/UIManager.h\"\n",
+        {"online/RewardedAdButton.cpp",
+         "#include \"interface/UIManager.h\"\n",
          {"online/RewardedAdButton.cpp:1: online may not include \"interface/UIManager.h\" (interface)"}},
-        {"tools/Check.cpp", "#include \"box2d/box2d.h\"\n",
+        {"tools/Check.cpp",
+         "#include \"box2d/box2d.h\"\n",
          {"tools/Check.cpp:1: includes \"box2d/box2d.h\", which lies in no folder of src/"}},
         // Allowed: own folder, earlier rooms, system headers.
         {"platform/ui/Camera.cpp", "#include \"platform/media/SpriteRenderer.h\"\n#include <vector>\n", {}},
@@ -214,7 +229,8 @@ TEST(Layering, ACircleOfIncludesBetweenGameFoldersIsNamed) {
     const Case cases[] = {
         {{{"player", {"game"}}, {"world", {"player", "game"}}}, ""},
         {{{"player", {"game"}}, {"game", {"player"}}}, "game -> player -> game"},
-        {{{"shop", {"online"}}, {"online", {"interface"}}, {"interface", {"shop"}}}, "interface -> shop -> online -> interface"},
+        {{{"shop", {"online"}}, {"online", {"interface"}}, {"interface", {"shop"}}},
+         "interface -> shop -> online -> interface"},
     };
     for (const Case& c : cases) EXPECT_EQ(circleIn(c.graph), c.circle);
     Graph fromText;

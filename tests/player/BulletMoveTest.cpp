@@ -131,25 +131,13 @@ struct Route {
 
 // Every row of the routing top to bottom, then tags it passes through.
 const Route kRoutes[] = {
-    {"Wall", 1, 0, 0, true},
-    {"Enemy", 1, 1, 0, true},
-    {"Axe", 1, 0, 1, true},
-    {"Circle", 1, 0, 1, true},
-    {"EaterUp", 1, 0, 1, true},
-    {"EaterDown", 1, 0, 1, true},
+    {"Wall", 1, 0, 0, true},          {"Enemy", 1, 1, 0, true},         {"Axe", 1, 0, 1, true},
+    {"Circle", 1, 0, 1, true},        {"EaterUp", 1, 0, 1, true},       {"EaterDown", 1, 0, 1, true},
     {"EnemyBoss1", 2, 0, 2, true},  // named by two rows: everything twice
-    {"BossRoom", 1, 0, 1, true},
-    {"Sheriff", 1, 0, 1, true},
-    {"Spider", 1, 1, 0, true},
-    {"Crocodile", 1, 1, 0, true},
-    {"SheriffSpider", 1, 0, 1, true},
-    {"Bubble", 0, 1, 0, true},  // no impact effect
-    {"BossCrocodile", 1, 1, 0, true},
-    {"ToffCowboy", 1, 1, 0, true},
-    {"Untagged", 0, 0, 0, false},
-    {"Player", 0, 0, 0, false},
-    {"PlayerBullet", 0, 0, 0, false},
-    {"EnemyBullet", 0, 0, 0, false},
+    {"BossRoom", 1, 0, 1, true},      {"Sheriff", 1, 0, 1, true},       {"Spider", 1, 1, 0, true},
+    {"Crocodile", 1, 1, 0, true},     {"SheriffSpider", 1, 0, 1, true}, {"Bubble", 0, 1, 0, true},  // no impact effect
+    {"BossCrocodile", 1, 1, 0, true}, {"ToffCowboy", 1, 1, 0, true},    {"Untagged", 0, 0, 0, false},
+    {"Player", 0, 0, 0, false},       {"PlayerBullet", 0, 0, 0, false}, {"EnemyBullet", 0, 0, 0, false},
     {"enemy", 0, 0, 0, false},  // tags compare case and all
 };
 

@@ -28,9 +28,9 @@ struct GunSpec {
     bool isMachineGun = false;
     float spread = 0;
     int amtBulletsPerSet = 1;
-    float timeBetFire = 0.0625f;     // four steps
+    float timeBetFire = 0.0625f;       // four steps
     float timeBetBullets = 0.015625f;  // one step: every tap fires
-    int spriteWidth = 32;            // tells the guns' HUD pictures apart
+    int spriteWidth = 32;              // tells the guns' HUD pictures apart
 };
 
 class CharacterRig {

@@ -51,19 +51,19 @@ TEST_P(FireZoneTest, SingleTouchFiresOnlyBeyondTheStickBounds) {
     EXPECT_EQ(rig.audio->playerBulletAudio->playCount(), c.fires ? 1 : 0);
     // A touch that does not fire does not aim either.
     float aim = signedAngleZ(rig.gunHand->transform.rotation());
-    if (c.fires) EXPECT_NE(aim, 0);
-    else EXPECT_EQ(aim, 0);
+    if (c.fires)
+        EXPECT_NE(aim, 0);
+    else
+        EXPECT_EQ(aim, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, FireZoneTest,
-                         ::testing::Values(ZoneCase{"ExactlyRightBound", 416, 100, false},
-                                           ZoneCase{"JustBeyondRightBound", 417, 100, true},
-                                           ZoneCase{"ExactlyUpperBound", 100, 384, false},
-                                           ZoneCase{"JustAboveUpperBound", 100, 385, true},
-                                           ZoneCase{"OnTheStick", 128, 128, false},
-                                           ZoneCase{"LeftOfAndBelowTheStick", 10, 10, false},
-                                           ZoneCase{"FarRightLow", 1000, 5, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, FireZoneTest,
+    ::testing::Values(ZoneCase{"ExactlyRightBound", 416, 100, false}, ZoneCase{"JustBeyondRightBound", 417, 100, true},
+                      ZoneCase{"ExactlyUpperBound", 100, 384, false}, ZoneCase{"JustAboveUpperBound", 100, 385, true},
+                      ZoneCase{"OnTheStick", 128, 128, false}, ZoneCase{"LeftOfAndBelowTheStick", 10, 10, false},
+                      ZoneCase{"FarRightLow", 1000, 5, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Firing, SecondFingerAimsAndFiresAnywhere) {
     CharacterRig rig;
@@ -87,9 +87,15 @@ TEST(Firing, TheAimingFingerIsTheOneOffTheJoystickWhicheverCameFirst) {
         rig.create();
         auto aim = [&] { rig.h.down(aimFirst ? 0 : 1, 900, 512); };  // right of the character
         auto thumb = [&] { rig.h.down(aimFirst ? 1 : 0, CharacterRig::kStickX - 60, CharacterRig::kStickY); };
-        if (aimFirst) aim(); else thumb();
+        if (aimFirst)
+            aim();
+        else
+            thumb();
         rig.h.frames(1);
-        if (aimFirst) thumb(); else aim();
+        if (aimFirst)
+            thumb();
+        else
+            aim();
         for (int i = 0; i < 8; ++i) {
             rig.h.frames(1);
             ASSERT_EQ(rig.player->transform.localScale().x, 1) << "the gun never turns to the thumb, frame " << i;

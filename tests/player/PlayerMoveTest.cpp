@@ -125,19 +125,18 @@ TEST_P(SwipeTest, ClassifiesTheSecondTouch) {
 }
 
 // maxSwipeTime is 0.25 s (16 frames), minSwipeDistance 100 pixels; both bounds are strict.
-INSTANTIATE_TEST_SUITE_P(
-    Swipes, SwipeTest,
-    ::testing::Values(SwipeCase{"Right", 200, 50, 4, "RightHorizontalSwipe", true},
-                      SwipeCase{"Left", -200, 50, 4, "LeftHorizontalSwipe", false},
-                      SwipeCase{"Up", 30, 200, 4, "upVerticalSwipe", false},
-                      SwipeCase{"Down", 30, -200, 4, "downVerticalSwipe", false},
-                      SwipeCase{"Diagonal", 150, 150, 4, nullptr, false},
-                      SwipeCase{"DiagonalDownLeft", -150, -150, 4, nullptr, false},
-                      SwipeCase{"ExactlyMinDistance", 100, 0, 4, nullptr, false},
-                      SwipeCase{"JustOverMinDistance", 101, 0, 4, "RightHorizontalSwipe", true},
-                      SwipeCase{"ExactlyMaxTime", 200, 0, 16, nullptr, false},
-                      SwipeCase{"JustUnderMaxTime", 200, 0, 15, "RightHorizontalSwipe", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Swipes, SwipeTest,
+                         ::testing::Values(SwipeCase{"Right", 200, 50, 4, "RightHorizontalSwipe", true},
+                                           SwipeCase{"Left", -200, 50, 4, "LeftHorizontalSwipe", false},
+                                           SwipeCase{"Up", 30, 200, 4, "upVerticalSwipe", false},
+                                           SwipeCase{"Down", 30, -200, 4, "downVerticalSwipe", false},
+                                           SwipeCase{"Diagonal", 150, 150, 4, nullptr, false},
+                                           SwipeCase{"DiagonalDownLeft", -150, -150, 4, nullptr, false},
+                                           SwipeCase{"ExactlyMinDistance", 100, 0, 4, nullptr, false},
+                                           SwipeCase{"JustOverMinDistance", 101, 0, 4, "RightHorizontalSwipe", true},
+                                           SwipeCase{"ExactlyMaxTime", 200, 0, 16, nullptr, false},
+                                           SwipeCase{"JustUnderMaxTime", 200, 0, 15, "RightHorizontalSwipe", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SwipeTouch, CancelledSecondTouchEndsNoSwipe) {
     CharacterRig rig;

@@ -103,6 +103,9 @@ TEST(AdScenario, WithInitialisationFailingNoAdvertisementButtonIsEverPressable) 
     s.runSeconds(3);
     ASSERT_TRUE(s.h.world().find("Canvas/GameOverPanel")->activeSelf());
     EXPECT_GT(checked, 0);
-    EXPECT_EQ(s.h.logCount("Zento Ads Initialization Failed: INTERNAL_ERROR - the local ads service is set to fail initialisation"), 1);
+    EXPECT_EQ(
+        s.h.logCount(
+            "Zento Ads Initialization Failed: INTERNAL_ERROR - the local ads service is set to fail initialisation"),
+        1);
     for (const std::string& line : s.h.log()) EXPECT_EQ(line.rfind("Loading Ad", 0), std::string::npos) << line;
 }

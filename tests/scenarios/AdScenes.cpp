@@ -4,7 +4,10 @@
 #include "game/CurrencyManager.h"
 #include "interface/PlayerSelectManager.h"
 #include "interface/SelectCharacter.h"
-#include "shop/ShopBuyGun.h"
+#include "online/AdManager.h"
+#include "online/AmigoRewardedAdButton.h"
+#include "online/RewardedAdsButton.h"
+#include "online/RewardedAdsGameOver.h"
 #include "platform/media/Animator.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/SpriteRenderer.h"
@@ -14,10 +17,7 @@
 #include "player/GunShooting.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerMove.h"
-#include "online/AdManager.h"
-#include "online/AmigoRewardedAdButton.h"
-#include "online/RewardedAdsButton.h"
-#include "online/RewardedAdsGameOver.h"
+#include "shop/ShopBuyGun.h"
 
 namespace dustup::test {
 
@@ -39,8 +39,8 @@ std::shared_ptr<Sprite> picture(int w, int h) {
 }
 
 // A button widget at screen (x, y), bound to `operation` of `target` when one is given.
-Button& button(World& w, Object& parent, const std::string& name, float x, float y,
-               Component* target = nullptr, const char* operation = nullptr) {
+Button& button(World& w, Object& parent, const std::string& name, float x, float y, Component* target = nullptr,
+               const char* operation = nullptr) {
     Object& o = w.newObject(name, &parent);
     o.transform.setPosition({x, y, 0});
     Button& b = o.addComponent<Button>();
@@ -76,8 +76,10 @@ LocalAdsSettings AdScenes::quickAds() {
 AdScenes::AdScenes(LocalAdsSettings ads) : h(sceneSettings()), service(std::make_shared<LocalAdsService>(ads)) {
     installAdsService(h.world(), service);
     h.world().setSceneBuilder([this](World& w, int index) {
-        if (index == 0) buildMenu(w);
-        else buildLevel(w);
+        if (index == 0)
+            buildMenu(w);
+        else
+            buildLevel(w);
     });
     h.world().loadSceneNow(0);
 }
@@ -119,9 +121,9 @@ void AdScenes::buildLevel(World& w) {
 
     Object& sounds = w.newObject("AudioManager");
     AudioManager& audio = sounds.addComponent<AudioManager>();
-    Ref<AudioSource>* cues[] = {&audio.playerBulletAudio, &audio.enemyHitAudio,     &audio.oilBarrelHitAudio,
-                                &audio.explosionAudio,    &audio.pickupHealthAudio, &audio.enemyDeathAudio,
-                                &audio.playerHurtAudio,   &audio.playerDeathAudio,  &audio.genieOutAudio,
+    Ref<AudioSource>* cues[] = {&audio.playerBulletAudio, &audio.enemyHitAudio,      &audio.oilBarrelHitAudio,
+                                &audio.explosionAudio,    &audio.pickupHealthAudio,  &audio.enemyDeathAudio,
+                                &audio.playerHurtAudio,   &audio.playerDeathAudio,   &audio.genieOutAudio,
                                 &audio.doorCloseAudio,    &audio.levelCompleteMusic, &audio.coinCollectedAudio};
     int n = 0;
     for (Ref<AudioSource>* cue : cues)
@@ -237,7 +239,8 @@ std::vector<RewardedAdButton*> AdScenes::adButtons() {
 
 std::vector<std::string> AdScenes::gunNames() const {
     std::vector<std::string> names;
-    for (const auto& g : PlayerMove::instance->availableGuns) names.push_back(g->getComponent<GunShooting>()->weaponName);
+    for (const auto& g : PlayerMove::instance->availableGuns)
+        names.push_back(g->getComponent<GunShooting>()->weaponName);
     return names;
 }
 

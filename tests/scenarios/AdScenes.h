@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/LocalAdsService.h"
 #include "online/RewardedAdButton.h"
+#include "platform/services/LocalAdsService.h"
 #include "support/Harness.h"
 
 namespace dustup::test {

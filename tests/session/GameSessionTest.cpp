@@ -88,9 +88,11 @@ TEST(Scenario, AFailedExpectationStopsTheRunAndIsNamed) {
     std::string lines = out.str();
     EXPECT_NE(lines.find("\"pressed\":false"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("clock"), std::string::npos) << "the run stops at the first failure";
-    EXPECT_EQ(err.str(), file.generic_string() +
-                             ":7: expectation failed: a tap on a hidden button does nothing: "
-                             "{\"field\":\"selectedCharacter\",\"kind\":\"SelectCharacter\",\"object\":\"Menu\"} is 0, expected 1\n");
+    EXPECT_EQ(
+        err.str(),
+        file.generic_string() +
+            ":7: expectation failed: a tap on a hidden button does nothing: "
+            "{\"field\":\"selectedCharacter\",\"kind\":\"SelectCharacter\",\"object\":\"Menu\"} is 0, expected 1\n");
 }
 
 TEST(Scenario, TouchesAtWorldPointsWritesAndCallsReachTheGame) {
@@ -121,7 +123,8 @@ TEST(Scenario, TouchesAtWorldPointsWritesAndCallsReachTheGame) {
 }
 
 TEST(Scenario, ScriptMistakesAreReportedWithTheirLine) {
-    auto file = writeTemp("bad_scenario.json", "{\n  \"start\": 0,\n  \"steps\": [\n    {\"press\": \"Canvas/Nowhere\"}\n  ]\n}\n");
+    auto file = writeTemp("bad_scenario.json",
+                          "{\n  \"start\": 0,\n  \"steps\": [\n    {\"press\": \"Canvas/Nowhere\"}\n  ]\n}\n");
     std::ostringstream out, err;
     EXPECT_EQ(runScenario(file, DUSTUP_CONTENT_DIR, out, err), 2);
     EXPECT_EQ(err.str(), file.generic_string() + ":4: no object 'Canvas/Nowhere' in the scene\n");
@@ -159,13 +162,15 @@ TEST(Scenario, AnAlwaysStepIsCheckedAfterEveryFrameUntilItsObjectGoes) {
 })");
     std::ostringstream out2, err2;
     EXPECT_EQ(runScenario(ends, DUSTUP_CONTENT_DIR, out2, err2), 1);
-    EXPECT_EQ(err2.str(), ends.generic_string() + ":5: expectation failed at frame 2: {\"scene\":true} is 1, expected 0\n")
+    EXPECT_EQ(err2.str(),
+              ends.generic_string() + ":5: expectation failed at frame 2: {\"scene\":true} is 1, expected 0\n")
         << "a check naming no object lasts across scene loads";
 }
 
 TEST(Scenario, AdsOutcomesAndSpawnsAreReadWithTheirLines) {
-    auto ads = writeTemp("ads_scenario.json",
-                         "{\n  \"start\": 0,\n  \"ads\": {\"local\": {\"show\": \"SOMETIMES\"}},\n  \"steps\": []\n}\n");
+    auto ads =
+        writeTemp("ads_scenario.json",
+                  "{\n  \"start\": 0,\n  \"ads\": {\"local\": {\"show\": \"SOMETIMES\"}},\n  \"steps\": []\n}\n");
     std::ostringstream out, err;
     EXPECT_EQ(runScenario(ads, DUSTUP_CONTENT_DIR, out, err), 2);
     EXPECT_EQ(err.str(), ads.generic_string() +

@@ -58,7 +58,8 @@ class Replays : public ::testing::Test {
 protected:
     void SetUp() override {
         // Tests run side by side: each has a folder of its own.
-        dir_ = fs::path(::testing::TempDir()) / ("dustup-replays-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = fs::path(::testing::TempDir()) /
+               ("dustup-replays-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "scores");
     }
@@ -146,9 +147,11 @@ TEST_F(Replays, ACopyClosedMidRunPlaysAsTheRunUpToItsLastFrame) {
     ASSERT_GT(copied.size(), closing.size());
     EXPECT_EQ(copied.substr(copied.size() - closing.size()), closing);
     std::string whole = readAll(file);
-    EXPECT_EQ(whole.rfind(copied.substr(0, copied.size() - closing.size()), 0), 0u) << "the copy is the run's beginning";
+    EXPECT_EQ(whole.rfind(copied.substr(0, copied.size() - closing.size()), 0), 0u)
+        << "the copy is the run's beginning";
     EXPECT_EQ(copied.find("\nd 7 "), std::string::npos) << "the next frame's finger is not in the copy";
-    EXPECT_NE(whole.find("\nd 7 600 300\n", copied.size() - closing.size() - 1), std::string::npos) << "but it is in the run's, after";
+    EXPECT_NE(whole.find("\nd 7 600 300\n", copied.size() - closing.size() - 1), std::string::npos)
+        << "but it is in the run's, after";
 
     Played p = check(copy);
     EXPECT_EQ(p.code, 0) << p.out << p.err;
@@ -211,10 +214,12 @@ TEST_F(Replays, BrokenAndForeignFilesGiveOneLineEach) {
     const Case cases[] = {
         {"empty", "", 2, "empty file, not a replay"},
         {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 2, "not a dustup replay (binary data)"},
-        {"a scenario", "{\"start\": 0, \"steps\": []}\n", 2, "not a dustup replay (it begins with '{\"start\": 0, \"steps\": []}')"},
+        {"a scenario", "{\"start\": 0, \"steps\": []}\n", 2,
+         "not a dustup replay (it begins with '{\"start\": 0, \"steps\": []}')"},
         {"a later format", "dustup-replay 2\nversion 9\n", 2, "a replay of format '2', this program reads format 1"},
         {"cut in its header", text.substr(0, 60), 2, "truncated: the header ends before its 'begin' line"},
-        {"a torn header", text.substr(0, 16) + "sed 5\n" + text.substr(16), 2, "line 2: torn header, cannot read 'sed 5'"},
+        {"a torn header", text.substr(0, 16) + "sed 5\n" + text.substr(16), 2,
+         "line 2: torn header, cannot read 'sed 5'"},
         {"a torn frame", torn, 2, ": torn, cannot read '"},
         {"a line after its end", text + "f 0.1\n", 2, "torn, 'f 0.1' after the closing line"},
         {"cut in a frame", text.substr(0, endLine - 5), 0, "without its closing line (the run stopped there)"},
@@ -256,7 +261,8 @@ TEST_F(Replays, AnotherVersionOrOtherContentIsRefusedUnlessForced) {
     writeAll(file, other);
     p = check(file);
     EXPECT_EQ(p.code, 2);
-    EXPECT_NE(p.err.find("refused, it was recorded with other content (0123456789abcdef, "), std::string::npos) << p.err;
+    EXPECT_NE(p.err.find("refused, it was recorded with other content (0123456789abcdef, "), std::string::npos)
+        << p.err;
 
     ReplayOptions forced;
     forced.check = true;

@@ -1,7 +1,6 @@
 // A session's services come from its settings: the ads identifiers and the local ads service's
 // timing and outcomes from the "ads" block, the interface pixel scale.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,20 +21,21 @@ struct SettingsFile : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     std::unique_ptr<GameSession> open(const std::string& extra, std::vector<LevelProblem>& problems) {
-        std::ofstream(dir / "settings.json")
-            << "{\n  \"scenes\": [\"a.json\", \"b.json\", \"c.json\", \"d.json\"],\n"
-               "  \"services\": {\"signedIn\": true}"
-            << extra << "\n}\n";
+        std::ofstream(dir / "settings.json") << "{\n  \"scenes\": [\"a.json\", \"b.json\", \"c.json\", \"d.json\"],\n"
+                                                "  \"services\": {\"signedIn\": true}"
+                                             << extra << "\n}\n";
         return GameSession::open(dir, problems);
     }
 };
 
 TEST_F(SettingsFile, TheAdsBlockSetsUpTheSessionsAdsService) {
     std::vector<LevelProblem> problems;
-    auto session = open(",\n  \"uiPixelScale\": 4,\n  \"ads\": {\"androidGameId\": \"111\", \"iOSGameId\": \"222\", \"testMode\": true,\n"
-                        "          \"androidAdUnits\": {\"RewardAdHealth\": \"Heal\"},\n"
-                        "          \"local\": {\"watchSeconds\": 2.5, \"units\": {\"Heal\": {\"show\": \"skipped\"}}}}",
-                        problems);
+    auto session = open(
+        ",\n  \"uiPixelScale\": 4,\n  \"ads\": {\"androidGameId\": \"111\", \"iOSGameId\": \"222\", \"testMode\": "
+        "true,\n"
+        "          \"androidAdUnits\": {\"RewardAdHealth\": \"Heal\"},\n"
+        "          \"local\": {\"watchSeconds\": 2.5, \"units\": {\"Heal\": {\"show\": \"skipped\"}}}}",
+        problems);
     ASSERT_TRUE(session) << (problems.empty() ? "" : problems[0].text());
     const WorldSettings& world = session->world().settings();
     EXPECT_EQ(world.ads.androidGameId, "111");

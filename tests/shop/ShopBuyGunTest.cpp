@@ -19,10 +19,9 @@ TEST(ShopBuyGun, PriceAgainstThePurse) {
         bool sold;
         int coinsAfter;
     } cases[] = {
-        {10, 10, true, 0},   // exactly the price: sold, purse empty
-        {9, 10, false, 9},   // one coin short: nothing happens
-        {25, 10, true, 15},
-        {0, 0, true, 0},     // a free gun whatever the purse holds
+        {10, 10, true, 0},                    // exactly the price: sold, purse empty
+        {9, 10, false, 9},                    // one coin short: nothing happens
+        {25, 10, true, 15}, {0, 0, true, 0},  // a free gun whatever the purse holds
         {7, 0, true, 7},
     };
     for (const Case& c : cases) {

@@ -19,11 +19,10 @@ TEST(ShopIncHealth, IncreaseHealthHealsChargesAndClosesTheItem) {
         int coinsAfter;
         bool sold;
     } cases[] = {
-        {1, 5, 2, 0, true},    // exactly the price
-        {1, 9, 2, 4, true},
-        {2.5f, 5, 3, 0, true},  // capped at the maximum
-        {3, 5, 3, 0, true},    // at full health it still charges and closes
-        {1, 4, 1, 4, false},   // one coin short: nothing at all
+        {1, 5, 2, 0, true},                          // exactly the price
+        {1, 9, 2, 4, true},  {2.5f, 5, 3, 0, true},  // capped at the maximum
+        {3, 5, 3, 0, true},                          // at full health it still charges and closes
+        {1, 4, 1, 4, false},                         // one coin short: nothing at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("health " + std::to_string(c.health) + ", coins " + std::to_string(c.coins));

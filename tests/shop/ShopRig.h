@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/CurrencyManager.h"
+#include "player/CharacterRig.h"
 #include "shop/ShopBuyGun.h"
 #include "shop/ShopIncHealth.h"
-#include "player/CharacterRig.h"
 
 namespace dustup::test {
 

@@ -61,15 +61,18 @@ public:
             float reach = 0.5f * std::min(stick->size.x, stick->size.y) * stick->handleRange;
             float angle = random_.range(0.0f, 6.2831853f);
             Vec2 to{c.x + std::cos(angle) * reach, c.y + std::sin(angle) * reach};
-            if (!input.fingerIsDown(0)) input.fingerDown(0, {c.x, c.y});
-            else input.fingerMove(0, to);
+            if (!input.fingerIsDown(0))
+                input.fingerDown(0, {c.x, c.y});
+            else
+                input.fingerMove(0, to);
         }
         if (frame % 15 == 0) {
             if (input.fingerIsDown(1)) {
                 input.fingerUp(1);
             } else {
                 const Screen& s = world_.screen();
-                input.fingerDown(1, {random_.range(0.0f, static_cast<float>(s.width)), random_.range(0.0f, static_cast<float>(s.height))});
+                input.fingerDown(1, {random_.range(0.0f, static_cast<float>(s.width)),
+                                     random_.range(0.0f, static_cast<float>(s.height))});
             }
         }
     }
@@ -109,9 +112,12 @@ int main(int argc, char** argv) {
     double minutes = 60;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--content") content = argv[i + 1];
-        else if (a == "--loads") loads = std::atoi(argv[i + 1]);
-        else if (a == "--minutes") minutes = std::atof(argv[i + 1]);
+        if (a == "--content")
+            content = argv[i + 1];
+        else if (a == "--loads")
+            loads = std::atoi(argv[i + 1]);
+        else if (a == "--minutes")
+            minutes = std::atof(argv[i + 1]);
     }
     // Scores the run reports are kept in a folder of its own.
     std::string data = (std::filesystem::temp_directory_path() / "dustup-soak-XXXXXX").string();

@@ -49,7 +49,8 @@ Playthrough playThrough() {
         return true;
     };
     std::ostringstream out, err;
-    run.result = runScenario(DUSTUP_TESTS_DIR "/scenarios/playthrough_level_one.json", DUSTUP_CONTENT_DIR, out, err, hooks);
+    run.result =
+        runScenario(DUSTUP_TESTS_DIR "/scenarios/playthrough_level_one.json", DUSTUP_CONTENT_DIR, out, err, hooks);
     EXPECT_EQ(run.result, 0) << err.str();
     return run;
 }

@@ -81,12 +81,14 @@ TEST(ScenarioScript, NumbersPastTheirRangesAreNamedBeforeAnythingRuns) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"negative_frame_time.json", "negative_frame_time.json:3: frameTime: expected a positive number"},
         {"zero_step.json", "zero_step.json:3: stepLength: expected a positive number"},
-        {"step_rounds_to_zero.json", "step_rounds_to_zero.json:3: stepLength: expected a number from 0.001 to 0.1, got 1e-300"},
+        {"step_rounds_to_zero.json",
+         "step_rounds_to_zero.json:3: stepLength: expected a number from 0.001 to 0.1, got 1e-300"},
         {"seed_past_its_range.json",
          "seed_past_its_range.json:3: seed: expected a whole number from 0 to 4294967295, got 4294967296"},
         {"screen_negative.json",
          "screen_negative.json:3: screen: expected [width, height], whole numbers of pixels from 1 to 16384"},
-        {"frames_past_int.json", "frames_past_int.json:4: frames: expected a whole number from 0 to 10000000, got 1e+300"},
+        {"frames_past_int.json",
+         "frames_past_int.json:4: frames: expected a whole number from 0 to 10000000, got 1e+300"},
         {"finger_past_int.json", "finger_past_int.json:4: finger: expected a whole number from 0 to 1000, got 1e+300"},
     };
     expectRefused(cases);
@@ -96,15 +98,16 @@ TEST(ScenarioScript, EveryProblemOfAScenarioIsReportedAtOnceInFileOrder) {
     FixtureRun r = runFixture("many_problems.json");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "") << "the observation on line 5 is not made";
-    EXPECT_EQ(r.problems,
-              (std::vector<std::string>{
-                  "many_problems.json:6: frames: expected a count",
-                  "many_problems.json:7: expected an object path",
-                  "many_problems.json:8: walkTo needs \"object\": the walker, \"joystick\": a path and \"world\": [x, y]",
-                  "many_problems.json:9: an observe step has no key 'nme'",
-                  "many_problems.json:9: count needs \"name\" or \"tag\"",
-                  "many_problems.json:10: unknown step 'jump'",
-              }));
+    EXPECT_EQ(
+        r.problems,
+        (std::vector<std::string>{
+            "many_problems.json:6: frames: expected a count",
+            "many_problems.json:7: expected an object path",
+            "many_problems.json:8: walkTo needs \"object\": the walker, \"joystick\": a path and \"world\": [x, y]",
+            "many_problems.json:9: an observe step has no key 'nme'",
+            "many_problems.json:9: count needs \"name\" or \"tag\"",
+            "many_problems.json:10: unknown step 'jump'",
+        }));
 
     FixtureRun misspelt = runFixture("misspelt_steps.json");
     EXPECT_EQ(misspelt.problems, (std::vector<std::string>{"misspelt_steps.json:1: \"steps\" must be a list",

@@ -78,10 +78,17 @@ EM_BOOL noteCancelledTouches(int, const EmscriptenTouchEvent* e, void*) {
 bool pressBack(WebGame& g) {
     if (!g.screens->showing()) return !g.session->world().application().backKeyLeaves();
     switch (g.screens->back()) {
-        case ServiceScreens::Action::SkippedAd: g.recorder->adSkipped(); break;
-        case ServiceScreens::Action::ClickedAd: g.recorder->adClicked(); break;
-        case ServiceScreens::Action::ClosedPage: g.recorder->pageClosed(); break;
-        case ServiceScreens::Action::None: break;
+        case ServiceScreens::Action::SkippedAd:
+            g.recorder->adSkipped();
+            break;
+        case ServiceScreens::Action::ClickedAd:
+            g.recorder->adClicked();
+            break;
+        case ServiceScreens::Action::ClosedPage:
+            g.recorder->pageClosed();
+            break;
+        case ServiceScreens::Action::None:
+            break;
     }
     return true;
 }
@@ -116,7 +123,11 @@ void frame() {
 
 int fail(const std::string& what) {
     logError(what);
-    EM_ASM({ if (Module.onGameFailed) Module.onGameFailed(UTF8ToString($0)); }, what.c_str());
+    EM_ASM(
+        {
+            if (Module.onGameFailed) Module.onGameFailed(UTF8ToString($0));
+        },
+        what.c_str());
     return 1;
 }
 
@@ -163,7 +174,8 @@ int main() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Keys reach the page's own handlers too (the browser's shortcuts, text fields).
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("cannot start SDL: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start SDL: ") + SDL_GetError());
 
     auto* g = new WebGame;
     game = g;
@@ -184,8 +196,10 @@ int main() {
     World& world = g->session->world();
     // The browser holds the sound back until the first tap; the page resumes it then.
     g->mixer = std::make_unique<AudioMixer>(g->session->assets().root());
-    if (g->mixer->opened()) world.setAudioOutput(g->mixer.get());
-    else logWarning("playing without sound (" + g->mixer->error() + ")");
+    if (g->mixer->opened())
+        world.setAudioOutput(g->mixer.get());
+    else
+        logWarning("playing without sound (" + g->mixer->error() + ")");
 
     g->screens = std::make_unique<ServiceScreens>(&g->session->adsService(), &g->session->gameServices());
     g->recorder = std::make_unique<ReplayRecorder>(std::vector<std::filesystem::path>{kReplayFile});

@@ -45,10 +45,14 @@ int plays(const Ref<AudioSource>& source) { return source ? source->playCount() 
 
 const char* pageName(ServiceScreens::Page page) {
     switch (page) {
-        case ServiceScreens::Page::Advertisement: return "advertisement";
-        case ServiceScreens::Page::Leaderboards: return "leaderboards";
-        case ServiceScreens::Page::Achievements: return "achievements";
-        default: return "none";
+        case ServiceScreens::Page::Advertisement:
+            return "advertisement";
+        case ServiceScreens::Page::Leaderboards:
+            return "leaderboards";
+        case ServiceScreens::Page::Achievements:
+            return "achievements";
+        default:
+            return "none";
     }
 }
 

@@ -10,8 +10,8 @@ namespace dustup {
 
 struct Sprite {
     std::string path;
-    int width = 0, height = 0;     // pixels
-    float pixelsPerUnit = 16;      // pixels per world unit
+    int width = 0, height = 0;        // pixels
+    float pixelsPerUnit = 16;         // pixels per world unit
     std::vector<std::uint32_t> rgba;  // width * height pixels, row 0 at the top; may be empty
 };
 using SpriteRef = std::shared_ptr<const Sprite>;

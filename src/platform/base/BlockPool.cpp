@@ -18,9 +18,9 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
-constexpr std::size_t kStep = 16;         // sizes are rounded up to this
-constexpr std::size_t kLargest = 1024;    // larger blocks go to the general allocator
-constexpr std::size_t kChunk = 64 * 1024; // carved into blocks of one size as a list runs dry
+constexpr std::size_t kStep = 16;          // sizes are rounded up to this
+constexpr std::size_t kLargest = 1024;     // larger blocks go to the general allocator
+constexpr std::size_t kChunk = 64 * 1024;  // carved into blocks of one size as a list runs dry
 
 struct FreeBlock {
     FreeBlock* next;

@@ -36,7 +36,9 @@ struct BlockPoolAllocator {
     T* allocate(std::size_t n) { return static_cast<T*>(blockpool::allocate(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { blockpool::release(p, n * sizeof(T)); }
     template <class U>
-    bool operator==(const BlockPoolAllocator<U>&) const noexcept { return true; }
+    bool operator==(const BlockPoolAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 // make_shared with the record and its count in one pooled block.

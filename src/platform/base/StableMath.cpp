@@ -18,14 +18,21 @@ constexpr double kTanTwelfthPi = 2.67949192431122695716e-01;  // tan(pi/12)
 // Taylor series for |r| <= pi/4: the first term left out is below 5e-17.
 double sinNear(double r) {
     double r2 = r * r;
-    return r * (1 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 +
-               r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800.0 + r2 * (-1.0 / 1307674368000.0))))))));
+    return r * (1 + r2 * (-1.0 / 6 +
+                          r2 * (1.0 / 120 + r2 * (-1.0 / 5040 +
+                                                  r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 +
+                                                                             r2 * (1.0 / 6227020800.0 +
+                                                                                   r2 * (-1.0 / 1307674368000.0))))))));
 }
 
 double cosNear(double r) {
     double r2 = r * r;
-    return 1 + r2 * (-1.0 / 2 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
-               r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200.0 + r2 * (1.0 / 20922789888000.0))))))));
+    return 1 + r2 * (-1.0 / 2 +
+                     r2 * (1.0 / 24 + r2 * (-1.0 / 720 +
+                                            r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
+                                                                      r2 * (1.0 / 479001600 +
+                                                                            r2 * (-1.0 / 87178291200.0 +
+                                                                                  r2 * (1.0 / 20922789888000.0))))))));
 }
 
 // The sine (or cosine) of x: reduced to |r| <= pi/4 and a quadrant.
@@ -35,10 +42,14 @@ double sinOrCos(double x, bool cosine) {
     int quadrant = static_cast<int>(static_cast<long long>(k) & 3);
     if (cosine) quadrant = (quadrant + 1) & 3;
     switch (quadrant) {
-        case 0: return sinNear(r);
-        case 1: return cosNear(r);
-        case 2: return -sinNear(r);
-        default: return -cosNear(r);
+        case 0:
+            return sinNear(r);
+        case 1:
+            return cosNear(r);
+        case 2:
+            return -sinNear(r);
+        default:
+            return -cosNear(r);
     }
 }
 

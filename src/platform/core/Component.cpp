@@ -11,7 +11,6 @@ void Component::setEnabled(bool on) {
     if (created_ && !destroyed_) onEnabledChanged();
 }
 
-
 void Component::notInAScene() const {
     fatal("component on template '" + object_->name + "' used as if it were in a scene");
 }

@@ -49,7 +49,7 @@ public:
 
     Object& object() const { return *object_; }
     inline Transform& transform() const;  // defined with Object
-    inline World& world() const;  // defined with Object
+    inline World& world() const;          // defined with Object
     const Kind* kind() const { return kind_; }
     const std::string& name() const;
 
@@ -89,7 +89,7 @@ private:
     std::uint32_t callIndex_[2] = {kNotCalled, kNotCalled};
     bool enabled_ = true;
     bool objectActive_ = true;  // the object's activeInScene, kept here by the object
-    bool entered_ = false;  // onEnterScene ran (it may run before a held-back onCreate)
+    bool entered_ = false;      // onEnterScene ran (it may run before a held-back onCreate)
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;

@@ -37,9 +37,21 @@ template <class T>
 std::shared_ptr<T> asA(const std::shared_ptr<Component>& c);
 
 enum class FieldType {
-    Bool, Int, Float, String, Vec3, Color, Enum,
-    ObjectRef, ComponentRef, ObjectList, ComponentList,
-    Template, Sprite, AudioClip, Font,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec3,
+    Color,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    ObjectList,
+    ComponentList,
+    Template,
+    Sprite,
+    AudioClip,
+    Font,
     PressActions,        // a button's press actions (ui/Widget.h)
     AnimatorController,  // an animator's states and transitions (media/Animator.h)
     TemplateList,
@@ -89,15 +101,24 @@ struct PlainCodec {
     static void copy(const T& from, T& to, const CopyMap&) { to = from; }
 };
 
-template <> struct FieldCodec<bool> : PlainCodec<bool, FieldType::Bool> {};
-template <> struct FieldCodec<int> : PlainCodec<int, FieldType::Int> {};
-template <> struct FieldCodec<float> : PlainCodec<float, FieldType::Float> {};
-template <> struct FieldCodec<std::string> : PlainCodec<std::string, FieldType::String> {};
-template <> struct FieldCodec<Vec3> : PlainCodec<Vec3, FieldType::Vec3> {};
-template <> struct FieldCodec<Color> : PlainCodec<Color, FieldType::Color> {};
-template <> struct FieldCodec<SpriteRef> : PlainCodec<SpriteRef, FieldType::Sprite> {};
-template <> struct FieldCodec<AudioClipRef> : PlainCodec<AudioClipRef, FieldType::AudioClip> {};
-template <> struct FieldCodec<FontRef> : PlainCodec<FontRef, FieldType::Font> {};
+template <>
+struct FieldCodec<bool> : PlainCodec<bool, FieldType::Bool> {};
+template <>
+struct FieldCodec<int> : PlainCodec<int, FieldType::Int> {};
+template <>
+struct FieldCodec<float> : PlainCodec<float, FieldType::Float> {};
+template <>
+struct FieldCodec<std::string> : PlainCodec<std::string, FieldType::String> {};
+template <>
+struct FieldCodec<Vec3> : PlainCodec<Vec3, FieldType::Vec3> {};
+template <>
+struct FieldCodec<Color> : PlainCodec<Color, FieldType::Color> {};
+template <>
+struct FieldCodec<SpriteRef> : PlainCodec<SpriteRef, FieldType::Sprite> {};
+template <>
+struct FieldCodec<AudioClipRef> : PlainCodec<AudioClipRef, FieldType::AudioClip> {};
+template <>
+struct FieldCodec<FontRef> : PlainCodec<FontRef, FieldType::Font> {};
 // An enumeration stored as an int; its names are given with the field (KindBuilder::enumField).
 template <class E>
 struct EnumCodec : PlainCodec<E, FieldType::Enum> {};

@@ -104,9 +104,9 @@ FieldInfo KindBuilder<C>::describe(const char* name, F B::*member) {
     f.copy = [member](const Component& from, Component& to, const CopyMap& map) {
         Codec::copy(static_cast<const C&>(from).*member, static_cast<C&>(to).*member, map);
     };
-    if constexpr (requires(F& value) { Codec::clear(value); })
+    if constexpr (requires(F & value) { Codec::clear(value); })
         f.clear = [member](Component& c) { Codec::clear(static_cast<C&>(c).*member); };
-    if constexpr (requires(FieldInfo& info) { Codec::fill(info); }) Codec::fill(f);
+    if constexpr (requires(FieldInfo & info) { Codec::fill(info); }) Codec::fill(f);
     return f;
 }
 
@@ -119,8 +119,7 @@ KindBuilder<C>& KindBuilder<C>::field(const char* name, F B::*member) {
 
 template <class C>
 template <class E, class B>
-KindBuilder<C>& KindBuilder<C>::enumField(const char* name, E B::*member,
-                                          std::initializer_list<const char*> names) {
+KindBuilder<C>& KindBuilder<C>::enumField(const char* name, E B::*member, std::initializer_list<const char*> names) {
     static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int));
     FieldInfo f = describe<EnumCodec<E>>(name, member);
     for (const char* n : names) f.enumNames.emplace_back(n);
@@ -141,10 +140,9 @@ bool registerKind(const char* name, void (*describe)(KindBuilder<C>&)) {
 
 // Registers a component kind next to its class:
 //   DUSTUP_KIND(PlayerMove) { kind.field("moveSpeed", &PlayerMove::moveSpeed); }
-#define DUSTUP_KIND(Class)                                                                \
-    static void describe##Class(::dustup::KindBuilder<Class>& kind);                     \
-    [[maybe_unused]] static const bool registered##Class =                               \
-        ::dustup::registerKind<Class>(#Class, &describe##Class);                         \
+#define DUSTUP_KIND(Class)                                                                                          \
+    static void describe##Class(::dustup::KindBuilder<Class>& kind);                                                \
+    [[maybe_unused]] static const bool registered##Class = ::dustup::registerKind<Class>(#Class, &describe##Class); \
     static void describe##Class([[maybe_unused]] ::dustup::KindBuilder<Class>& kind)
 
 }  // namespace dustup

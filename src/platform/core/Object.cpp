@@ -91,9 +91,7 @@ void Object::releaseTree() {
     for (auto& o : all) o->children_.clear();
 }
 
-std::string Object::path() const {
-    return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 Component& Object::addComponent(std::shared_ptr<Component> c, const Kind* kind) {
     c->object_ = this;

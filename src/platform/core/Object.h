@@ -105,7 +105,7 @@ private:
     PhysicsBody* body_ = nullptr;
     bool activeSelf_ = true;
     bool activeInScene_ = true;
-    bool placed_ = false;   // handed to World::create: switching it on may create it
+    bool placed_ = false;  // handed to World::create: switching it on may create it
     bool created_ = false;
     bool destroyed_ = false;
     bool keptAcrossScenes_ = false;

@@ -39,7 +39,9 @@ public:
     const std::shared_ptr<T>& shared() const { return ptr_; }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const { return ptr_.get() == o.get(); }
+    bool operator==(const Ref<U>& o) const {
+        return ptr_.get() == o.get();
+    }
     bool operator==(const T* p) const { return ptr_.get() == p; }
 
 private:

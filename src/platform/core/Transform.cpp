@@ -7,7 +7,7 @@
 namespace dustup {
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {ax * o.ax + bx * o.ay, ay * o.ax + by * o.ay, ax * o.bx + bx * o.by,
+    return {ax * o.ax + bx * o.ay, ay * o.ax + by * o.ay,      ax * o.bx + bx * o.by,
             ay * o.bx + by * o.by, ax * o.tx + bx * o.ty + tx, ay * o.tx + by * o.ty + ty};
 }
 

@@ -185,7 +185,8 @@ Ref<Object> World::spawn(const TemplateRef& t, Vec3 position, Quat rotation) {
 void World::destroy(Object& object, float delay) {
     if (object.destroyed_) return;
     double due = time_.clock_ + (delay > 0 ? delay : 0);
-    if (object.destroyDue_ == std::numeric_limits<double>::infinity()) pendingDestroy_.push_back(object.shared_from_this());
+    if (object.destroyDue_ == std::numeric_limits<double>::infinity())
+        pendingDestroy_.push_back(object.shared_from_this());
     object.destroyDue_ = std::min(object.destroyDue_, due);
 }
 
@@ -232,7 +233,8 @@ void World::startRoutine(Object& owner, Routine routine) {
 }
 
 void World::resume(std::size_t index) {
-    DUSTUP_ASSERT(!routines_[index].ended && !routines_[index].running, "a routine resumed after its end or inside itself");
+    DUSTUP_ASSERT(!routines_[index].ended && !routines_[index].running,
+                  "a routine resumed after its end or inside itself");
     Routine::Handle h = routines_[index].handle;
     {
         Scope scope(*this);
@@ -298,7 +300,8 @@ void World::runFrame(float realFrameTime) {
     // carrying then would hold a touch at "began" for the whole pause.
     // A part that holds game time (an advertisement covering the application) stops it as a
     // time scale of 0 would, leaving the game's own time scale as it was.
-    const bool held = std::any_of(hooks_.holdGameTime.begin(), hooks_.holdGameTime.end(), [](const auto& h) { return h(); });
+    const bool held =
+        std::any_of(hooks_.holdGameTime.begin(), hooks_.holdGameTime.end(), [](const auto& h) { return h(); });
     const float scale = held ? 0 : time_.timeScale_;
     input_.beginFrame(scale > 0);
 
@@ -400,9 +403,7 @@ void World::runStep() {
     time_.inStep_ = false;
 }
 
-void World::runFramePass() {
-    callEach<&Component::onFrame>(kFrameCalls, Component::kSkipFrame);
-}
+void World::runFramePass() { callEach<&Component::onFrame>(kFrameCalls, Component::kSkipFrame); }
 
 void World::runRoutines() {
     using Wake = Routine::promise_type::Wake;
@@ -427,8 +428,10 @@ void World::destroyDue() {
     std::size_t kept = 0;
     for (auto& o : pendingDestroy_) {
         if (o->destroyed_) continue;
-        if (o->destroyDue_ <= time_.clock_ + Time::kDueSlack) dueNow_.push_back(std::move(o));
-        else pendingDestroy_[kept++] = std::move(o);
+        if (o->destroyDue_ <= time_.clock_ + Time::kDueSlack)
+            dueNow_.push_back(std::move(o));
+        else
+            pendingDestroy_[kept++] = std::move(o);
     }
     pendingDestroy_.resize(kept);
     for (auto& o : dueNow_)
@@ -452,9 +455,9 @@ void World::loadSceneNow(int buildIndex) {
     auto roots = roots_;
     for (auto& r : roots)
         if (!r->keptAcrossScenes_ && !r->destroyed_) destroyNow(*r);
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [](const auto& o) { return o->destroyed_; }),
-                          pendingDestroy_.end());
+    pendingDestroy_.erase(
+        std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(), [](const auto& o) { return o->destroyed_; }),
+        pendingDestroy_.end());
     sweepDestroyed();
     sceneIndex_ = buildIndex;
     if (sceneBuilder_) sceneBuilder_(*this, buildIndex);
@@ -521,8 +524,7 @@ void World::sweepDestroyed() {
     renderers_.sweep();
     // A destroyed record keeps its plain fields for whoever still names it; its references
     // are dropped, so that two dead records naming each other do not keep each other.
-    for (auto& c : graveyard_)
-        clearReferences(*c);
+    for (auto& c : graveyard_) clearReferences(*c);
     graveyard_.clear();
     sweepNeeded_ = false;
 }

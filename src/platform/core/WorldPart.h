@@ -40,12 +40,12 @@ struct FrameHooks {
     // 1. asked first: any true stands game time still for the frame, leaving the time scale as
     // it is (an advertisement covering the application).
     std::vector<std::function<bool()>> holdGameTime;
-    std::vector<Hook> afterStarts;    // 2. the frame time: button presses
-    std::vector<Hook> inStep;         // 3. each step, after onStep; the step length: Box2D, contacts
+    std::vector<Hook> afterStarts;     // 2. the frame time: button presses
+    std::vector<Hook> inStep;          // 3. each step, after onStep; the step length: Box2D, contacts
     std::vector<Hook> afterFramePass;  // 4. the frame time: the one-shot effects
-    std::vector<Hook> afterRoutines;  // 5. the real frame time, unscaled: the ads service's answers
-    std::vector<Hook> animation;      // 6. the frame time: animators
-    std::vector<Hook> visibility;     // 7. the frame time: what the cameras see
+    std::vector<Hook> afterRoutines;   // 5. the real frame time, unscaled: the ads service's answers
+    std::vector<Hook> animation;       // 6. the frame time: animators
+    std::vector<Hook> visibility;      // 7. the frame time: what the cameras see
     // 8. a scene load, as the last scene's objects go: what the parts keep of the scene.
     std::vector<std::function<void()>> sceneEnds;
 };

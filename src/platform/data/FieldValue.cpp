@@ -12,8 +12,10 @@ namespace dustup {
 
 std::string numberText(double x) {
     char buf[32];
-    if (x == std::floor(x) && std::fabs(x) < 1e15) std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(x));
-    else std::snprintf(buf, sizeof buf, "%.9g", x);
+    if (x == std::floor(x) && std::fabs(x) < 1e15)
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(x));
+    else
+        std::snprintf(buf, sizeof buf, "%.9g", x);
     return buf;
 }
 

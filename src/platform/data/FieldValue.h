@@ -1,9 +1,8 @@
 #pragma once
 // Values of registered fields as level data writes them (JSON) and as the tools read them.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/base/Assets.h"
 #include "platform/core/Kind.h"

@@ -22,12 +22,18 @@ const JsonValue* JsonValue::get(std::string_view key) const {
 
 const char* JsonValue::describe() const {
     switch (type) {
-        case Type::Null: return "null";
-        case Type::Bool: return "true or false";
-        case Type::Number: return "a number";
-        case Type::String: return "a string";
-        case Type::Array: return "a list";
-        case Type::Object: return "an object";
+        case Type::Null:
+            return "null";
+        case Type::Bool:
+            return "true or false";
+        case Type::Number:
+            return "a number";
+        case Type::String:
+            return "a string";
+        case Type::Array:
+            return "a list";
+        case Type::Object:
+            return "an object";
     }
     return "?";
 }
@@ -181,10 +187,12 @@ private:
         std::vector<const JsonMember*> sorted;
         sorted.reserve(v.members.size());
         for (const auto& m : v.members) sorted.push_back(&m);
-        std::stable_sort(sorted.begin(), sorted.end(), [](const JsonMember* a, const JsonMember* b) { return a->key < b->key; });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const JsonMember* a, const JsonMember* b) { return a->key < b->key; });
         const JsonMember* repeated = nullptr;
         for (std::size_t i = 1; i < sorted.size(); ++i)
-            if (sorted[i]->key == sorted[i - 1]->key && (!repeated || sorted[i]->line < repeated->line)) repeated = sorted[i];
+            if (sorted[i]->key == sorted[i - 1]->key && (!repeated || sorted[i]->line < repeated->line))
+                repeated = sorted[i];
         return !repeated || repeatedKey(*repeated);
     }
     bool repeatedKey(const JsonMember& m) {
@@ -286,14 +294,30 @@ private:
             if (at_ >= s_.size()) return stop("a string is not closed");
             char e = s_[at_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     unsigned cp;
                     if (!hex4(cp)) return false;
@@ -307,7 +331,8 @@ private:
                     appendUtf8(out, cp);
                     break;
                 }
-                default: return stop(std::string("unknown escape '\\") + e + "'");
+                default:
+                    return stop(std::string("unknown escape '\\") + e + "'");
             }
         }
     }
@@ -385,12 +410,15 @@ bool isValidUtf8(std::string_view text, std::size_t* bad) {
 
 nlohmann::json toJson(const JsonValue& v) {
     switch (v.type) {
-        case JsonValue::Type::Null: return nullptr;
-        case JsonValue::Type::Bool: return v.boolean;
+        case JsonValue::Type::Null:
+            return nullptr;
+        case JsonValue::Type::Bool:
+            return v.boolean;
         case JsonValue::Type::Number:
             if (v.integral && v.number >= -9.0e15 && v.number <= 9.0e15) return static_cast<long long>(v.number);
             return v.number;
-        case JsonValue::Type::String: return v.text;
+        case JsonValue::Type::String:
+            return v.text;
         case JsonValue::Type::Array: {
             nlohmann::json a = nlohmann::json::array();
             for (const auto& i : v.items) a.push_back(toJson(i));

@@ -1,11 +1,10 @@
 #pragma once
 // A small JSON reader that remembers the line of every value and key, so that problems in
 // level data, settings and scenarios can be reported as file:line.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace dustup {
 
@@ -19,8 +18,8 @@ struct JsonValue {
     bool boolean = false;
     bool integral = false;  // a number written without fraction or exponent
     int line = 0;
-    double number = 0;      // always finite
-    std::string text;       // always valid UTF-8
+    double number = 0;  // always finite
+    std::string text;   // always valid UTF-8
     std::vector<JsonValue> items;
     std::vector<JsonMember> members;  // in file order
 

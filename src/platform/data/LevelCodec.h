@@ -5,10 +5,9 @@
 // is defined and a level codec here: the table stops the program at its first use when a type
 // has none.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Field.h"
 #include "platform/data/FieldValue.h"

@@ -8,11 +8,11 @@
 #include <unordered_set>
 
 #include "platform/base/TextFile.h"
+#include "platform/core/Copy.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/data/AssetStore.h"
-#include "platform/core/Copy.h"
 #include "platform/data/FieldValue.h"
 #include "platform/data/JsonText.h"
 
@@ -37,8 +37,8 @@ constexpr int kMaxObjectDepth = 64;
 // Problems told per file; a file with any loads nothing, so the first ones are enough.
 constexpr std::size_t kMaxProblems = 100;
 
-const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                   "components", "children", "instance", "overrides"};
+const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                   "scale", "components", "children", "instance", "overrides"};
 
 }  // namespace
 
@@ -60,8 +60,10 @@ public:
         if (!doc.isObject()) return problem(doc.line, "", "a level-data file is a JSON object");
         const char* top = isTemplate_ ? "object" : "objects";
         for (const auto& m : doc.members)
-            if (m.key != top) problem(m.line, "", std::string("unknown key '") + m.key + "' (a " +
-                                                      (isTemplate_ ? "template" : "scene") + " file has only \"" + top + "\")");
+            if (m.key != top)
+                problem(m.line, "",
+                        std::string("unknown key '") + m.key + "' (a " + (isTemplate_ ? "template" : "scene") +
+                            " file has only \"" + top + "\")");
         const JsonMember* body = doc.member(top);
         if (!body) return problem(doc.line, "", std::string("missing \"") + top + "\"");
         if (isTemplate_) {
@@ -136,18 +138,25 @@ private:
                     if (!loader_.accepts(obj.tag)) problem(m.line, path, "unknown tag '" + v.text + "'");
                 }
             } else if (m.key == "active") {
-                if (!v.isBool()) problem(m.line, path, std::string("active: expected true or false, got ") + v.describe());
-                else obj.setActive(v.boolean);
+                if (!v.isBool())
+                    problem(m.line, path, std::string("active: expected true or false, got ") + v.describe());
+                else
+                    obj.setActive(v.boolean);
             } else if (m.key == "position" || m.key == "scale") {
                 float p[3] = {0, 0, m.key == "scale" ? 1.0f : 0.0f};
                 std::string e = numbersWithin(v, 2, 3, -kLevelNumberLimit, kLevelNumberLimit, "[x, y] or [x, y, z]", p);
-                if (!e.empty()) problem(m.line, path, m.key + ": " + e);
-                else if (m.key == "position") obj.transform.setLocalPosition({p[0], p[1], p[2]});
-                else obj.transform.setLocalScale({p[0], p[1], p[2]});
+                if (!e.empty())
+                    problem(m.line, path, m.key + ": " + e);
+                else if (m.key == "position")
+                    obj.transform.setLocalPosition({p[0], p[1], p[2]});
+                else
+                    obj.transform.setLocalScale({p[0], p[1], p[2]});
             } else if (m.key == "rotation") {
                 if (std::string e = numberWithin(v, -kLevelNumberLimit, kLevelNumberLimit); !e.empty())
-                    problem(m.line, path, "rotation: " + e.replace(0, std::string("expected a number").size(), "expected degrees"));
-                else obj.transform.setLocalRotation(Quat::aboutZ(static_cast<float>(v.number)));
+                    problem(m.line, path,
+                            "rotation: " + e.replace(0, std::string("expected a number").size(), "expected degrees"));
+                else
+                    obj.transform.setLocalRotation(Quat::aboutZ(static_cast<float>(v.number)));
             }
         }
     }
@@ -155,8 +164,9 @@ private:
     // Paths name objects: siblings must have names of their own.
     bool nameIsFree(const Object* parent, const std::string& name, int line) {
         if (siblingNames_[parent].insert(name).second) return true;
-        problem(line, pathOf(parent, name), "another object under " + (parent ? "'" + parent->path() + "'" : std::string("the top")) +
-                                                " has this name");
+        problem(line, pathOf(parent, name),
+                "another object under " + (parent ? "'" + parent->path() + "'" : std::string("the top")) +
+                    " has this name");
         return false;
     }
 
@@ -186,12 +196,15 @@ private:
 
     void buildObject(const JsonValue& o, Object* parent) {
         std::string at = parent ? parent->path() + "/" : "";
-        if (!o.isObject()) return problem(o.line, parent ? parent->path() : "", std::string("expected an object, got ") + o.describe());
+        if (!o.isObject())
+            return problem(o.line, parent ? parent->path() : "",
+                           std::string("expected an object, got ") + o.describe());
         // Objects being built nest through the templates their instances read, too: the count
         // runs across files, so that no chain of them can run the reader out of stack.
         if (loader_.nesting_ >= kMaxObjectDepth)
             return problem(o.line, parent ? parent->path() : "",
-                           "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep (templates read for their instances included)");
+                           "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                               " deep (templates read for their instances included)");
         ++loader_.nesting_;
         struct Leave {
             int& nesting;
@@ -200,8 +213,8 @@ private:
         const JsonMember* name = o.member("name");
         const JsonMember* instance = o.member("instance");
         if (!instance && !name) return problem(o.line, parent ? parent->path() : "", "an object needs a \"name\"");
-        if (name && (!name->value.isString() || name->value.text.empty() ||
-                     name->value.text.find('/') != std::string::npos))
+        if (name &&
+            (!name->value.isString() || name->value.text.empty() || name->value.text.find('/') != std::string::npos))
             return problem(name->line, parent ? parent->path() : "", "name: expected a text without '/'");
         for (const auto& m : o.members) {
             bool known = false;
@@ -216,12 +229,14 @@ private:
         Object* obj = makeObject(name->value.text, parent);
         applyCommon(o, *obj);
         if (const JsonMember* comps = o.member("components")) {
-            if (!comps->value.isArray()) problem(comps->line, obj->path(), "components: expected a list");
+            if (!comps->value.isArray())
+                problem(comps->line, obj->path(), "components: expected a list");
             else
                 for (const JsonValue& c : comps->value.items) buildComponent(c, *obj);
         }
         if (const JsonMember* children = o.member("children")) {
-            if (!children->value.isArray()) problem(children->line, obj->path(), "children: expected a list");
+            if (!children->value.isArray())
+                problem(children->line, obj->path(), "children: expected a list");
             else
                 for (const JsonValue& c : children->value.items) buildObject(c, obj);
         }
@@ -240,11 +255,15 @@ private:
         for (const auto& m : c.members) {
             if (m.key == "kind") continue;
             if (m.key == "enabled") {
-                if (!m.value.isBool()) problem(m.line, path, kind->name + ".enabled: expected true or false");
-                else made->setEnabled(m.value.boolean);
+                if (!m.value.isBool())
+                    problem(m.line, path, kind->name + ".enabled: expected true or false");
+                else
+                    made->setEnabled(m.value.boolean);
             } else if (m.key == "fields") {
-                if (!m.value.isObject()) problem(m.line, path, kind->name + ": fields: expected an object");
-                else pending_.push_back({made.get(), &m.value});
+                if (!m.value.isObject())
+                    problem(m.line, path, kind->name + ": fields: expected an object");
+                else
+                    pending_.push_back({made.get(), &m.value});
             } else {
                 problem(m.line, path, "a component has no key '" + m.key + "' (fields go inside \"fields\")");
             }
@@ -253,7 +272,8 @@ private:
 
     void buildInstance(const JsonValue& o, const JsonMember& instance, const JsonMember* name, Object* parent) {
         if (!instance.value.isString())
-            return problem(instance.line, pathOf(parent, name ? name->value.text : "?"), "instance: expected a template file path");
+            return problem(instance.line, pathOf(parent, name ? name->value.text : "?"),
+                           "instance: expected a template file path");
         std::vector<LevelProblem> nested;
         const std::string& file = instance.value.text;
         TemplateRef t = loader_.templateFile(file, nested);
@@ -261,7 +281,8 @@ private:
         std::string shownPath = pathOf(parent, name ? name->value.text : t && t->root ? t->root->name : file);
         for (const char* k : {"components", "children"})
             if (const JsonMember* m = o.member(k))
-                problem(m->line, shownPath, std::string("an instance takes its ") + k + " from its template; use \"overrides\"");
+                problem(m->line, shownPath,
+                        std::string("an instance takes its ") + k + " from its template; use \"overrides\"");
         if (t && !t->root) {
             return problem(instance.line, shownPath, "instances of template '" + file + "' form a loop");
         }
@@ -272,8 +293,9 @@ private:
         }
         if (!nameIsFree(parent, name ? name->value.text : t->root->name, name ? name->line : instance.line)) return;
         if ((parent ? depthOf(parent) : 0) + heightOf(*t->root) > kMaxObjectDepth)
-            return problem(instance.line, shownPath, "objects nest more than " + std::to_string(kMaxObjectDepth) +
-                                                         " deep with this instance of template '" + file + "'");
+            return problem(instance.line, shownPath,
+                           "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                               " deep with this instance of template '" + file + "'");
         CopyMap map;
         std::shared_ptr<Object> copy = copyDetached(*t->root, parent, map);
         if (!parent) roots.push_back(copy);
@@ -514,7 +536,8 @@ bool LevelLoader::readFile(const std::string& file, const char* what, std::strin
     // Outside content/: named by the path as written; unreadable: by the file, with why.
     if (error.rfind("cannot read", 0) == 0) {
         auto why = error.find("': ");
-        problems.push_back({shownName(file), 0, "", "cannot read the file" + (why == std::string::npos ? "" : error.substr(why + 1))});
+        problems.push_back(
+            {shownName(file), 0, "", "cannot read the file" + (why == std::string::npos ? "" : error.substr(why + 1))});
     } else {
         problems.push_back({file, 0, "", std::string(what) + " path is outside content/"});
     }
@@ -550,8 +573,9 @@ TemplateRef LevelLoader::templateFile(const std::string& file, std::vector<Level
     // Each template read while another is being read nests the reading one level deeper.
     std::string text;
     if (loadingDepth_ >= kMaxTemplateDepth) {
-        entry->problems.push_back({shownName(file), 0, "", "templates nest more than " + std::to_string(kMaxTemplateDepth) +
-                                                               " deep (each naming the next) when this one is reached"});
+        entry->problems.push_back({shownName(file), 0, "",
+                                   "templates nest more than " + std::to_string(kMaxTemplateDepth) +
+                                       " deep (each naming the next) when this one is reached"});
     } else if (readFile(file, "template", text, entry->problems)) {
         ++loadingDepth_;
         FileBuild build(*this, shownName(file), true);

@@ -59,8 +59,7 @@ public:
     std::vector<LevelProblem> check(const std::filesystem::path& file);
     // The same for a text in memory, reported as `name`.
     StagedSceneRef sceneFromText(const std::string& text, const std::string& name, std::vector<LevelProblem>& problems);
-    TemplateRef templateFromText(const std::string& text, const std::string& name,
-                                 std::vector<LevelProblem>& problems);
+    TemplateRef templateFromText(const std::string& text, const std::string& name, std::vector<LevelProblem>& problems);
     // For the linter: a tag outside these is a problem of the file giving it. None: any tag.
     void acceptOnlyTags(std::vector<Tag> known) { knownTags_ = std::move(known); }
 
@@ -71,7 +70,8 @@ private:
     std::string shownName(const std::string& contentPath) const;
     bool accepts(const Tag& tag) const;
     // Reads a file under the content folder; false with a problem at line 0 of it.
-    bool readFile(const std::string& file, const char* what, std::string& text, std::vector<LevelProblem>& problems) const;
+    bool readFile(const std::string& file, const char* what, std::string& text,
+                  std::vector<LevelProblem>& problems) const;
 
     AssetStore& assets_;
     int loadingDepth_ = 0;  // templates being read, each inside the one before

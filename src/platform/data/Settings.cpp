@@ -16,14 +16,16 @@ namespace {
 
 class SettingsReader {
 public:
-    SettingsReader(std::string file, std::vector<LevelProblem>& problems) : file_(std::move(file)), problems_(problems) {}
+    SettingsReader(std::string file, std::vector<LevelProblem>& problems)
+        : file_(std::move(file)), problems_(problems) {}
 
     // The first hundred are told, the rest counted (see finish()).
     void problem(int line, std::string message) {
         if (told_++ < kMaxTold) problems_.push_back({file_, line, "", std::move(message)});
     }
     void finish() {
-        if (told_ > kMaxTold) problems_.push_back({file_, 0, "", "and " + std::to_string(told_ - kMaxTold) + " more problems"});
+        if (told_ > kMaxTold)
+            problems_.push_back({file_, 0, "", "and " + std::to_string(told_ - kMaxTold) + " more problems"});
     }
 
     // Every member of `obj` must be one of the keys read from it.
@@ -42,8 +44,8 @@ public:
     void whole(const JsonMember& m, long long min, long long max, long long& out) {
         if (!m.value.isNumber() || !m.value.integral || m.value.number < static_cast<double>(min) ||
             m.value.number > static_cast<double>(max))
-            return problem(m.line, m.key + ": expected a whole number from " + std::to_string(min) + " to " +
-                                       std::to_string(max));
+            return problem(
+                m.line, m.key + ": expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
         out = static_cast<long long>(m.value.number);
     }
     void text(const JsonMember& m, std::string& out) {
@@ -90,10 +92,14 @@ void readScreen(SettingsReader& r, const JsonMember& m, Settings& settings) {
 void readServices(SettingsReader& r, const JsonMember& m, Settings& settings) {
     ServiceSettings& sv = settings.services;
     r.members(m.value, "services", [&](const JsonMember& sm) {
-        if (sm.key == "leaderboardId") r.text(sm, sv.leaderboardId);
-        else if (sm.key == "achievementId") r.text(sm, settings.world.achievementId);
-        else if (sm.key == "signedIn") r.flag(sm, sv.signedIn);
-        else return false;
+        if (sm.key == "leaderboardId")
+            r.text(sm, sv.leaderboardId);
+        else if (sm.key == "achievementId")
+            r.text(sm, settings.world.achievementId);
+        else if (sm.key == "signedIn")
+            r.flag(sm, sv.signedIn);
+        else
+            return false;
         return true;
     });
 }
@@ -140,7 +146,8 @@ bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<
     return readSettings(text, shown, out, problems);
 }
 
-bool readSettings(const std::string& text, const std::string& shown, Settings& out, std::vector<LevelProblem>& problems) {
+bool readSettings(const std::string& text, const std::string& shown, Settings& out,
+                  std::vector<LevelProblem>& problems) {
     std::size_t before = problems.size();
     JsonValue doc;
     JsonError error;
@@ -169,7 +176,8 @@ bool loadSceneList(const Settings& settings, LevelLoader& levels, std::vector<Le
         int line = i < settings.sceneLines.size() ? settings.sceneLines[i] : 0;
         std::string shown = (levels.assets().root() / settings.scenes[i]).generic_string();
         for (auto& p : found)
-            if (p.line == 0 && (p.file == shown || p.file == settings.scenes[i])) p = {settings.file, line, "", "scenes: '" + settings.scenes[i] + "': " + p.message};
+            if (p.line == 0 && (p.file == shown || p.file == settings.scenes[i]))
+                p = {settings.file, line, "", "scenes: '" + settings.scenes[i] + "': " + p.message};
         problems.insert(problems.end(), found.begin(), found.end());
     }
     return ok;

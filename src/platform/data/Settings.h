@@ -38,7 +38,8 @@ struct Settings {
 // reports each one as file:line.
 bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<LevelProblem>& problems);
 // The same for a text in memory, reported as `shown`.
-bool readSettings(const std::string& text, const std::string& shown, Settings& out, std::vector<LevelProblem>& problems);
+bool readSettings(const std::string& text, const std::string& shown, Settings& out,
+                  std::vector<LevelProblem>& problems);
 
 // Reads every scene of the list; false with their problems when one does not load. A scene
 // file that cannot be read is reported at the line of the settings that names it.

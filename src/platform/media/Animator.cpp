@@ -72,9 +72,7 @@ void Animator::onEnterScene() {
                         calls_.push_back({static_cast<int>(s), e.frame, c.get(), op});
 }
 
-void Animator::onLeaveScene() {
-    world().animators_.remove(*this);
-}
+void Animator::onLeaveScene() { world().animators_.remove(*this); }
 
 void Animator::advance(float seconds) {
     if (!controller || controller->states.empty()) return;
@@ -107,7 +105,8 @@ void Animator::show(long frame) {
         ++shownFrame_;
         int index = static_cast<int>(shownFrame_ % count);
         for (const auto& call : calls_)
-            if (call.state == state_ && call.frame == index && !call.component->isDestroyed()) (*call.operation)(*call.component);
+            if (call.state == state_ && call.frame == index && !call.component->isDestroyed())
+                (*call.operation)(*call.component);
         if (!activeAndEnabled()) return;
     }
     if (renderer_) renderer_->sprite = s.frames[static_cast<std::size_t>(shownFrame_ % count)];

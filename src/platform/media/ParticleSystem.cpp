@@ -6,12 +6,16 @@
 namespace dustup {
 
 DUSTUP_KIND(ParticleSystem) {
-    kind.field("startLifetime", &ParticleSystem::startLifetime).range(0, 60)
+    kind.field("startLifetime", &ParticleSystem::startLifetime)
+        .range(0, 60)
         .field("startSpeed", &ParticleSystem::startSpeed)
-        .field("startSize", &ParticleSystem::startSize).range(0, 1e4)
+        .field("startSize", &ParticleSystem::startSize)
+        .range(0, 1e4)
         .field("startColor", &ParticleSystem::startColor)
-        .field("emissionRate", &ParticleSystem::emissionRate).range(0, 1000)
-        .field("duration", &ParticleSystem::duration).range(0, 3600)
+        .field("emissionRate", &ParticleSystem::emissionRate)
+        .range(0, 1000)
+        .field("duration", &ParticleSystem::duration)
+        .range(0, 3600)
         .field("looping", &ParticleSystem::looping)
         .field("playOnCreate", &ParticleSystem::playOnCreate)
         .field("destroyWhenDone", &ParticleSystem::destroyWhenDone);

@@ -19,8 +19,10 @@ bool noteFrequency(const std::string& name, float& hz) {
     if (letter < 'A' || letter > 'G') return false;
     int semitone = kSemitone[letter - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') semitone += 1, ++i;
-    else if (name[i] == 'b') semitone -= 1, ++i;
+    if (name[i] == '#')
+        semitone += 1, ++i;
+    else if (name[i] == 'b')
+        semitone -= 1, ++i;
     if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return false;
     int octave = name[i] - '0';
     int fromA4 = (octave - 4) * 12 + semitone - 9;
@@ -46,12 +48,18 @@ void dropComment(std::string& line) {
 std::string readWave(std::istringstream& in, SoundParams& p) {
     std::string w;
     in >> w;
-    if (w == "square") p.wave = Waveform::Square;
-    else if (w == "sine") p.wave = Waveform::Sine;
-    else if (w == "triangle") p.wave = Waveform::Triangle;
-    else if (w == "saw") p.wave = Waveform::Saw;
-    else if (w == "noise") p.wave = Waveform::Noise;
-    else return "unknown wave '" + w + "' (square, sine, triangle, saw, noise)";
+    if (w == "square")
+        p.wave = Waveform::Square;
+    else if (w == "sine")
+        p.wave = Waveform::Sine;
+    else if (w == "triangle")
+        p.wave = Waveform::Triangle;
+    else if (w == "saw")
+        p.wave = Waveform::Saw;
+    else if (w == "noise")
+        p.wave = Waveform::Noise;
+    else
+        return "unknown wave '" + w + "' (square, sine, triangle, saw, noise)";
     return {};
 }
 

@@ -14,7 +14,8 @@ DUSTUP_KIND(SpriteRenderer) {
         .field("flipY", &SpriteRenderer::flipY)
         .field("sortingLayer", &SpriteRenderer::sortingLayer)
         .field("sortingOrder", &SpriteRenderer::sortingOrder)
-        .field("tileSize", &SpriteRenderer::tileSize).range(0, 1000)
+        .field("tileSize", &SpriteRenderer::tileSize)
+        .range(0, 1000)
         .enumField("tileLayout", &SpriteRenderer::tileLayout, {"Repeat", "Scatter", "Run"});
 }
 

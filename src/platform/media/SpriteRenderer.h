@@ -51,7 +51,8 @@ public:
     const Box* bounds() const {
         const Bounds& b = bounds_;
         const std::uint32_t placement = transform().placementVersion();
-        if (b.sprite != sprite || b.tile != tileBits()) measure(placement);
+        if (b.sprite != sprite || b.tile != tileBits())
+            measure(placement);
         else if (b.placement != placement)
             place(placement);
         return b.drawn ? &b.box : nullptr;
@@ -84,8 +85,8 @@ private:
     // take its address), the sprite's half size and the bounds.
     struct Bounds {
         std::uint32_t placement = 0;
-        SpriteRef sprite;  // none yet
-        std::uint64_t tile = 0;  // tileBits()
+        SpriteRef sprite;                     // none yet
+        std::uint64_t tile = 0;               // tileBits()
         float halfWidth = 0, halfHeight = 0;  // local units
         Box box{};
         bool drawn = false;  // the sprite has a size
@@ -103,7 +104,7 @@ private:
     bool visible_ = false;
     // Seen at least once, or given up on after staying unseen since it joined the scene.
     bool settled_ = false;
-    double joinedAt_ = 0;        // game clock
+    double joinedAt_ = 0;  // game clock
 };
 
 }  // namespace dustup

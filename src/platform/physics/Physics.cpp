@@ -109,9 +109,12 @@ constexpr float kMinExtent = 0.005f, kMaxExtent = 1e5f;
 
 b2BodyType toBox2d(BodyType t) {
     switch (t) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -171,9 +174,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         box2d.SetContactFilter(this);
     }
 
-    ~Impl() override {
-        box2d.SetContactListener(nullptr);
-    }
+    ~Impl() override { box2d.SetContactListener(nullptr); }
 
     void BeginContact(b2Contact* c) override { queue(c, true); }
     void EndContact(b2Contact* c) override { queue(c, false); }
@@ -333,9 +334,12 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
                 continue;
             }
             if (trigger) {
-                if (moment == 0) c->onTriggerBegin(other);
-                else if (moment == 1) c->onTriggerStay(other);
-                else c->onTriggerEnd(other);
+                if (moment == 0)
+                    c->onTriggerBegin(other);
+                else if (moment == 1)
+                    c->onTriggerStay(other);
+                else
+                    c->onTriggerEnd(other);
             } else {
                 if (!collision.collider) {
                     collision.collider = &other;
@@ -343,8 +347,10 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
                     collision.relativeVelocity = relative;
                     collision.point = other.transform().position();
                 }
-                if (moment == 0) c->onCollisionBegin(collision);
-                else c->onCollisionStay(collision);
+                if (moment == 0)
+                    c->onCollisionBegin(collision);
+                else
+                    c->onCollisionStay(collision);
             }
             allSkip &= (c->skipped_ & skip) != 0;
         }
@@ -421,8 +427,10 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void writeBack() {
-        if (bodies.size() >= kPrefetchFrom) writeBack<true>();
-        else writeBack<false>();
+        if (bodies.size() >= kPrefetchFrom)
+            writeBack<true>();
+        else
+            writeBack<false>();
     }
 
     template <bool kAskAhead>
@@ -535,8 +543,10 @@ void Physics::objectSwitched(Object& root) {
             for (auto& c : o->components())
                 if (impl_->roleOf(*c) & Impl::kCollider) {
                     auto& col = static_cast<Collider&>(*c);
-                    if (col.activeAndEnabled()) impl_->addFixture(col);
-                    else impl_->removeFixture(col);
+                    if (col.activeAndEnabled())
+                        impl_->addFixture(col);
+                    else
+                        impl_->removeFixture(col);
                 }
         }
         for (auto& child : o->children()) stack.push_back(child.get());
@@ -568,18 +578,23 @@ void Physics::objectDestroyed(Object& o) {
 }
 
 void Physics::colliderEnabledChanged(Collider& c) {
-    if (c.activeAndEnabled()) impl_->addFixture(c);
-    else impl_->removeFixture(c);
+    if (c.activeAndEnabled())
+        impl_->addFixture(c);
+    else
+        impl_->removeFixture(c);
 }
 
 // ---- Rigidbody ----
 
 DUSTUP_KIND(Rigidbody) {
     kind.enumField("bodyType", &Rigidbody::bodyType, {"Dynamic", "Kinematic", "Static"})
-        .field("mass", &Rigidbody::mass).range(0.001, 1e6)
+        .field("mass", &Rigidbody::mass)
+        .range(0.001, 1e6)
         .field("gravityScale", &Rigidbody::gravityScale)
-        .field("linearDrag", &Rigidbody::linearDrag).range(0, 1e6)
-        .field("angularDrag", &Rigidbody::angularDrag).range(0, 1e6)
+        .field("linearDrag", &Rigidbody::linearDrag)
+        .range(0, 1e6)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .range(0, 1e6)
         .field("freezeRotation", &Rigidbody::freezeRotation);
 }
 
@@ -629,13 +644,17 @@ Vec3 Rigidbody::position() const { return transform().position(); }
 // ---- Colliders ----
 
 DUSTUP_KIND(BoxCollider) {
-    kind.field("isTrigger", &BoxCollider::isTrigger).field("offset", &BoxCollider::offset).field("size", &BoxCollider::size).range(0, 1e4);
+    kind.field("isTrigger", &BoxCollider::isTrigger)
+        .field("offset", &BoxCollider::offset)
+        .field("size", &BoxCollider::size)
+        .range(0, 1e4);
 }
 
 DUSTUP_KIND(CircleCollider) {
     kind.field("isTrigger", &CircleCollider::isTrigger)
         .field("offset", &CircleCollider::offset)
-        .field("radius", &CircleCollider::radius).range(0, 1e4);
+        .field("radius", &CircleCollider::radius)
+        .range(0, 1e4);
 }
 
 void Collider::onEnabledChanged() { world().physics().colliderEnabledChanged(*this); }

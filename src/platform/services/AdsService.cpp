@@ -8,7 +8,8 @@
 namespace dustup {
 
 namespace {
-constexpr const char* kInitializationErrors[] = {"UNKNOWN", "INTERNAL_ERROR", "INVALID_ARGUMENT", "AD_BLOCKER_DETECTED"};
+constexpr const char* kInitializationErrors[] = {"UNKNOWN", "INTERNAL_ERROR", "INVALID_ARGUMENT",
+                                                 "AD_BLOCKER_DETECTED"};
 constexpr const char* kLoadErrors[] = {"INITIALIZE_FAILED", "INTERNAL_ERROR", "INVALID_ARGUMENT",
                                        "NO_FILL",           "TIMEOUT",        "UNKNOWN"};
 constexpr const char* kShowErrors[] = {"NOT_INITIALIZED", "NOT_READY",       "VIDEO_PLAYER_ERROR", "INVALID_ARGUMENT",

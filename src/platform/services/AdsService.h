@@ -13,8 +13,14 @@ namespace dustup {
 enum class InitializationError { UNKNOWN, INTERNAL_ERROR, INVALID_ARGUMENT, AD_BLOCKER_DETECTED };
 enum class LoadError { INITIALIZE_FAILED, INTERNAL_ERROR, INVALID_ARGUMENT, NO_FILL, TIMEOUT, UNKNOWN };
 enum class ShowError {
-    NOT_INITIALIZED, NOT_READY, VIDEO_PLAYER_ERROR, INVALID_ARGUMENT,
-    NO_CONNECTION, ALREADY_SHOWING, INTERNAL_ERROR, UNKNOWN,
+    NOT_INITIALIZED,
+    NOT_READY,
+    VIDEO_PLAYER_ERROR,
+    INVALID_ARGUMENT,
+    NO_CONNECTION,
+    ALREADY_SHOWING,
+    INTERNAL_ERROR,
+    UNKNOWN,
 };
 enum class ShowCompletionState { SKIPPED, COMPLETED, UNKNOWN };
 
@@ -73,7 +79,8 @@ class AdsService {
 public:
     virtual ~AdsService() = default;
 
-    virtual void initialize(const std::string& gameId, bool testMode, ListenerRef<AdsInitializationListener> listener) = 0;
+    virtual void initialize(const std::string& gameId, bool testMode,
+                            ListenerRef<AdsInitializationListener> listener) = 0;
     virtual void load(const std::string& adUnitId, ListenerRef<AdsLoadListener> listener) = 0;
     virtual void show(const std::string& adUnitId, ListenerRef<AdsShowListener> listener) = 0;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
 
 namespace dustup {
@@ -68,8 +67,10 @@ bool readOutcome(const json& j, LocalAdOutcome& out, std::string& error) {
     if (!readText(j, "load", load, error) || !readText(j, "show", show, error)) return false;
     if (!load.empty()) {
         LoadError e;
-        if (load == "fill") out.loadError.reset();
-        else if (parse(load, e)) out.loadError = e;
+        if (load == "fill")
+            out.loadError.reset();
+        else if (parse(load, e))
+            out.loadError = e;
         else {
             error = "'load' must be \"fill\" or a load error name, not \"" + load + "\"";
             return false;
@@ -78,10 +79,14 @@ bool readOutcome(const json& j, LocalAdOutcome& out, std::string& error) {
     if (!show.empty()) {
         ShowError e;
         out.showError.reset();
-        if (show == "completed") out.completion = ShowCompletionState::COMPLETED;
-        else if (show == "skipped") out.completion = ShowCompletionState::SKIPPED;
-        else if (show == "unknown") out.completion = ShowCompletionState::UNKNOWN;
-        else if (parse(show, e)) out.showError = e;
+        if (show == "completed")
+            out.completion = ShowCompletionState::COMPLETED;
+        else if (show == "skipped")
+            out.completion = ShowCompletionState::SKIPPED;
+        else if (show == "unknown")
+            out.completion = ShowCompletionState::UNKNOWN;
+        else if (parse(show, e))
+            out.showError = e;
         else {
             error = "'show' must be \"completed\", \"skipped\", \"unknown\" or a show error name, not \"" + show + "\"";
             return false;
@@ -97,7 +102,8 @@ bool readAdsSettings(const json& ads, AdsIdentifiers& ids, LocalAdsSettings& loc
         error = "'ads' must be an object";
         return false;
     }
-    if (!readText(ads, "androidGameId", ids.androidGameId, error) || !readText(ads, "iOSGameId", ids.iOSGameId, error) ||
+    if (!readText(ads, "androidGameId", ids.androidGameId, error) ||
+        !readText(ads, "iOSGameId", ids.iOSGameId, error) ||
         !readUnitMap(ads, "androidAdUnits", ids.androidAdUnits, error) ||
         !readUnitMap(ads, "iOSAdUnits", ids.iOSAdUnits, error))
         return false;
@@ -122,10 +128,13 @@ bool readAdsSettings(const json& ads, AdsIdentifiers& ids, LocalAdsSettings& loc
     if (!readText(l, "initialization", initialization, error)) return false;
     if (!initialization.empty()) {
         InitializationError e;
-        if (initialization == "complete") local.initializationError.reset();
-        else if (parse(initialization, e)) local.initializationError = e;
+        if (initialization == "complete")
+            local.initializationError.reset();
+        else if (parse(initialization, e))
+            local.initializationError = e;
         else {
-            error = "'initialization' must be \"complete\" or an initialisation error name, not \"" + initialization + "\"";
+            error =
+                "'initialization' must be \"complete\" or an initialisation error name, not \"" + initialization + "\"";
             return false;
         }
     }
@@ -166,8 +175,10 @@ void LocalAdsService::initialize(const std::string& gameId, bool testMode,
     answerLater(settings_.initializationDelay, [this, error, message, listener] {
         if (!error) initialized_ = true;
         if (!listener.alive()) return;
-        if (error) listener->onInitializationFailed(*error, message);
-        else listener->onInitializationComplete();
+        if (error)
+            listener->onInitializationFailed(*error, message);
+        else
+            listener->onInitializationComplete();
     });
 }
 
@@ -184,8 +195,10 @@ void LocalAdsService::load(const std::string& adUnitId, ListenerRef<AdsLoadListe
     answerLater(settings_.loadDelay, [this, adUnitId, error, message, listener] {
         if (!error) loaded_.insert(adUnitId);
         if (!listener.alive()) return;
-        if (error) listener->onAdFailedToLoad(adUnitId, *error, message);
-        else listener->onAdLoaded(adUnitId);
+        if (error)
+            listener->onAdFailedToLoad(adUnitId, *error, message);
+        else
+            listener->onAdLoaded(adUnitId);
     });
 }
 

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/services/AdsService.h"
 
@@ -19,16 +18,16 @@ namespace dustup {
 
 // What the service answers for an ad unit.
 struct LocalAdOutcome {
-    std::optional<LoadError> loadError;  // none: the unit fills
-    std::optional<ShowError> showError;  // a show that fails instead of playing
+    std::optional<LoadError> loadError;                               // none: the unit fills
+    std::optional<ShowError> showError;                               // a show that fails instead of playing
     ShowCompletionState completion = ShowCompletionState::COMPLETED;  // how a played show ends
 };
 
 struct LocalAdsSettings {
     float initializationDelay = 0.5f;  // seconds from a request to its answer
     float loadDelay = 0.5f;
-    float showDelay = 0.2f;    // from show() to the start of the advertisement (or the failure)
-    float watchSeconds = 5;    // how long an advertisement plays unless skipped
+    float showDelay = 0.2f;  // from show() to the start of the advertisement (or the failure)
+    float watchSeconds = 5;  // how long an advertisement plays unless skipped
     std::optional<InitializationError> initializationError;  // none: initialisation completes
     LocalAdOutcome allUnits;
     std::map<std::string, LocalAdOutcome, std::less<>> units;  // by ad unit, in place of allUnits

@@ -1,9 +1,8 @@
 #include "platform/services/LocalGameServices.h"
 
 #include <algorithm>
-#include <chrono>
-#include <limits>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -202,7 +202,8 @@ void LocalGameServices::reportScore(const std::string& leaderboardId, std::int64
         json& all = file["leaderboards"] = json::object();
         for (const auto& [id, list] : boards_) {
             json& out = all[id] = json::array();
-            for (const ScoreEntry& e : list) out.push_back({{"score", e.score}, {"order", e.order}, {"reportedAt", e.reportedAt}});
+            for (const ScoreEntry& e : list)
+                out.push_back({{"score", e.score}, {"order", e.order}, {"reportedAt", e.reportedAt}});
         }
         ok = save(scores_, file.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
         if (ok) note("score " + std::to_string(score) + " reported to " + leaderboardId);

@@ -16,7 +16,7 @@ namespace dustup {
 
 struct ScoreEntry {
     std::int64_t score = 0;
-    std::uint64_t order = 0;  // counts up with every report: larger is newer
+    std::uint64_t order = 0;      // counts up with every report: larger is newer
     std::int64_t reportedAt = 0;  // seconds since 1970 (UTC); 0 in files kept before it was noted
 };
 

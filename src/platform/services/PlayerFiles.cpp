@@ -67,15 +67,22 @@ std::string readSettings(const json& data, PlayerSettings& s) {
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
         std::string problem;
-        if (key == "musicVolume") problem = readNumber(*it, "musicVolume", 0, 1, s.musicVolume);
-        else if (key == "effectsVolume") problem = readNumber(*it, "effectsVolume", 0, 1, s.effectsVolume);
-        else if (key == "fullscreen") problem = readFlag(*it, "fullscreen", s.fullscreen);
-        else if (key == "screenShake") problem = readFlag(*it, "screenShake", s.screenShake);
-        else if (key == "touchControlSize") problem = readNumber(*it, "touchControlSize", 0.5f, 2, s.touchControlSize);
+        if (key == "musicVolume")
+            problem = readNumber(*it, "musicVolume", 0, 1, s.musicVolume);
+        else if (key == "effectsVolume")
+            problem = readNumber(*it, "effectsVolume", 0, 1, s.effectsVolume);
+        else if (key == "fullscreen")
+            problem = readFlag(*it, "fullscreen", s.fullscreen);
+        else if (key == "screenShake")
+            problem = readFlag(*it, "screenShake", s.screenShake);
+        else if (key == "touchControlSize")
+            problem = readNumber(*it, "touchControlSize", 0.5f, 2, s.touchControlSize);
         else if (key == "touchControlOpacity")
             problem = readNumber(*it, "touchControlOpacity", 0.1f, 1, s.touchControlOpacity);
-        else if (key == "keys") problem = readKeys(*it, s.keys);
-        else problem = "unknown setting " + key;
+        else if (key == "keys")
+            problem = readKeys(*it, s.keys);
+        else
+            problem = "unknown setting " + key;
         if (!problem.empty()) return problem;
     }
     return {};
@@ -106,7 +113,8 @@ std::string readProgress(const json& data, SavedProgress& p) {
             for (auto best = it->begin(); best != it->end(); ++best) {
                 int level = 0;
                 json index = json::parse(best.key(), nullptr, false);
-                if (!readLevel(index, level) || index.dump() != best.key()) return "bestKills." + best.key() + " is not a level";
+                if (!readLevel(index, level) || index.dump() != best.key())
+                    return "bestKills." + best.key() + " is not a level";
                 if (!best->is_number_integer() || best->get<long long>() < 0 || best->get<long long>() > 1000000000)
                     return "bestKills." + best.key() + " is not a kill count";
                 p.bestKills[level] = best->get<int>();
@@ -128,9 +136,12 @@ std::string openKept(const fs::path& path, T& out, Take take) {
     fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return {};
     std::string problem, text;
-    if (status.type() != fs::file_type::regular) problem = "not a regular file";
-    else if (fs::file_size(path, ec) > kLargestFile) problem = "larger than 1 MiB";
-    else if (!readTextFile(path, text)) problem = "cannot be read";
+    if (status.type() != fs::file_type::regular)
+        problem = "not a regular file";
+    else if (fs::file_size(path, ec) > kLargestFile)
+        problem = "larger than 1 MiB";
+    else if (!readTextFile(path, text))
+        problem = "cannot be read";
     if (problem.empty()) {
         json data = json::parse(text, nullptr, /*allow_exceptions=*/false);
         T read{};
@@ -141,8 +152,7 @@ std::string openKept(const fs::path& path, T& out, Take take) {
         }
     }
     fs::path aside = status.type() == fs::file_type::regular ? setAside(path, ec) : fs::path{};
-    if (aside.empty())
-        return path.string() + ": " + problem + "; using the defaults and leaving the file untouched";
+    if (aside.empty()) return path.string() + ": " + problem + "; using the defaults and leaving the file untouched";
     return path.string() + ": " + problem + "; using the defaults, the file is kept as " + aside.string();
 }
 
@@ -179,8 +189,8 @@ PlayerFiles::Paths PlayerFiles::userPaths() {
 
 std::vector<std::string> PlayerFiles::load() {
     std::vector<std::string> problems;
-    for (std::string line : {openKept(paths_.settings, settings_, readSettings),
-                             openKept(paths_.progress, progress_, readProgress)})
+    for (std::string line :
+         {openKept(paths_.settings, settings_, readSettings), openKept(paths_.progress, progress_, readProgress)})
         if (!line.empty()) problems.push_back(std::move(line));
     return problems;
 }
@@ -225,9 +235,13 @@ std::string PlayerFiles::saveSettings() const {
 
 std::string PlayerFiles::saveProgress() const { return writeKept(paths_.progress, progressData(progress_)); }
 
-std::string PlayerFiles::settingsJson() const { return settingsData(settings_).dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string PlayerFiles::settingsJson() const {
+    return settingsData(settings_).dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
-std::string PlayerFiles::progressJson() const { return progressData(progress_).dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string PlayerFiles::progressJson() const {
+    return progressData(progress_).dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 std::string PlayerFiles::useJson(const std::string& settings, const std::string& progress) {
     std::string problem = readJson(settings, settings_, readSettings);

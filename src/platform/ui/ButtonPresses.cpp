@@ -40,14 +40,17 @@ public:
 private:
     void run() {
         for (const Touch& t : world_.input().touches()) {
-            if (t.phase == TouchPhase::Began) began(t);
-            else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) ended(t);
+            if (t.phase == TouchPhase::Began)
+                began(t);
+            else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
+                ended(t);
         }
     }
 
     void began(const Touch& t) {
         // A began carried over from a frame without a step is still the same touch.
-        bool known = std::any_of(pressed_.begin(), pressed_.end(), [&](const auto& p) { return p.first == t.fingerId; });
+        bool known =
+            std::any_of(pressed_.begin(), pressed_.end(), [&](const auto& p) { return p.first == t.fingerId; });
         if (known) return;
         // The last button in the list is the one drawn on top.
         const std::vector<Button*>& buttons = world_.buttons();
@@ -65,7 +68,8 @@ private:
             if (it->first != t.fingerId) continue;
             Button* b = it->second;
             pressed_.erase(it);
-            if (t.phase == TouchPhase::Ended && b && b->activeAndEnabled() && b->interactable && b->contains(t.position))
+            if (t.phase == TouchPhase::Ended && b && b->activeAndEnabled() && b->interactable &&
+                b->contains(t.position))
                 b->press();
             return;
         }

@@ -8,7 +8,8 @@ namespace dustup {
 
 DUSTUP_KIND(Camera) {
     kind.field("orthographic", &Camera::orthographic)
-        .field("orthographicSize", &Camera::orthographicSize).range(0.01, 1e4)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .range(0.01, 1e4)
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)

@@ -30,8 +30,10 @@ private:
             cam->viewRect(vmin, vmax);
             views_.push_back({{vmin.x, vmin.y}, {vmax.x, vmax.y}});
         }
-        if (world_.spriteRenderers().size() >= kPrefetchFrom) update<true>();
-        else update<false>();
+        if (world_.spriteRenderers().size() >= kPrefetchFrom)
+            update<true>();
+        else
+            update<false>();
     }
 
     template <bool kAskAhead>

@@ -88,8 +88,9 @@ void Button::removeListener(int id) {
 }
 
 void Button::removeAllListeners() {
-    onClick.erase(std::remove_if(onClick.begin(), onClick.end(), [](const PressAction& a) { return a.call != nullptr; }),
-                  onClick.end());
+    onClick.erase(
+        std::remove_if(onClick.begin(), onClick.end(), [](const PressAction& a) { return a.call != nullptr; }),
+        onClick.end());
 }
 
 void Button::press() {

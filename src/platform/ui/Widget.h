@@ -64,9 +64,9 @@ public:
     bool interactable = true;
 
     struct PressAction {
-        Ref<Component> target;             // level data: the component whose operation runs
-        std::string operation;             // ... and that operation's name
-        std::function<void()> call;        // attached in code
+        Ref<Component> target;       // level data: the component whose operation runs
+        std::string operation;       // ... and that operation's name
+        std::function<void()> call;  // attached in code
         int id = 0;
     };
     std::vector<PressAction> onClick;

@@ -36,7 +36,8 @@ TEST(StableMath, RoundsAsTheExactValueRounds) {
         wrong[2] += bits(stableAtan2(y, x)) != bits(static_cast<float>(atan2l(y, x)));
         wrong[3] += bits(stableAcos(unit)) != bits(static_cast<float>(acosl(unit)));
     }
-    EXPECT_EQ(wrong[0] + wrong[1] + wrong[2] + wrong[3], 0) << wrong[0] << " " << wrong[1] << " " << wrong[2] << " " << wrong[3];
+    EXPECT_EQ(wrong[0] + wrong[1] + wrong[2] + wrong[3], 0)
+        << wrong[0] << " " << wrong[1] << " " << wrong[2] << " " << wrong[3];
 }
 
 TEST(StableMath, EdgesAsTheCLibraryGivesThem) {
@@ -45,9 +46,17 @@ TEST(StableMath, EdgesAsTheCLibraryGivesThem) {
         float y, x, expected;
     };
     const Case atan2Cases[] = {
-        {0.0f, 1.0f, 0.0f},    {-0.0f, 1.0f, -0.0f},  {0.0f, -1.0f, pi},        {-0.0f, -1.0f, -pi},
-        {0.0f, -0.0f, pi},     {-0.0f, -0.0f, -pi},   {0.0f, 0.0f, 0.0f},       {1.0f, 0.0f, halfPi},
-        {-1.0f, -0.0f, -halfPi}, {1.0f, 1.0f, static_cast<float>(M_PI / 4)}, {-1.0f, -1.0f, static_cast<float>(-3 * M_PI / 4)},
+        {0.0f, 1.0f, 0.0f},
+        {-0.0f, 1.0f, -0.0f},
+        {0.0f, -1.0f, pi},
+        {-0.0f, -1.0f, -pi},
+        {0.0f, -0.0f, pi},
+        {-0.0f, -0.0f, -pi},
+        {0.0f, 0.0f, 0.0f},
+        {1.0f, 0.0f, halfPi},
+        {-1.0f, -0.0f, -halfPi},
+        {1.0f, 1.0f, static_cast<float>(M_PI / 4)},
+        {-1.0f, -1.0f, static_cast<float>(-3 * M_PI / 4)},
     };
     for (const Case& c : atan2Cases)
         EXPECT_EQ(bits(stableAtan2(c.y, c.x)), bits(c.expected)) << "atan2(" << c.y << ", " << c.x << ")";

@@ -1,33 +1,36 @@
 // The frame loop: the order of one frame, creation order, onCreate/onStart timing, switching
 // objects off and on, destruction, the time scale and the frame-time cap.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/Harness.h"
 
-#include <box2d/box2d.h>
-
-#include <ostream>
-
 using namespace dustup;
 using test::Harness;
-using test::Probe;
 using test::noteEveryFrame;
+using test::Probe;
 using test::unitSprite;
 using Trace = std::vector<std::string>;
 
 namespace {
 
-
 const char* phaseName(TouchPhase p) {
     switch (p) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Cancelled: return "Cancelled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Cancelled:
+            return "Cancelled";
     }
     return "?";
 }
@@ -51,9 +54,8 @@ TEST(FrameLoop, OneFrameRunsInputStartsStepsFrameRoutinesVisibilityThenDestructi
     h.create(p.object());
     h.down(0, 10, 10);
     h.frames(2);
-    EXPECT_EQ(Probe::trace(), (Trace{"P.create", "P.start", "P.routine", "P.step", "P.touch Began", "P.frame",
-                                     "P.step", "P.touch Stationary", "P.frame", "P.routine", "P.invisible",
-                                     "P.destroy"}));
+    EXPECT_EQ(Probe::trace(), (Trace{"P.create", "P.start", "P.routine", "P.step", "P.touch Began", "P.frame", "P.step",
+                                     "P.touch Stationary", "P.frame", "P.routine", "P.invisible", "P.destroy"}));
 }
 
 TEST(FrameLoop, ComponentsAreCalledInCreationOrder) {

@@ -17,8 +17,8 @@
 
 using namespace dustup;
 using test::Harness;
-using test::Probe;
 using test::noteEveryFrame;
+using test::Probe;
 using test::unitSprite;
 using Trace = std::vector<std::string>;
 
@@ -39,7 +39,6 @@ public:
     void show(const std::string&, ListenerRef<AdsShowListener>) override {}
     void deliver(float) override { note("ads answers"); }
 };
-
 
 }  // namespace
 
@@ -95,10 +94,10 @@ TEST(FrameParts, PressesPhysicsAdsAnimationAndVisibilityRunAtTheirPlacesInTheFra
 
     Probe::trace().clear();
     h.frames(1);
-    EXPECT_EQ(Probe::trace(), (Trace{"Zone.start", "press",                              // 2
+    EXPECT_EQ(Probe::trace(), (Trace{"Zone.start", "press",                             // 2
                                      "P.step", "Zone.step", "Zone.triggerBegin Mover",  // 3
-                                     "P.frame", "Zone.frame",                            // 4
-                                     "P.routine", "ads answers",                         // 5
-                                     "animation event",                                  // 6
-                                     "P.invisible", "draw"}));                           // 7
+                                     "P.frame", "Zone.frame",                           // 4
+                                     "P.routine", "ads answers",                        // 5
+                                     "animation event",                                 // 6
+                                     "P.invisible", "draw"}));                          // 7
 }

@@ -1,8 +1,7 @@
 // References: alive and empty, destroyed records that stay readable, the stop with a message
 // on misuse, copies that point into themselves, and records freed once nothing names them.
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/Kind.h"
 #include "platform/media/Animator.h"

@@ -88,7 +88,8 @@ TEST(Routine, AWaitStartedDuringAFrameIsMeasuredFromTheClockThen) {
     int count = 0;
     std::uint64_t frame = 0;
     p.hook = [&](Probe& self, std::string_view moment) {
-        if (moment == "frame" && self.world().time().frameCount() == 10) self.startRoutine(countAfterWait(0.1f, &count, &frame));
+        if (moment == "frame" && self.world().time().frameCount() == 10)
+            self.startRoutine(countAfterWait(0.1f, &count, &frame));
     };
     h.create(p.object());
     h.frames(20);
@@ -99,12 +100,13 @@ TEST(Routine, NextFrameResumesInTheNextFramesRoutinePass) {
     Harness h;
     Probe& p = h.probed("P");
     p.hook = [](Probe& self, std::string_view moment) {
-        if (moment == "frame" && self.world().time().frameCount() == 1) self.startRoutine(noteForever(&self, "routine"));
+        if (moment == "frame" && self.world().time().frameCount() == 1)
+            self.startRoutine(noteForever(&self, "routine"));
     };
     h.create(p.object());
     h.frames(2);
-    EXPECT_EQ(Probe::trace(), (Trace{"P.create", "P.start", "P.step", "P.frame", "P.routine", "P.step", "P.frame",
-                                     "P.routine"}));
+    EXPECT_EQ(Probe::trace(),
+              (Trace{"P.create", "P.start", "P.step", "P.frame", "P.routine", "P.step", "P.frame", "P.routine"}));
 }
 
 TEST(Routine, SeveralOnOneObjectResumeInTheOrderTheyStarted) {

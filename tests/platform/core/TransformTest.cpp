@@ -175,8 +175,7 @@ TEST_P(SignedAngle, IsPositiveAnticlockwiseWithinMinus180To180) {
 
 INSTANTIATE_TEST_SUITE_P(Angles, SignedAngle,
                          testing::Values(AngleCase{{1, 0, 0}, {0, 1, 0}, 90}, AngleCase{{0, 1, 0}, {1, 0, 0}, -90},
-                                         AngleCase{{1, 0, 0}, {-1, 0, 0}, 180},
-                                         AngleCase{{0, 1, 0}, {0, -1, 0}, 180},
+                                         AngleCase{{1, 0, 0}, {-1, 0, 0}, 180}, AngleCase{{0, 1, 0}, {0, -1, 0}, 180},
                                          AngleCase{{2, 2, 0}, {0, 5, 0}, 45}, AngleCase{{0, 0, 0}, {1, 0, 0}, 0}));
 
 TEST(Maths, AboutZAndAngleZRoundTripIntoZeroTo360) {
@@ -196,7 +195,7 @@ TEST(Maths, AboutZAndAngleZRoundTripIntoZeroTo360) {
 
 TEST(Maths, SlerpAndRotateTowardsTurnTheShortWay) {
     EXPECT_NEAR(slerp(Quat::aboutZ(0), Quat::aboutZ(90), 0.5f).angleZ(), 45, 1e-3);
-    EXPECT_NEAR(slerp(Quat::aboutZ(0), Quat::aboutZ(90), 2).angleZ(), 90, 1e-3);   // t clamped
+    EXPECT_NEAR(slerp(Quat::aboutZ(0), Quat::aboutZ(90), 2).angleZ(), 90, 1e-3);  // t clamped
     EXPECT_NEAR(slerp(Quat::aboutZ(0), Quat::aboutZ(90), -1).angleZ(), 0, 1e-3);
     // Through 0, not through 180.
     EXPECT_NEAR(angleBetween(slerp(Quat::aboutZ(350), Quat::aboutZ(10), 0.5f), Quat::aboutZ(0)), 0, 1e-2);

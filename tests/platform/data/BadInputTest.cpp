@@ -33,7 +33,9 @@ std::string parseProblem(const std::string& text) {
     return std::to_string(e.line) + ": " + e.message;
 }
 
-std::string nested(int levels) { return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']'); }
+std::string nested(int levels) {
+    return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']');
+}
 
 // A folder of its own under the temporary folder, removed at the end.
 struct TempDir {
@@ -59,11 +61,11 @@ TEST(JsonLimits, TextIsValidUtf8OrRefusedAtItsLine) {
     const Case cases[] = {
         {"\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\"", ""},
         {"\"\\u00e9\\ud83d\\ude00\"", ""},
-        {"[\n\"caf\xe9\"]", "2: malformed JSON: a string that is not valid UTF-8"},  // Latin-1
-        {"\"\xc0\xaf\"", "1: malformed JSON: a string that is not valid UTF-8"},      // overlong '/'
-        {"\"\xed\xa0\x80\"", "1: malformed JSON: a string that is not valid UTF-8"},  // a surrogate
+        {"[\n\"caf\xe9\"]", "2: malformed JSON: a string that is not valid UTF-8"},       // Latin-1
+        {"\"\xc0\xaf\"", "1: malformed JSON: a string that is not valid UTF-8"},          // overlong '/'
+        {"\"\xed\xa0\x80\"", "1: malformed JSON: a string that is not valid UTF-8"},      // a surrogate
         {"\"\xf4\x90\x80\x80\"", "1: malformed JSON: a string that is not valid UTF-8"},  // past U+10FFFF
-        {"\"\xe2\x82\"", "1: malformed JSON: a string that is not valid UTF-8"},      // cut short
+        {"\"\xe2\x82\"", "1: malformed JSON: a string that is not valid UTF-8"},          // cut short
         {"\"\\udc00\"", "1: malformed JSON: a \\u escape of half a surrogate pair"},
         {"\"\\ud800x\"", "1: malformed JSON: a \\u escape starts a surrogate pair that is not completed"},
         {"{\"k\": \xff}", "1: malformed JSON: unexpected byte 0xFF"},
@@ -95,8 +97,9 @@ TEST(JsonLimits, NumbersDepthAndSizeAreBounded) {
 
 TEST(JsonText, NumbersReadAsTheCLibraryReadsThem) {
     // Too small to tell from zero is read (as the nearest it can be), as it always was.
-    for (const char* n : {"0", "-0", "0.1", "-2.5e3", "1E+2", "123456789012345678901234567890", "5e-324", "2.2250738585072011e-308",
-                          "1e-400", "-1e-400", "0.00000000000000000000000000000000000000000000000000000000000000000000000000001"}) {
+    for (const char* n :
+         {"0", "-0", "0.1", "-2.5e3", "1E+2", "123456789012345678901234567890", "5e-324", "2.2250738585072011e-308",
+          "1e-400", "-1e-400", "0.00000000000000000000000000000000000000000000000000000000000000000000000000001"}) {
         JsonValue v;
         JsonError e;
         ASSERT_TRUE(parseJson(n, v, e)) << n << ": " << e.message;
@@ -111,7 +114,8 @@ TEST(JsonText, ARepeatedKeyIsReportedAtItsFirstRepeat) {
         std::string text = "{\n";
         for (int i = 0; i < keys; ++i) text += "\"k" + std::to_string(i) + "\": 0,\n";
         text += "\"k1\": 1,\n\"k0\": 2,\n\"k1\": 3}";
-        EXPECT_EQ(parseProblem(text), std::to_string(keys + 2) + ": malformed JSON: the key 'k1' appears twice") << keys;
+        EXPECT_EQ(parseProblem(text), std::to_string(keys + 2) + ": malformed JSON: the key 'k1' appears twice")
+            << keys;
     }
 }
 
@@ -184,7 +188,8 @@ TEST(LevelNumbers, EveryNumberFitsItsFieldOrTheFileIsRefused) {
          "CircleCollider.radius: expected a number from 0 to 10000, got -0.5"},
         {R"({"kind": "BoxCollider", "fields": {"size": [1, 1e30]}})",
          "BoxCollider.size: expected [x, y] or [x, y, z] with each number from 0 to 10000, got 1e+30"},
-        {R"({"kind": "Rigidbody", "fields": {"mass": 0}})", "Rigidbody.mass: expected a number from 0.001 to 1000000, got 0"},
+        {R"({"kind": "Rigidbody", "fields": {"mass": 0}})",
+         "Rigidbody.mass: expected a number from 0.001 to 1000000, got 0"},
         {R"({"kind": "Rigidbody", "fields": {"linearDrag": -1}})",
          "Rigidbody.linearDrag: expected a number from 0 to 1000000, got -1"},
         {R"({"kind": "Rigidbody", "fields": {"gravityScale": 3e38}})",
@@ -207,8 +212,9 @@ TEST(LevelNumbers, EveryNumberFitsItsFieldOrTheFileIsRefused) {
 
 TEST(LevelTemplates, ATemplateWhoseObjectsNameItIsLetGoWithTheLoader) {
     TempDir dir;
-    dir.write("templates/barrel.json",
-              R"({"object": {"name": "Barrel", "components": [{"kind": "OilBarrel", "fields": {"smoke": "templates/barrel.json"}}]}})");
+    dir.write(
+        "templates/barrel.json",
+        R"({"object": {"name": "Barrel", "components": [{"kind": "OilBarrel", "fields": {"smoke": "templates/barrel.json"}}]}})");
     std::weak_ptr<const Template> barrel;
     {
         AssetStore assets(dir.path);

@@ -118,14 +118,16 @@ TEST(LevelDataAnimator, ControllerProblemsAreReported) {
          "state 'A': an event at frame 1 of a clip of 1 frames"},
         {R"({"states": [{"name": "A", "frames": ["sprites/good.sprite"]}], "transitions": [{"from": "A", "to": "B", "when": "x"}]})",
          "a transition to an unknown state 'B'"},
-        {R"({"entry": "B", "states": [{"name": "A", "frames": ["sprites/good.sprite"]}]})", "entry must name one of the states"},
+        {R"({"entry": "B", "states": [{"name": "A", "frames": ["sprites/good.sprite"]}]})",
+         "entry must name one of the states"},
     };
     for (const Case& c : cases) {
         AssetStore assets(DUSTUP_CONTENT_DIR);
         LevelLoader levels(assets);
         std::vector<LevelProblem> problems;
         std::string text = std::string(R"({"objects": [{"name": "W", "components": [{"kind": "CurrencyManager"},
-            {"kind": "Animator", "fields": {"controller": )") + c.controller + "}}]}]}";
+            {"kind": "Animator", "fields": {"controller": )") +
+                           c.controller + "}}]}]}";
         EXPECT_FALSE(levels.sceneFromText(text, "w.json", problems));
         ASSERT_EQ(problems.size(), 1u) << c.controller;
         EXPECT_EQ(problems[0].text(), std::string("w.json:2: W: Animator.controller: ") + c.message);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -196,10 +195,12 @@ TEST(LevelData, MalformedJsonIsReportedAtItsLine) {
         const char* message;
     };
     const Case cases[] = {
-        {"{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "test.json:3: malformed JSON: expected a key in quotes"},
+        {"{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}",
+         "test.json:3: malformed JSON: expected a key in quotes"},
         {"{\n  \"objects\": [\n\n  ", "test.json:4: malformed JSON: unexpected end of the text"},
         {"{\"objects\": [], \"objects\": []}", "test.json:1: malformed JSON: the key 'objects' appears twice"},
-        {"{\"objects\": [{\"name\": \"A\nB\"}]}", "test.json:1: malformed JSON: a string is not closed before the end of the line"},
+        {"{\"objects\": [{\"name\": \"A\nB\"}]}",
+         "test.json:1: malformed JSON: a string is not closed before the end of the line"},
         {"[1, 2]", "test.json:1: a level-data file is a JSON object"},
         {"{\"objets\": []}", "test.json:1: unknown key 'objets' (a scene file has only \"objects\")"},
     };
@@ -225,8 +226,9 @@ TEST(LevelData, TemplateInstancesThatContainThemselvesAreALoop) {
     std::vector<std::string> got;
     for (const auto& p : problems) got.push_back(p.text());
     std::string a = (root / "templates/a.json").generic_string(), b = (root / "templates/b.json").generic_string();
-    EXPECT_EQ(got, (std::vector<std::string>{a + ":1: A/templates/b.json: template 'templates/b.json' does not load",
-                                             b + ":1: B/templates/a.json: instances of template 'templates/a.json' form a loop"}));
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       a + ":1: A/templates/b.json: template 'templates/b.json' does not load",
+                       b + ":1: B/templates/a.json: instances of template 'templates/a.json' form a loop"}));
 }
 
 TEST(LevelData, SpawnedCopiesPressTheirOwnComponents) {
@@ -236,7 +238,8 @@ TEST(LevelData, SpawnedCopiesPressTheirOwnComponents) {
       "components": [{"kind": "CurrencyManager"},
                      {"kind": "Button", "fields": {"onClick": [{"object": "Item", "kind": "CurrencyManager",
                                                                 "operation": "EnemiesKilled"}]}}]
-    }})", "item.json", l.problems);
+    }})",
+                                                     "item.json", l.problems);
     ASSERT_TRUE(shopItem) << ::testing::PrintToString(l.messages());
     test::Harness h;
     Ref<Object> first = h.world().spawn(*shopItem, {0, 0, 0}, Quat::identity());
@@ -250,7 +253,8 @@ TEST(LevelData, SpawnedCopiesPressTheirOwnComponents) {
 
 TEST(SpriteFiles, APaletteIsFoundBesideTheFileElseInTheSpritesFolder) {
     // A sprite in a level's own folder uses the shared palette without a copy of it.
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("dustup-palette-" + std::to_string(::getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("dustup-palette-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "sprites" / "level9");
     std::ofstream(root / "sprites" / "palette.txt") << "K #000000\n";
     std::ofstream(root / "sprites" / "level9" / "dot.sprite") << "use palette.txt\npixels\n  K.\n";

@@ -1,10 +1,9 @@
 // Physics over Box2D: contact reports and their ends, ignored pairs, body kinds, handlers that
 // spawn and destroy, moving bodies by position, turns written back, gravity, velocities and forces.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-
-#include <box2d/box2d.h>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -38,7 +37,7 @@ Probe& box(Harness& h, const BoxSpec& s) {
         rb.gravityScale = 0;
         rb.angularDrag = 0;
         rb.mass = s.mass;
-        rb.bodyType = s.body == Body::Dynamic ? BodyType::Dynamic
+        rb.bodyType = s.body == Body::Dynamic     ? BodyType::Dynamic
                       : s.body == Body::Kinematic ? BodyType::Kinematic
                                                   : BodyType::Static;
     }
@@ -53,7 +52,8 @@ Probe& box(Harness& h, const BoxSpec& s) {
 Trace contacts(const std::string& label) {
     Trace out;
     for (const auto& line : Probe::traceOf(label + "."))
-        if (line.find("trigger") != std::string::npos || line.find("collision") != std::string::npos) out.push_back(line);
+        if (line.find("trigger") != std::string::npos || line.find("collision") != std::string::npos)
+            out.push_back(line);
     return out;
 }
 
@@ -136,9 +136,12 @@ enum class Parting { ColliderOff, ObjectOff, Destroyed };
 
 std::string partingName(Parting p) {
     switch (p) {
-        case Parting::ColliderOff: return "ColliderSwitchedOff";
-        case Parting::ObjectOff: return "ObjectSwitchedOff";
-        case Parting::Destroyed: return "ObjectDestroyed";
+        case Parting::ColliderOff:
+            return "ColliderSwitchedOff";
+        case Parting::ObjectOff:
+            return "ObjectSwitchedOff";
+        case Parting::Destroyed:
+            return "ObjectDestroyed";
     }
     return "";
 }
@@ -151,9 +154,15 @@ TEST_P(ContactEnd, EndsWhenTheOtherSideGoesAndBeginsAgainWhenItReturns) {
     Probe& b = box(h, {"B", {0.5f, 0, 0}});
     h.frames(2);
     switch (GetParam()) {
-        case Parting::ColliderOff: b.getComponent<BoxCollider>()->setEnabled(false); break;
-        case Parting::ObjectOff: b.object().setActive(false); break;
-        case Parting::Destroyed: h.world().destroy(b.object()); break;
+        case Parting::ColliderOff:
+            b.getComponent<BoxCollider>()->setEnabled(false);
+            break;
+        case Parting::ObjectOff:
+            b.object().setActive(false);
+            break;
+        case Parting::Destroyed:
+            h.world().destroy(b.object());
+            break;
     }
     h.frames(3);
     // A destroyed object is still reported in the frame it is destroyed in.
@@ -164,13 +173,16 @@ TEST_P(ContactEnd, EndsWhenTheOtherSideGoesAndBeginsAgainWhenItReturns) {
     if (GetParam() == Parting::Destroyed) return;
 
     Probe::trace().clear();
-    if (GetParam() == Parting::ColliderOff) b.getComponent<BoxCollider>()->setEnabled(true);
-    else b.object().setActive(true);
+    if (GetParam() == Parting::ColliderOff)
+        b.getComponent<BoxCollider>()->setEnabled(true);
+    else
+        b.object().setActive(true);
     h.frames(1);
     EXPECT_EQ(contacts("A"), Trace{"A.triggerBegin B"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ContactEnd, testing::Values(Parting::ColliderOff, Parting::ObjectOff, Parting::Destroyed),
+INSTANTIATE_TEST_SUITE_P(Ways, ContactEnd,
+                         testing::Values(Parting::ColliderOff, Parting::ObjectOff, Parting::Destroyed),
                          [](const auto& info) { return partingName(info.param); });
 
 TEST(Physics, AnIgnoredPairStopsTouchingAndPushesNothing) {
@@ -213,14 +225,12 @@ TEST_P(BodyKinds, APairNeedsAtLeastOneDynamicBody) {
     EXPECT_EQ(!contacts("A").empty(), GetParam().reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, BodyKinds,
-                         testing::Values(PairCase{Body::Dynamic, Body::None, true},
-                                         PairCase{Body::None, Body::Dynamic, true},
-                                         PairCase{Body::Dynamic, Body::Kinematic, true},
-                                         PairCase{Body::Kinematic, Body::None, false},
-                                         PairCase{Body::Kinematic, Body::Kinematic, false},
-                                         PairCase{Body::Static, Body::None, false},
-                                         PairCase{Body::None, Body::None, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BodyKinds,
+    testing::Values(PairCase{Body::Dynamic, Body::None, true}, PairCase{Body::None, Body::Dynamic, true},
+                    PairCase{Body::Dynamic, Body::Kinematic, true}, PairCase{Body::Kinematic, Body::None, false},
+                    PairCase{Body::Kinematic, Body::Kinematic, false}, PairCase{Body::Static, Body::None, false},
+                    PairCase{Body::None, Body::None, false}));
 
 TEST(Physics, HandlersMaySpawnAndDestroyWhileContactsAreReported) {
     WorldSettings s = Harness::defaultSettings();
@@ -243,7 +253,8 @@ TEST(Physics, HandlersMaySpawnAndDestroyWhileContactsAreReported) {
     EXPECT_LT(at("Spark.start"), at("Spark.step"));
     EXPECT_LT(at("Shot.triggerBegin Target"), at("Spark.start"));
     // The target is reported in the frame's second step, then gone.
-    EXPECT_EQ(contacts("Shot"), (Trace{"Shot.triggerBegin Target", "Shot.triggerStay Target", "Shot.triggerEnd Target"}));
+    EXPECT_EQ(contacts("Shot"),
+              (Trace{"Shot.triggerBegin Target", "Shot.triggerStay Target", "Shot.triggerEnd Target"}));
     EXPECT_FALSE(targetRef);
 }
 

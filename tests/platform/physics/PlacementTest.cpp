@@ -1,12 +1,11 @@
 // Moving an object moves the bodies of its tree at once. Between two steps, setting a body again
 // where it was last set leaves Box2D alone, yet the body is still woken; any other place moves it.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-
-#include <box2d/box2d.h>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -179,7 +179,8 @@ TEST_F(LocalAds, ShowRefusals) {
     service->show("Unit", me());  // the first is still on screen
     h.frames(2);
     // In the order asked for.
-    EXPECT_EQ(rec->heard, (Lines{"show failed Broken VIDEO_PLAYER_ERROR", "start Unit", "show failed Unit ALREADY_SHOWING"}));
+    EXPECT_EQ(rec->heard,
+              (Lines{"show failed Broken VIDEO_PLAYER_ERROR", "start Unit", "show failed Unit ALREADY_SHOWING"}));
     h.frames(50);
     rec->heard.clear();
     // A show uses the loaded advertisement up.

@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/services/LocalGameServices.h"
@@ -342,7 +342,8 @@ TEST_F(LocalGameServicesTest, StrayTemporaryFilesOfAnEarlierCrashAreRemovedAtThe
 TEST_F(LocalGameServicesTest, AnOrderCounterAtTheTopOfItsRangeStartsAgainInOrder) {
     const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
     writeFile(dir / "leaderboards.json",
-              json{{"leaderboards", {{"kills", {{{"score", 5}, {"order", top}}, {{"score", 5}, {"order", top - 1}}}}}}}.dump());
+              json{{"leaderboards", {{"kills", {{{"score", 5}, {"order", top}}, {{"score", 5}, {"order", top - 1}}}}}}}
+                  .dump());
     auto c = signedIn();
     ASSERT_TRUE(score(*c, "kills", 5));
     json file = scoresJson();

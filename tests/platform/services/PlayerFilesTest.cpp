@@ -1,9 +1,9 @@
-#include "platform/services/PlayerFiles.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "platform/services/PlayerFiles.h"
 
 namespace dustup {
 namespace {

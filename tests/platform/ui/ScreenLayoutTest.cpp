@@ -19,13 +19,13 @@ TEST(ScreenScaling, FollowsWidthHeightOrTheBlendOfBoth) {
         float scale;
     };
     const Case cases[] = {
-        {-1, 2400, 1080, 1.5f},     // no match: the whole 1280 x 720 rectangle fits
+        {-1, 2400, 1080, 1.5f},  // no match: the whole 1280 x 720 rectangle fits
         {-1, 720, 1280, 0.5625f},
-        {0, 2400, 1080, 1.875f},    // the width alone
-        {1, 2400, 1080, 1.5f},      // the height alone
+        {0, 2400, 1080, 1.875f},  // the width alone
+        {1, 2400, 1080, 1.5f},    // the height alone
         {1, 720, 1280, 1280.0f / 720.0f},
-        {0.5f, 720, 1280, 1.0f},    // halfway on the logarithmic blend: 0.5625 and 1.78 meet at 1
-        {0.25f, 1280, 720, 1.0f},   // the reference screen itself, whatever the match
+        {0.5f, 720, 1280, 1.0f},   // halfway on the logarithmic blend: 0.5625 and 1.78 meet at 1
+        {0.25f, 1280, 720, 1.0f},  // the reference screen itself, whatever the match
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.match << " " << c.width << "x" << c.height);
