@@ -291,50 +291,31 @@ private:
                 at_ = end;
                 continue;
             }
-            if (at_ >= s_.size()) return stop("a string is not closed");
-            char e = s_[at_++];
-            switch (e) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    unsigned cp;
-                    if (!hex4(cp)) return false;
-                    if (cp >= 0xDC00 && cp < 0xE000) return stop("a \\u escape of half a surrogate pair");
-                    if (cp >= 0xD800 && cp < 0xDC00) {
-                        unsigned low;
-                        if (!word("\\u") || !hex4(low) || low < 0xDC00 || low >= 0xE000)
-                            return stop("a \\u escape starts a surrogate pair that is not completed");
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    appendUtf8(out, cp);
-                    break;
-                }
-                default:
-                    return stop(std::string("unknown escape '\\") + e + "'");
-            }
+            if (!escape(out)) return false;
         }
+    }
+
+    // The escape after a backslash, appended to `out`.
+    bool escape(std::string& out) {
+        if (at_ >= s_.size()) return stop("a string is not closed");
+        char e = s_[at_++];
+        static constexpr std::string_view kShort = "\"\\/bfnrt", kMeant = "\"\\/\b\f\n\r\t";
+        if (auto i = kShort.find(e); i != std::string_view::npos) {
+            out += kMeant[i];
+            return true;
+        }
+        if (e != 'u') return stop(std::string("unknown escape '\\") + e + "'");
+        unsigned cp;
+        if (!hex4(cp)) return false;
+        if (cp >= 0xDC00 && cp < 0xE000) return stop("a \\u escape of half a surrogate pair");
+        if (cp >= 0xD800 && cp < 0xDC00) {
+            unsigned low;
+            if (!word("\\u") || !hex4(low) || low < 0xDC00 || low >= 0xE000)
+                return stop("a \\u escape starts a surrogate pair that is not completed");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        appendUtf8(out, cp);
+        return true;
     }
 
     bool number(JsonValue& v) {
