@@ -173,8 +173,10 @@ private:
         std::error_code ec;
         if (nested.size() == 1 && nested.front().line == 0 &&
             !std::filesystem::exists(loader_.assets().root() / file, ec)) {
-            NameHint hint(file);
-            for (const std::string& t : loader_.templateFiles()) hint.consider(t);
+            // File names are compared, without their folders.
+            NameHint hint(std::filesystem::path(file).stem().string());
+            for (const std::string& t : loader_.templateFiles())
+                hint.consider(std::filesystem::path(t).stem().string(), t);
             return message + ": there is no such file" + hint.text();
         }
         cause = causeOf(nested);

@@ -34,7 +34,7 @@ int editDistance(std::string_view a, std::string_view b) {
     return last[m];
 }
 
-void NameHint::consider(std::string_view candidate) {
+void NameHint::consider(std::string_view candidate, std::string_view shown) {
     if (candidate.empty() || candidate == wanted_) return;
     if (candidate.size() > kMaxCompared || wanted_.size() > kMaxCompared) return;
     // Close: a slip of about one letter in four, or the start of the name (at least four letters).
@@ -46,7 +46,7 @@ void NameHint::consider(std::string_view candidate) {
     distance = std::min(distance, allowed);
     if (bestDistance_ < 0 || distance < bestDistance_) {
         bestDistance_ = distance;
-        best_ = candidate;
+        best_ = shown.empty() ? candidate : shown;
     }
 }
 

@@ -10,8 +10,9 @@ class NameHint {
 public:
     explicit NameHint(std::string_view wanted) : wanted_(wanted) {}
 
-    // One name that would have been taken; the closest of those considered is kept.
-    void consider(std::string_view candidate);
+    // One name that would have been taken; the closest of those considered is kept. `shown`,
+    // when given, is what the hint names for it (the file whose name was compared).
+    void consider(std::string_view candidate, std::string_view shown = {});
     // "; did you mean 'X'?" when a close name was considered, else "".
     std::string text() const;
 
