@@ -14,6 +14,7 @@
 #include "tools/Check.h"
 #include "tools/ReplayCommand.h"
 #include "tools/Scenario.h"
+#include "tools/Schema.h"
 #include "tools/ShotCommand.h"
 
 namespace dustup {
@@ -129,8 +130,18 @@ CLI::App* addShot(CLI::App& app, Commands& c) {
     return shot;
 }
 
-int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const CLI::App& replay, const Commands& c,
+// The commands that run without the window's libraries.
+struct HeadlessCommands {
+    const CLI::App& sim;
+    const CLI::App& check;
+    const CLI::App& schema;
+};
+
+int run(const CLI::App& shot, const HeadlessCommands& headless, const CLI::App& replay, const Commands& c,
         const WindowCommands& window, char** argv) {
+    const CLI::App& sim = headless.sim;
+    const CLI::App& check = headless.check;
+    if (headless.schema) return runSchema(std::cout);
     // The window, the pictures and replays need the window's libraries: without them here, the
     // window program beside this one takes the same command line.
     if (!sim && !check && (!window.play || !window.shot || !window.replay)) return runWindowProgram(argv);
@@ -172,6 +183,8 @@ int runCommandLine(int argc, char** argv, const WindowCommands& window) {
     sim->add_option("scenario", c.scenario, "the scenario file")->required()->type_name("SCENARIO.json");
     CLI::App* check = app.add_subcommand("check", "lint level data (all of the content folder by default)");
     check->add_option("files", c.checkFiles, "level-data or settings files to check")->type_name("FILES");
+    CLI::App* schema =
+        app.add_subcommand("schema", "write the JSON Schema of scene and template files (docs/level-data.md)");
     CLI::App* replay = addReplay(app, c);
 
     try {
@@ -182,7 +195,7 @@ int runCommandLine(int argc, char** argv, const WindowCommands& window) {
                   << "Run 'dustup --help' or 'dustup COMMAND --help' for the commands and their flags.\n";
         return 2;
     }
-    return run(*shot, *sim, *check, *replay, c, window, argv);
+    return run(*shot, {*sim, *check, *schema}, *replay, c, window, argv);
 }
 
 }  // namespace dustup

@@ -13,7 +13,7 @@
 namespace dustup {
 
 void printProblems(const std::vector<LevelProblem>& problems) {
-    for (const LevelProblem& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+    for (const std::string& line : problemLines(problems)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::unique_ptr<GameSession> openFittedSession(const std::filesystem::path& content, int width, int height) {

@@ -149,7 +149,7 @@ void GameSession::buildScene(World& world, int buildIndex) {
     if (!scene) {
         // The test command checks every scene file, so this is a broken promise of the content.
         std::string text = "scene " + std::to_string(buildIndex) + " does not load:";
-        for (const auto& p : problems) text += "\n" + p.text();
+        for (const std::string& line : problemLines(problems)) text += "\n" + line;
         fatal(text);
     }
     dustup::buildScene(*scene, world);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <set>
 
 #include "game/Tags.h"
 #include "platform/base/TextFile.h"
@@ -66,10 +65,7 @@ int runCheck(const std::filesystem::path& contentRoot, const std::vector<std::st
             problems.insert(problems.end(), found.begin(), found.end());
         }
     }
-    // A broken template shows up in every file that uses it: say each line once.
-    std::set<std::string> said;
-    for (const auto& p : problems)
-        if (said.insert(p.text()).second) out << p.text() << "\n";
+    for (const std::string& line : problemLines(problems)) out << line << "\n";
     if (!problems.empty()) return 1;
     out << "dustup check: " << todo.size() << " files, no problems\n";
     return 0;

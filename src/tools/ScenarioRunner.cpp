@@ -96,7 +96,7 @@ int ScenarioRunner::failed(int line, const std::string& message) {
 }
 
 int ScenarioRunner::contentBroken(const std::vector<LevelProblem>& problems) {
-    for (const auto& p : problems) err_ << p.text() << "\n";
+    for (const std::string& line : problemLines(problems)) err_ << line << "\n";
     return 2;
 }
 

@@ -2,13 +2,14 @@
 # size limit, symbolic links out of the content folder, a content folder with a broken scene):
 # each CASE is written under WORK, then checked like a fixture: the command must fail with
 # EXIT, its first line of OUTPUT (stdout or stderr) must be FIRST and, when given, one of its
-# lines must be LINE; no line may show SECRET.
+# lines must be LINE; with ONLY, FIRST must be the only line; no line may show SECRET.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/content/scenes ${WORK}/content/templates ${WORK}/content/sprites)
 set(SECRET "a line of a file outside the content folder")
 set(OUTPUT stdout)
 set(EXIT 1)
 set(LINE "")
+set(ONLY FALSE)
 
 if(CASE STREQUAL "long_chain")
   # 8000 templates, each an instance of the next.
@@ -23,8 +24,9 @@ if(CASE STREQUAL "long_chain")
     endif()
   endforeach()
   set(COMMAND ${DUSTUP} --content ${WORK}/content check ${WORK}/content/templates/t0.json)
-  set(FIRST "${WORK}/content/templates/t0.json:2: Link/Next: template 'templates/t1.json' does not load")
-  set(LINE "${WORK}/content/templates/t16.json:0: templates nest more than 16 deep (each naming the next) when this one is reached")
+  # One cause: the template past the limit; every link above it follows from it.
+  set(FIRST "${WORK}/content/templates/t16.json:0: templates nest more than 16 deep (each naming the next) when this one is reached (16 problems follow from it)")
+  set(ONLY TRUE)
 elseif(CASE STREQUAL "deep_chain")
   # Templates each 30 objects deep, the deepest an instance of the next: objects nest through
   # the templates being read, and would run the reader out of stack if they were not counted.
@@ -37,8 +39,8 @@ elseif(CASE STREQUAL "deep_chain")
     file(WRITE ${WORK}/content/templates/d${i}.json "{\"object\":\n${object}}\n")
   endforeach()
   set(COMMAND ${DUSTUP} --content ${WORK}/content check ${WORK}/content/templates/d0.json)
-  set(FIRST "${WORK}/content/templates/d0.json:2: L29/L28/L27/L26/L25/L24/L23/L22/L21/L20/L19/L18/L17/L16/L15/L14/L13/L12/L11/L10/L9/L8/L7/L6/L5/L4/L3/L2/L1/L0/Next: template 'templates/d1.json' does not load")
-  set(LINE "${WORK}/content/templates/d2.json:2: L29/L28: objects nest more than 64 deep (templates read for their instances included)")
+  set(FIRST "${WORK}/content/templates/d2.json:2: L29/L28: objects nest more than 64 deep (templates read for their instances included) (2 problems follow from it)")
+  set(ONLY TRUE)
 elseif(CASE STREQUAL "oversized")
   # Just past 1 MiB of valid level data.
   string(REPEAT "{\"name\": \"Rock\"},\n" 70000 rocks)
@@ -60,8 +62,8 @@ elseif(CASE STREQUAL "symlink_folder")
   file(CREATE_LINK ${WORK}/elsewhere ${WORK}/content/templates/linked SYMBOLIC)
   file(WRITE ${WORK}/content/scenes/leak.json "{\"objects\": [\n{\"instance\": \"templates/linked/rock.json\"}]}\n")
   set(COMMAND ${DUSTUP} --content ${WORK}/content check ${WORK}/content/scenes/leak.json)
-  set(FIRST "${WORK}/content/scenes/leak.json:2: templates/linked/rock.json: template 'templates/linked/rock.json' does not load")
-  set(LINE "templates/linked/rock.json:0: template path is outside content/")
+  set(FIRST "templates/linked/rock.json:0: template path is outside content/ (1 problem follows from it)")
+  set(ONLY TRUE)
 elseif(CASE STREQUAL "sim_broken_scene")
   # `sim` over a content folder whose scene list holds a broken scene: refused before it runs.
   file(WRITE ${WORK}/content/settings.json
@@ -73,6 +75,17 @@ elseif(CASE STREQUAL "sim_broken_scene")
   set(OUTPUT stderr)
   set(EXIT 2)
   set(FIRST "${WORK}/content/scenes/broken.json:2: Rock: unknown component kind 'NoSuchKind'")
+elseif(CASE STREQUAL "misspelt_in_content")
+  # One misspelt field in the character that every level places: one line, at the cause, with
+  # the problems that follow from it in the levels counted in it.
+  file(REMOVE_RECURSE ${WORK}/content)
+  file(COPY ${SOURCE}/content DESTINATION ${WORK})
+  file(READ ${WORK}/content/templates/character.json character)
+  string(REPLACE "\"moveSpeed\": 5" "\"moveSped\": 5" character "${character}")
+  file(WRITE ${WORK}/content/templates/character.json "${character}")
+  set(COMMAND ${DUSTUP} --content ${WORK}/content check)
+  set(ONLY TRUE)
+  set(FIRST "${WORK}/content/templates/character.json:45: Character: PlayerMove has no field 'moveSped'; did you mean 'moveSpeed'? (36 problems follow from it)")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
@@ -90,6 +103,13 @@ if(NOT code STREQUAL "${EXIT}")
 endif()
 if(NOT first STREQUAL FIRST)
   message(FATAL_ERROR "${CASE}: first line\n  ${first}\nexpected\n  ${FIRST}\nall output:\n${out}${err}")
+endif()
+if(ONLY AND NOT end EQUAL -1)
+  string(LENGTH "${shown}" length)
+  math(EXPR rest "${length} - ${end} - 1")
+  if(rest GREATER 0)
+    message(FATAL_ERROR "${CASE}: more than the one line\n  ${FIRST}\nall output:\n${shown}")
+  endif()
 endif()
 if(LINE)
   string(FIND "${shown}" "${LINE}\n" at)

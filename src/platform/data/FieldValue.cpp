@@ -32,7 +32,7 @@ std::string range(double min, double max) { return " from " + numberText(min) + 
 std::string objectAt(const JsonValue& v, ValueScope& scope, Object*& out) {
     if (!v.isString()) return "expected an object path" + got(v);
     out = scope.object(v.text);
-    if (!out) return "no object '" + v.text + "' in " + scope.where();
+    if (!out) return "no object '" + v.text + "' in " + scope.where() + scope.objectHint(v.text);
     return {};
 }
 

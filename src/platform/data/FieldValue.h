@@ -21,6 +21,8 @@ public:
     virtual ~ValueScope() = default;
     // An object by its path from the top ("Canvas/PausePanel"); null when there is none.
     virtual Object* object(std::string_view path) = 0;
+    // "; did you mean 'Canvas/PausePanel'?" for a path that names no object, when one is close.
+    virtual std::string objectHint(std::string_view) { return {}; }
     // "the scene" or "the template", for messages.
     virtual const char* where() const = 0;
     // A template file by its path under the content folder; empty with `error` on failure.

@@ -15,6 +15,7 @@
 #include "platform/data/AssetStore.h"
 #include "platform/data/FieldValue.h"
 #include "platform/data/JsonText.h"
+#include "platform/data/NameHint.h"
 
 namespace dustup {
 
@@ -22,6 +23,26 @@ std::string LevelProblem::text() const {
     std::string s = file + ":" + std::to_string(line) + ": ";
     if (!path.empty()) s += path + ": ";
     return s + message;
+}
+
+std::vector<std::string> problemLines(const std::vector<LevelProblem>& problems) {
+    // A broken template shows up in every file that uses it: each line is counted once.
+    std::unordered_map<std::string, std::unordered_set<std::string>> following;  // by cause
+    for (const LevelProblem& p : problems)
+        if (!p.cause.empty()) following[p.cause].insert(p.text());
+    std::vector<std::string> lines;
+    std::unordered_set<std::string> said;
+    for (const LevelProblem& p : problems) {
+        if (!p.cause.empty()) continue;
+        std::string line = p.text();
+        if (!said.insert(line).second) continue;
+        if (auto it = following.find(line); it != following.end()) {
+            std::size_t n = it->second.size();
+            line += " (" + std::to_string(n) + (n == 1 ? " problem follows" : " problems follow") + " from it)";
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 struct LevelLoader::TemplateEntry {
@@ -39,6 +60,19 @@ constexpr std::size_t kMaxProblems = 100;
 
 const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
                                    "scale", "components", "children", "instance", "overrides"};
+
+// What a problem of a template's own (its first) makes of the problems that follow from it.
+std::string causeOf(const std::vector<LevelProblem>& nested) {
+    if (nested.empty()) return {};
+    return nested.front().cause.empty() ? nested.front().text() : nested.front().cause;
+}
+
+// Every object path of the tree under `o`, less its first `strip` letters, for a hint at a
+// path that names none.
+void hintPaths(const Object& o, NameHint& hint, std::size_t strip = 0) {
+    hint.consider(std::string_view(o.path()).substr(strip));
+    for (const auto& c : o.children()) hintPaths(*c, hint, strip);
+}
 
 }  // namespace
 
@@ -97,15 +131,24 @@ public:
             if (slash == std::string_view::npos) return r.get();
             if (Object* o = r->find(path.substr(slash + 1))) return o;
         }
+        // Inside an instance whose template does not load: that template is the cause.
+        for (const auto& [at, cause] : brokenInstances_)
+            if (path.starts_with(at) && (path.size() == at.size() || path[at.size()] == '/')) followedCause_ = cause;
         return nullptr;
+    }
+    std::string objectHint(std::string_view path) override {
+        if (!followedCause_.empty()) return {};
+        NameHint hint(path);
+        for (const auto& r : roots) hintPaths(*r, hint);
+        return hint.text();
     }
     const char* where() const override { return isTemplate_ ? "the template" : "the scene"; }
     TemplateRef templateAt(std::string_view path, std::string& error) override {
         std::vector<LevelProblem> nested;
         TemplateRef t = loader_.templateFile(std::string(path), nested);
         if (!t) {
-            error = "template '" + std::string(path) + "' does not load";
-            problems.insert(problems.end(), nested.begin(), nested.end());
+            error = templateFailure(std::string(path), nested, followedCause_);
+            if (!followedCause_.empty()) problems.insert(problems.end(), nested.begin(), nested.end());
         }
         return t;
     }
@@ -117,8 +160,27 @@ private:
         const JsonValue* fields;
     };
     // The first kMaxProblems of the file are told; the rest are counted.
-    void problem(int line, const std::string& path, std::string message) {
-        if (ownProblems_++ < kMaxProblems) problems.push_back({file_, line, path, std::move(message)});
+    void problem(int line, const std::string& path, std::string message, std::string cause = {}) {
+        if (ownProblems_++ < kMaxProblems)
+            problems.push_back({file_, line, path, std::move(message), std::move(cause)});
+    }
+
+    // "template '...' does not load", with what it follows from in `cause`: the first of the
+    // template's own problems, which are told too. A template file that is not there is the
+    // problem of the file naming it (`cause` stays empty).
+    std::string templateFailure(const std::string& file, const std::vector<LevelProblem>& nested, std::string& cause) {
+        std::string message = "template '" + file + "' does not load";
+        std::error_code ec;
+        if (nested.size() == 1 && nested.front().line == 0 &&
+            !std::filesystem::exists(loader_.assets().root() / file, ec)) {
+            // File names are compared, without their folders.
+            NameHint hint(std::filesystem::path(file).stem().string());
+            for (const std::string& t : loader_.templateFiles())
+                hint.consider(std::filesystem::path(t).stem().string(), t);
+            return message + ": there is no such file" + hint.text();
+        }
+        cause = causeOf(nested);
+        return message;
     }
 
     static std::string pathOf(const Object* parent, const std::string& name) {
@@ -135,7 +197,8 @@ private:
                     problem(m.line, path, std::string("tag: expected a text, got ") + v.describe());
                 } else {
                     obj.tag = v.text;
-                    if (!loader_.accepts(obj.tag)) problem(m.line, path, "unknown tag '" + v.text + "'");
+                    if (!loader_.accepts(obj.tag))
+                        problem(m.line, path, "unknown tag '" + v.text + "'" + loader_.tagHint(v.text));
                 }
             } else if (m.key == "active") {
                 if (!v.isBool())
@@ -248,7 +311,11 @@ private:
         const JsonMember* kindName = c.member("kind");
         if (!kindName || !kindName->value.isString()) return problem(c.line, path, "a component needs a \"kind\"");
         const Kind* kind = Kind::find(kindName->value.text);
-        if (!kind) return problem(kindName->line, path, "unknown component kind '" + kindName->value.text + "'");
+        if (!kind) {
+            NameHint hint(kindName->value.text);
+            for (const Kind* k : Kind::all()) hint.consider(k->name);
+            return problem(kindName->line, path, "unknown component kind '" + kindName->value.text + "'" + hint.text());
+        }
         auto made = kind->make();
         obj.addComponent(made, kind);
         declared_[made.get()] = kindName->line;
@@ -287,8 +354,12 @@ private:
             return problem(instance.line, shownPath, "instances of template '" + file + "' form a loop");
         }
         if (!t) {
-            problem(instance.line, shownPath, "template '" + file + "' does not load");
+            std::string cause;
+            std::string message = templateFailure(file, nested, cause);
+            problem(instance.line, shownPath, message, cause);
+            if (cause.empty()) return;
             problems.insert(problems.end(), nested.begin(), nested.end());
+            brokenInstances_.push_back({shownPath, cause});
             return;
         }
         if (!nameIsFree(parent, name ? name->value.text : t->root->name, name ? name->line : instance.line)) return;
@@ -351,7 +422,12 @@ private:
             return nullptr;
         }
         Object* obj = target->text.empty() ? &root : root.find(target->text);
-        if (!obj) problem(target->line, root.path(), "no object '" + target->text + "' in the instance");
+        if (!obj) {
+            // Paths in the instance start below its root.
+            NameHint hint(target->text);
+            for (const auto& c : root.children()) hintPaths(*c, hint, root.path().size() + 1);
+            problem(target->line, root.path(), "no object '" + target->text + "' in the instance" + hint.text());
+        }
         return obj;
     }
 
@@ -393,8 +469,12 @@ private:
             auto& own = obj.children();
             auto it =
                 std::find_if(own.begin(), own.end(), [&](const auto& c) { return c->name == before->value.text; });
-            if (it == own.end())
-                return problem(before->line, obj.path(), "before: no child '" + before->value.text + "' here");
+            if (it == own.end()) {
+                NameHint hint(before->value.text);
+                for (const auto& c : own) hint.consider(c->name);
+                return problem(before->line, obj.path(),
+                               "before: no child '" + before->value.text + "' here" + hint.text());
+            }
             place = static_cast<std::size_t>(it - own.begin());
         }
         auto& taken = siblingNames_[&obj];
@@ -412,11 +492,16 @@ private:
             for (const auto& m : p.fields->members) {
                 const FieldInfo* f = kind.field(m.key);
                 if (!f) {
-                    problem(m.line, path, kind.name + " has no field '" + m.key + "'");
+                    NameHint hint(m.key);
+                    for (const FieldInfo& known : kind.fields) hint.consider(known.name);
+                    problem(m.line, path, kind.name + " has no field '" + m.key + "'" + hint.text());
                     continue;
                 }
-                if (std::string e = writeField(*f, *p.component, m.value, *this); !e.empty())
-                    problem(m.line, path, kind.name + "." + m.key + ": " + e);
+                followedCause_.clear();
+                if (std::string e = writeField(*f, *p.component, m.value, *this); !e.empty()) {
+                    if (!followedCause_.empty()) followedFields_[{p.component, f}] = followedCause_;
+                    problem(m.line, path, kind.name + "." + m.key + ": " + e, followedCause_);
+                }
             }
         }
     }
@@ -427,8 +512,11 @@ private:
     void checkRequired(const Object& o) {
         for (const auto& c : o.components())
             for (const FieldInfo& f : c->kind()->fields)
-                if (f.required && fieldIsEmpty(f, *c))
-                    problem(declared_[c.get()], o.path(), c->kind()->name + "." + f.name + " must be given");
+                if (f.required && fieldIsEmpty(f, *c)) {
+                    auto followed = followedFields_.find({c.get(), &f});
+                    problem(declared_[c.get()], o.path(), c->kind()->name + "." + f.name + " must be given",
+                            followed == followedFields_.end() ? std::string() : followed->second);
+                }
         for (const auto& child : o.children()) checkRequired(*child);
     }
 
@@ -439,6 +527,10 @@ private:
     std::vector<PendingFields> pending_;
     std::unordered_map<const Component*, int> declared_;  // line of each component's declaration
     std::unordered_map<const Object*, std::unordered_set<std::string>> siblingNames_;  // by parent
+    // Instances whose template does not load, by path, with the cause each follows from.
+    std::vector<std::pair<std::string, std::string>> brokenInstances_;
+    std::string followedCause_;  // of the value being written, when it follows from another
+    std::map<std::pair<const Component*, const FieldInfo*>, std::string> followedFields_;
 };
 
 StagedScene::~StagedScene() {
@@ -491,6 +583,24 @@ LevelLoader::~LevelLoader() {
 
 bool LevelLoader::accepts(const Tag& tag) const {
     return knownTags_.empty() || std::find(knownTags_.begin(), knownTags_.end(), tag) != knownTags_.end();
+}
+
+std::string LevelLoader::tagHint(const std::string& tag) const {
+    NameHint hint(tag);
+    for (const Tag& t : knownTags_) hint.consider(t.name());
+    return hint.text();
+}
+
+const std::vector<std::string>& LevelLoader::templateFiles() {
+    if (templateFiles_) return *templateFiles_;
+    templateFiles_.emplace();
+    std::error_code ec;
+    std::filesystem::path folder = assets_.root() / "templates";
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".json")
+            templateFiles_->push_back(it->path().lexically_relative(assets_.root()).generic_string());
+    return *templateFiles_;
 }
 
 std::string LevelLoader::shownName(const std::string& contentPath) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,28 @@ class Object;
 class World;
 
 struct LevelProblem {
+    LevelProblem() = default;
+    LevelProblem(std::string file, int line, std::string path, std::string message, std::string cause = {})
+        : file(std::move(file)),
+          line(line),
+          path(std::move(path)),
+          message(std::move(message)),
+          cause(std::move(cause)) {}
+
     std::string file;
     int line = 0;
     std::string path;  // the object's path in its file; empty for the file as a whole
     std::string message;
+    // For a problem that follows from another (an instance of a template that does not load, a
+    // reference into that instance): the line of the one it follows from; empty for a cause.
+    std::string cause;
 
     std::string text() const;
 };
+
+// The lines to show for `problems`: each cause once, in order, with the count of the problems
+// that follow from it folded into its line.
+std::vector<std::string> problemLines(const std::vector<LevelProblem>& problems);
 
 // A scene as its file describes it, ready to be copied into a world any number of times.
 struct StagedScene {
@@ -69,6 +85,10 @@ private:
 
     std::string shownName(const std::string& contentPath) const;
     bool accepts(const Tag& tag) const;
+    // "; did you mean 'Player'?" for a tag it does not accept, when one is close.
+    std::string tagHint(const std::string& tag) const;
+    // The template files under the content folder ("templates/coin.json"), read once.
+    const std::vector<std::string>& templateFiles();
     // Reads a file under the content folder; false with a problem at line 0 of it.
     bool readFile(const std::string& file, const char* what, std::string& text,
                   std::vector<LevelProblem>& problems) const;
@@ -79,6 +99,7 @@ private:
     std::map<std::string, std::shared_ptr<TemplateEntry>> templates_;
     std::map<std::string, StagedSceneRef> scenes_;
     std::vector<Tag> knownTags_;
+    std::optional<std::vector<std::string>> templateFiles_;
 };
 
 // Copies a staged scene into `world` and creates its objects in file order; objects switched

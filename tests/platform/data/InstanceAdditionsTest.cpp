@@ -119,8 +119,8 @@ TEST(InstanceAdditions, MistakesAreAllToldWithTheirLines) {
     EXPECT_FALSE(scene);
     EXPECT_EQ(c.messages(),
               (std::vector<std::string>{
-                  "test.json:3: Panel: no object 'Frist' in the instance",
-                  "test.json:4: Panel: before: no child 'Lats' here",
+                  "test.json:3: Panel: no object 'Frist' in the instance; did you mean 'First'?",
+                  "test.json:4: Panel: before: no child 'Lats' here; did you mean 'Last'?",
                   "test.json:5: Panel/Last: another object under 'Panel' has this name",
                   "test.json:6: Panel/First: unknown component kind 'Nope'",
                   "test.json:7: Panel/First: \"before\" places added \"children\"",

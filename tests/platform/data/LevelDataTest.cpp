@@ -154,19 +154,58 @@ TEST(LevelData, EveryProblemOfAFileIsReportedAndNothingIsLoaded) {
   ]
 })");
     EXPECT_FALSE(scene);
-    std::string templatePath = (std::filesystem::path(DUSTUP_CONTENT_DIR) / "templates/missing.json").generic_string();
-    // Objects and kinds first, then field values, then the references that must be given.
+    // Objects and kinds first, then field values, then the references that must be given. A
+    // template file that is not there is the problem of the line naming it.
     std::vector<std::string> got = l.messages();
-    ASSERT_EQ(got.size(), 13u) << ::testing::PrintToString(got);
+    ASSERT_EQ(got.size(), 12u) << ::testing::PrintToString(got);
     EXPECT_EQ(got[0], "test.json:4: B: an object has no key 'colour'");
     EXPECT_EQ(got[1], "test.json:4: B: unknown component kind 'Nope'");
-    EXPECT_EQ(got[2], "test.json:7: F: template 'templates/missing.json' does not load");
-    EXPECT_EQ(got[3], templatePath + ":0: cannot read the file");
-    EXPECT_EQ(got[4], "test.json:3: A: CurrencyManager.currentCoins: expected a whole number, got true or false");
-    EXPECT_EQ(got[5], "test.json:5: C: UIMainMenu.creditsPanel: no object 'A/Missing' in the scene");
-    EXPECT_EQ(got[6], "test.json:5: C: UIMainMenu has no field 'x'");
-    EXPECT_EQ(got[7], "test.json:6: D/E: PlayerSelectManager.goodPlayer must be given");
-    EXPECT_EQ(got[12], "test.json:6: D/E: PlayerSelectManager.angelGunButton must be given");
+    EXPECT_EQ(got[2], "test.json:7: F: template 'templates/missing.json' does not load: there is no such file");
+    EXPECT_EQ(got[3], "test.json:3: A: CurrencyManager.currentCoins: expected a whole number, got true or false");
+    EXPECT_EQ(got[4], "test.json:5: C: UIMainMenu.creditsPanel: no object 'A/Missing' in the scene");
+    EXPECT_EQ(got[5], "test.json:5: C: UIMainMenu has no field 'x'");
+    EXPECT_EQ(got[6], "test.json:6: D/E: PlayerSelectManager.goodPlayer must be given");
+    EXPECT_EQ(got[11], "test.json:6: D/E: PlayerSelectManager.angelGunButton must be given");
+}
+
+TEST(LevelData, AProblemIsToldOnceAtItsCauseWithWhatFollowsFromItCounted) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(::testing::TempDir()) / "dustup_cause";
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "templates/walker.json") << R"({"object": {"name": "Walker",
+ "components": [{"kind": "CurrencyManager", "fields": {"currentCoin": 3}}], "children": [{"name": "Feet"}]}})";
+    AssetStore assets(root);
+    LevelLoader levels(assets);
+    std::vector<LevelProblem> problems;
+    // Two instances of the broken template, references into them, and a problem of its own.
+    EXPECT_FALSE(levels.sceneFromText(R"({"objects": [
+ {"instance": "templates/walker.json", "name": "One"},
+ {"instance": "templates/walker.json", "name": "Two"},
+ {"name": "Menu", "components": [{"kind": "UIMainMenu", "fields": {"characterSelectPanel": "One",
+  "creditsPanel": "Two/Feet", "levelSelectPanel": "Menu"}}]},
+ {"name": "Bank", "components": [{"kind": "CurencyManager"}]},
+ {"instance": "templates/walkr.json", "name": "Three"}
+]})",
+                                      "test.json", problems));
+    std::string walker = (root / "templates/walker.json").generic_string();
+    EXPECT_EQ(problemLines(problems),
+              (std::vector<std::string>{
+                  walker + ":2: Walker: CurrencyManager has no field 'currentCoin'; did you mean 'currentCoins'? "
+                           "(4 problems follow from it)",
+                  "test.json:6: Bank: unknown component kind 'CurencyManager'; did you mean 'CurrencyManager'?",
+                  "test.json:7: Three: template 'templates/walkr.json' does not load: there is no such file; did "
+                  "you mean 'templates/walker.json'?"}));
+}
+
+TEST(LevelData, AReferenceToNoObjectNamesAClosePath) {
+    Loader l;
+    EXPECT_FALSE(l.scene(R"({"objects": [
+ {"name": "Menu", "components": [{"kind": "UIMainMenu", "fields": {"characterSelectPanel": "Canvas/CharacterPanell"}}]},
+ {"name": "Canvas", "children": [{"name": "CharacterPanel"}]}]})"));
+    EXPECT_EQ(l.messages(),
+              (std::vector<std::string>{
+                  "test.json:2: Menu: UIMainMenu.characterSelectPanel: no object 'Canvas/CharacterPanell' "
+                  "in the scene; did you mean 'Canvas/CharacterPanel'?"}));
 }
 
 TEST(LevelData, TagsOutsideTheAcceptedOnesAreProblemsOnlyWhenAsked) {
@@ -185,7 +224,8 @@ TEST(LevelData, TagsOutsideTheAcceptedOnesAreProblemsOnlyWhenAsked) {
     Loader linted;
     linted.levels.acceptOnlyTags({Tag("Player")});
     EXPECT_FALSE(linted.scene(text));
-    EXPECT_EQ(linted.messages(), (std::vector<std::string>{"test.json:3: Hero/Shadow: unknown tag 'player'",
+    EXPECT_EQ(linted.messages(), (std::vector<std::string>{"test.json:3: Hero/Shadow: unknown tag 'player'; did you "
+                                                           "mean 'Player'?",
                                                            "test.json:4: Coin: unknown tag 'Loot'"}));
 }
 
