@@ -1,6 +1,6 @@
 // libFuzzer harness: any text as a scene file and as a template file over the game's content
-// folder. A scene that loads is built into a game session's world, over the menu's first frame,
-// and run for a few frames, so that every value that passes the loader also reaches the
+// folder. A scene that loads is built into a game session's world over level one (entered through
+// the menu) and run for a few frames, so that every value that passes the loader also reaches the
 // components, the physics and the frame loop.
 #include <cstddef>
 #include <cstdint>
@@ -38,10 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StagedSceneRef scene = session->levels().sceneFromText(text, "fuzz.json", problems);
     for (const auto& p : problems) (void)p.text();
     if (scene) {
-        // As a level started directly: the menu makes the services and the character choice
-        // that a level's components expect (the ads initialiser, the game-services front).
-        session->start();
-        session->runFrames(1);
+        // Over level one entered through the menu: the services, the character and the
+        // registries that the game's components expect are there, as in a level.
+        if (!session->enterThroughMenu(1, 1, problems)) std::abort();
         buildScene(*scene, session->world());
         session->runFrames(3);
     }
