@@ -38,9 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StagedSceneRef scene = session->levels().sceneFromText(text, "fuzz.json", problems);
     for (const auto& p : problems) (void)p.text();
     if (scene) {
-        // Over level one entered through the menu: the services, the character and the
-        // registries that the game's components expect are there, as in a level.
+        // Over level one entered through the menu and run for a frame (which switches the
+        // character on): the services, the character and the registries that the game's
+        // components expect are there, as in a level, and a menu among the inputs cannot take
+        // the character choice from under the level.
         if (!session->enterThroughMenu(1, 1, problems)) std::abort();
+        session->runFrames(1);
         buildScene(*scene, session->world());
         session->runFrames(3);
     }
