@@ -19,6 +19,7 @@
 
 #include "LevelBench.h"
 #include "LevelRuns.h"
+#include "StepClock.h"
 #include "StressScene.h"
 #include "platform/base/BlockPool.h"
 
@@ -31,9 +32,13 @@ constexpr int kFramesPerScene = 250;
 
 struct BusyRun {
     double frameSeconds = 0, bareSeconds = 0;
+    double frameStepSeconds = 0, bareStepSeconds = 0;  // of which inside b2World::Step
     int frames = 0;
     StressCounts scene, bare;
     double ratio() const { return frameSeconds / bareSeconds; }
+    // Each world's own time (its frame less Box2D's step) over its own Box2D step.
+    double ownRatio() const { return (frameSeconds - frameStepSeconds) / frameStepSeconds; }
+    double bareOwnRatio() const { return (bareSeconds - bareStepSeconds) / bareStepSeconds; }
 };
 
 // One whole scene, every frame timed, built off the clock.
@@ -42,13 +47,17 @@ BusyRun runBusyScene(const StressLayout& layout, int frames) {
     auto world = buildStressWorld(layout);
     BareWorld bare(layout);
     for (int i = 0; i < frames; ++i) {
+        const double s0 = stepSeconds();
         auto t0 = Clock::now();
         world->runFrame(kStep);
         auto t1 = Clock::now();
+        const double s1 = stepSeconds();
         bare.frame();
         auto t2 = Clock::now();
         run.frameSeconds += std::chrono::duration<double>(t1 - t0).count();
         run.bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+        run.frameStepSeconds += s1 - s0;
+        run.bareStepSeconds += stepSeconds() - s1;
     }
     run.frames = frames;
     run.scene = stressCounts(*world);
@@ -91,6 +100,7 @@ struct Busy {
     StressLayout layout;
     std::vector<BusyRun> runs;
     double ratioBest = 0, ratioMedian = 0, frameUs = 0, bareUs = 0;
+    double ownBest = 0, ownMedian = 0, bareOwnBest = 0, bareOwnMedian = 0;
     double bodies() const { return layout.enemies + layout.shots + 1; }
     // The runtime's own share of the frame, per body: Box2D's own cost per body grows with the
     // size of the world, the runtime's must not.
@@ -104,6 +114,10 @@ Busy measureBusy(int enemies, int scenes, int frames) {
     for (int i = 0; i < scenes; ++i) b.runs.push_back(runBusyScene(b.layout, frames));
     std::tie(b.ratioBest, b.ratioMedian) = bestAndMedian(
         b.runs, [](const BusyRun& r) { return r.ratio(); }, true);
+    std::tie(b.ownBest, b.ownMedian) = bestAndMedian(
+        b.runs, [](const BusyRun& r) { return r.ownRatio(); }, true);
+    std::tie(b.bareOwnBest, b.bareOwnMedian) = bestAndMedian(
+        b.runs, [](const BusyRun& r) { return r.bareOwnRatio(); }, true);
     b.frameUs = bestAndMedian(
                     b.runs, [](const BusyRun& r) { return r.frameSeconds / r.frames * 1e6; }, true)
                     .second;
@@ -131,6 +145,128 @@ void busyRow(const char* what, const Busy& b, const char* goal) {
                  format("per scene: hits %.0f (bare %.0f), shots fired %.0f (bare %.0f)", last.scene.hits,
                         last.bare.hits, last.scene.shotsFired, last.bare.shotsFired) +
                  format(", particles at the end %.0f (bare %.0f)", last.scene.particles, last.bare.particles));
+}
+
+// Each world's own time over its own Box2D step, at every size; the twin's beside.
+void ownTimeRow(const Busy& small, const Busy& usual, const Busy& large) {
+    printRow("busy frame: own time / own Box2D step, 250 / 1,000 / 4,000",
+             format("%.2f / %.2f / %.2f", small.ownBest, usual.ownBest, large.ownBest), "at most 0.15",
+             format("median %.2f / %.2f / %.2f; ", small.ownMedian, usual.ownMedian, large.ownMedian) +
+                 format("the twin's own %.2f / %.2f / %.2f (median ", small.bareOwnBest, usual.bareOwnBest,
+                        large.bareOwnBest) +
+                 format("%.2f / %.2f / %.2f)", small.bareOwnMedian, usual.bareOwnMedian, large.bareOwnMedian));
+}
+
+void busyRows() {
+    Busy small = measureBusy(250, 9, kFramesPerScene);
+    Busy usual = measureBusy(1000, 7, kFramesPerScene);
+    busyRow("busy frame vs bare Box2D, 1,000 enemies + 2,000 shots", usual, "at most 1.10");
+    Busy large = measureBusy(4000, 3, kFramesPerScene);
+    busyRow("same at 4,000 enemies + 8,000 shots", large, "at most 1.12");
+    ownTimeRow(small, usual, large);
+    const Busy* sizes[] = {&small, &usual, &large};
+    double heap[3], bareHeap[3], perBody[3];
+    for (int i = 0; i < 3; ++i) {
+        heap[i] = runOneWorld(sizes[i]->layout, false, kFramesPerScene);
+        bareHeap[i] = runOneWorld(sizes[i]->layout, true, kFramesPerScene);
+        perBody[i] = sizes[i]->overheadPerBodyUs();
+    }
+    printRow("busy frame's heap / the twin's heap at 4,000 enemies", format("%.2f", heap[2] / bareHeap[2]),
+             "at most 1.5", format("%.1f / %.1f MB", heap[2], bareHeap[2]));
+    double spread = *std::max_element(perBody, perBody + 3) / *std::min_element(perBody, perBody + 3);
+    printRow("scaling: runtime us per body (frame - bare), 250 / 1,000 / 4,000",
+             format("%.3f / %.3f / %.3f", perBody[0], perBody[1], perBody[2]), "within 20 %",
+             format("largest / smallest %.2f; bare Box2D alone ", spread) +
+                 format("%.2f / %.2f / %.2f us per body", small.bareUs / small.bodies(), usual.bareUs / usual.bodies(),
+                        large.bareUs / large.bodies()) +
+                 format("; heap %.1f / %.1f / %.1f MB", heap[0], heap[1], heap[2]) +
+                 format(" (bare %.1f / %.1f / %.1f MB)", bareHeap[0], bareHeap[1], bareHeap[2]));
+}
+
+void levelRows() {
+    std::vector<double> steady;
+    for (int i = 0; i < 5; ++i) steady.push_back(levelOneSteadyRate(3000));
+    auto [steadyBest, steadyMedian] = bestAndMedian(
+        steady, [](double v) { return v; }, false);
+    printRow("headless level one, steady frames, game s per wall s", format("%.0f / %.0f", steadyBest, steadyMedian),
+             "at least 5,000");
+
+    printRow("level one frame, headless / drawn offscreen (us, median)",
+             format("%.1f / %.0f", levelOneFrameMicros(false, 5), levelOneFrameMicros(true, 5)), "-",
+             "new art and motion must not push these up");
+
+    double gameSeconds = playthroughGameSeconds();
+    std::vector<double> whole;
+    for (int i = 0; i < 5; ++i) whole.push_back(gameSeconds / playthroughProcessSeconds());
+    auto [wholeBest, wholeMedian] = bestAndMedian(
+        whole, [](double v) { return v; }, false);
+    printRow("headless playthrough of level one, whole process, game s/wall s",
+             format("%.0f / %.0f", wholeBest, wholeMedian), "at least 3,000", format("%.1f game s", gameSeconds));
+}
+
+// `dustup sim` to level one's first frame and `dustup check` against the bare program, in turns.
+void startRows() {
+    std::vector<double> sim, check, bare;
+    for (int i = 0; i < 9; ++i) {
+        bare.push_back(bareHeadlessSeconds() * 1e3);
+        sim.push_back(simToLevelOneSeconds() * 1e3);
+        check.push_back(checkContentSeconds() * 1e3);
+    }
+    auto low = [](double v) { return v; };
+    auto [bareBest, bareMedian] = bestAndMedian(bare, low, true);
+    auto [simBest, simMedian] = bestAndMedian(sim, low, true);
+    auto [checkBest, checkMedian] = bestAndMedian(check, low, true);
+    printRow("dustup sim to level one's first frame / bare program",
+             format("%.1f / %.1f", simBest / bareBest, simMedian / bareMedian), "at most 2",
+             format("%.1f / %.1f ms, bare %.2f / %.2f ms", simBest, simMedian, bareBest, bareMedian));
+    printRow("dustup check of all content / bare program",
+             format("%.1f / %.1f", checkBest / bareBest, checkMedian / bareMedian), "at most 3",
+             format("%.1f / %.1f ms", checkBest, checkMedian));
+}
+
+// The two window programs in turns, as for the busy frame.
+void windowRows() {
+    std::vector<WindowStart> game, bare;
+    for (int i = 0; i < 7; ++i) {
+        auto b = startBareWindow();
+        auto g = startDustupWindow();
+        if (!b || !g) break;
+        bare.push_back(*b);
+        game.push_back(*g);
+    }
+    if (game.empty()) {
+        printRow("window rows", "skipped", "", "no display, or a window program failed: run under xvfb-run -a");
+        return;
+    }
+    std::vector<double> ratios, extra;
+    for (std::size_t i = 0; i < game.size(); ++i) {
+        ratios.push_back(game[i].seconds / bare[i].seconds);
+        extra.push_back(static_cast<double>(game[i].residentKb - bare[i].residentKb) / 1024.0);
+    }
+    auto low = [](double v) { return v; };
+    auto [ratioBest, ratioMedian] = bestAndMedian(ratios, low, true);
+    auto [gameBest, gameMedian] = bestAndMedian(
+        game, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
+    auto [bareBest, bareMedian] = bestAndMedian(
+        bare, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
+    printRow("window: start to first presented menu frame, vs bare SDL2", format("%.2f / %.2f", ratioBest, ratioMedian),
+             "at most 1.30",
+             format("game %.0f / %.0f ms, bare %.0f / %.0f ms", gameBest, gameMedian, bareBest, bareMedian));
+    auto [extraBest, extraMedian] = bestAndMedian(extra, low, true);
+    printRow("window: resident memory at the menu, more than bare SDL2",
+             format("%.1f / %.1f MB", extraBest, extraMedian), "at most 24 MB",
+             format("game %.0f MB, bare %.0f MB", game.back().residentKb / 1024.0, bare.back().residentKb / 1024.0));
+    std::printf("first frame's costs (last run): %s\n", game.back().costs.c_str());
+}
+
+// The rows measured outside this program: the web build's, and those counted in instructions.
+void elsewhereRows() {
+    printRow("web page: navigation to the first menu frame / bare SDL2 page", "not run here", "at most 2",
+             "the browser test's start profile (docs/web.md)");
+    printRow("level one frame, WebAssembly under node / native", "not run here", "at most 1.3",
+             "web/bench/frame-cost.sh after ./run web --build");
+    printRow("instruction rows (level one frame / its Box2D step, misses, the bot)", "not run here", "-",
+             "./run bench instructions");
 }
 
 }  // namespace
@@ -163,83 +299,18 @@ int main(int argc, char** argv) {
     if (quick) {
         Busy b = measureBusy(100, 1, 60);
         busyRow("busy frame vs bare Box2D, 100 enemies + 200 shots", b, "-");
+        printRow("busy frame: own time / own Box2D step, 100 enemies", format("%.2f", b.ownBest), "-",
+                 format("the twin's own %.2f", b.bareOwnBest));
         printRow("headless level one, steady frames, game s per wall s", format("%.0f", levelOneSteadyRate(200)), "-");
         printRow("level one frame, headless / drawn offscreen (us)",
                  format("%.1f / %.0f", levelOneFrameMicros(false, 1), levelOneFrameMicros(true, 1)), "-");
-        return b.runs.back().scene.shotsFired > 0 ? 0 : 1;
+        return b.runs.back().scene.shotsFired > 0 && b.runs.back().frameStepSeconds > 0 ? 0 : 1;
     }
-
-    Busy small = measureBusy(250, 9, kFramesPerScene);
-    Busy usual = measureBusy(1000, 7, kFramesPerScene);
-    busyRow("busy frame vs bare Box2D, 1,000 enemies + 2,000 shots", usual, "at most 1.10");
-    Busy large = measureBusy(4000, 3, kFramesPerScene);
-    busyRow("same at 4,000 enemies + 8,000 shots", large, "at most 1.12");
-    auto perBody = [](const Busy& b) { return b.overheadPerBodyUs(); };
-    double spread = std::max({perBody(small), perBody(usual), perBody(large)}) /
-                    std::min({perBody(small), perBody(usual), perBody(large)});
-    printRow(
-        "scaling: runtime us per body (frame - bare), 250 / 1,000 / 4,000",
-        format("%.3f / %.3f / %.3f", perBody(small), perBody(usual), perBody(large)), "within 20 %",
-        format("largest / smallest %.2f; bare Box2D alone ", spread) +
-            format("%.2f / %.2f / %.2f us per body", small.bareUs / small.bodies(), usual.bareUs / usual.bodies(),
-                   large.bareUs / large.bodies()) +
-            format("; heap %.1f / %.1f / %.1f MB", runOneWorld(small.layout, false, kFramesPerScene),
-                   runOneWorld(usual.layout, false, kFramesPerScene),
-                   runOneWorld(large.layout, false, kFramesPerScene)) +
-            format(" (bare %.1f / %.1f / %.1f MB)", runOneWorld(small.layout, true, kFramesPerScene),
-                   runOneWorld(usual.layout, true, kFramesPerScene), runOneWorld(large.layout, true, kFramesPerScene)));
+    busyRows();
     if (busyOnly) return 0;
-
-    std::vector<double> steady;
-    for (int i = 0; i < 5; ++i) steady.push_back(levelOneSteadyRate(3000));
-    auto [steadyBest, steadyMedian] = bestAndMedian(
-        steady, [](double v) { return v; }, false);
-    printRow("headless level one, steady frames, game s per wall s", format("%.0f / %.0f", steadyBest, steadyMedian),
-             "at least 5,000");
-
-    printRow("level one frame, headless / drawn offscreen (us, median)",
-             format("%.1f / %.0f", levelOneFrameMicros(false, 5), levelOneFrameMicros(true, 5)), "-",
-             "new art and motion must not push these up");
-
-    double gameSeconds = playthroughGameSeconds();
-    std::vector<double> whole;
-    for (int i = 0; i < 5; ++i) whole.push_back(gameSeconds / playthroughProcessSeconds());
-    auto [wholeBest, wholeMedian] = bestAndMedian(
-        whole, [](double v) { return v; }, false);
-    printRow("headless playthrough of level one, whole process, game s/wall s",
-             format("%.0f / %.0f", wholeBest, wholeMedian), "at least 3,000", format("%.1f game s", gameSeconds));
-
-    // The two window programs in turns, as for the busy frame.
-    std::vector<WindowStart> game, bare;
-    for (int i = 0; i < 7; ++i) {
-        auto b = startBareWindow();
-        auto g = startDustupWindow();
-        if (!b || !g) break;
-        bare.push_back(*b);
-        game.push_back(*g);
-    }
-    if (game.empty()) {
-        printRow("window rows", "skipped", "", "no display, or a window program failed: run under xvfb-run -a");
-        return 0;
-    }
-    std::vector<double> ratios, extra;
-    for (std::size_t i = 0; i < game.size(); ++i) {
-        ratios.push_back(game[i].seconds / bare[i].seconds);
-        extra.push_back(static_cast<double>(game[i].residentKb - bare[i].residentKb) / 1024.0);
-    }
-    auto low = [](double v) { return v; };
-    auto [ratioBest, ratioMedian] = bestAndMedian(ratios, low, true);
-    auto [gameBest, gameMedian] = bestAndMedian(
-        game, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
-    auto [bareBest, bareMedian] = bestAndMedian(
-        bare, [](const WindowStart& s) { return s.seconds * 1e3; }, true);
-    printRow("window: start to first presented menu frame, vs bare SDL2", format("%.2f / %.2f", ratioBest, ratioMedian),
-             "at most 1.30",
-             format("game %.0f / %.0f ms, bare %.0f / %.0f ms", gameBest, gameMedian, bareBest, bareMedian));
-    auto [extraBest, extraMedian] = bestAndMedian(extra, low, true);
-    printRow("window: resident memory at the menu, more than bare SDL2",
-             format("%.1f / %.1f MB", extraBest, extraMedian), "at most 24 MB",
-             format("game %.0f MB, bare %.0f MB", game.back().residentKb / 1024.0, bare.back().residentKb / 1024.0));
-    std::printf("first frame's costs (last run): %s\n", game.back().costs.c_str());
+    levelRows();
+    startRows();
+    windowRows();
+    elsewhereRows();
     return 0;
 }

@@ -115,6 +115,15 @@ double playthroughProcessSeconds() {
     return runProgram({DUSTUP_BINARY, "--content", DUSTUP_CONTENT_DIR, "sim", kPlaythrough}, false);
 }
 
+double simToLevelOneSeconds() {
+    return runProgram(
+        {DUSTUP_BINARY, "--content", DUSTUP_CONTENT_DIR, "sim", DUSTUP_BENCH_DIR "/level_one_first_frame.json"}, false);
+}
+
+double checkContentSeconds() { return runProgram({DUSTUP_BINARY, "--content", DUSTUP_CONTENT_DIR, "check"}, false); }
+
+double bareHeadlessSeconds() { return runProgram({DUSTUP_BARE_HEADLESS}, false); }
+
 std::optional<WindowStart> startDustupWindow() {
     return startWindow(
         {DUSTUP_BINARY, "--content", DUSTUP_CONTENT_DIR, "play", "--mute", "--frames", "1", "--report-start"});

@@ -16,6 +16,12 @@ double levelOneSteadyRate(int frames);
 double playthroughGameSeconds();
 double playthroughProcessSeconds();
 
+// Wall seconds of one whole process from exec to exit: `dustup sim` to level one's first frame,
+// `dustup check` of all the content, and the bare program linking the same libraries.
+double simToLevelOneSeconds();
+double checkContentSeconds();
+double bareHeadlessSeconds();
+
 // One start of a window program, up to its first presented frame.
 struct WindowStart {
     double seconds = 0;   // process start to the line it prints after its first present

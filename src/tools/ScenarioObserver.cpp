@@ -154,8 +154,7 @@ Object* ScenarioObserver::nearestTagged(const std::string& tag, Vec3 from, float
     return best;
 }
 
-Object* ScenarioObserver::nearestTaggedInside(const std::vector<std::string>& tags, Vec3 from, Vec3 min,
-                                              Vec3 max) const {
+Object* ScenarioObserver::nearestTaggedInside(const std::vector<Tag>& tags, Vec3 from, Vec3 min, Vec3 max) const {
     Object* best = nullptr;
     float bestDistance = 0;
     forEachLive(world_, [&](Object& o) {
@@ -168,10 +167,35 @@ Object* ScenarioObserver::nearestTaggedInside(const std::vector<std::string>& ta
     return best;
 }
 
+namespace {
+// The object's first component of the kind named (its class or one derived from it), as
+// componentOfKind finds it, with each component kind's answer kept in `known` by kind index
+// (0 not yet known, 1 of the kind, -1 not).
+Component* firstOfKind(const Object& o, std::string_view kind, std::vector<std::int8_t>& known) {
+    auto matches = [kind](const Component& c) {
+        const Kind* named = Kind::find(kind);
+        return (c.kind() && c.kind()->name == kind) || (named && named->isKindOf(c));
+    };
+    for (const auto& c : o.components()) {
+        const Kind* k = c->kind();
+        if (!k) {
+            if (matches(*c)) return c.get();
+            continue;
+        }
+        const auto i = static_cast<std::size_t>(k->index);
+        if (i >= known.size()) known.resize(i + 1, 0);
+        if (!known[i]) known[i] = matches(*c) ? 1 : -1;
+        if (known[i] > 0) return c.get();
+    }
+    return nullptr;
+}
+}  // namespace
+
 std::vector<Object*> ScenarioObserver::liveWith(std::string_view kind) const {
+    std::vector<std::int8_t>& known = kindAnswers_[std::string(kind)];
     std::vector<Object*> found;
     forEachLive(world_, [&](Object& o) {
-        if (componentOfKind(o, kind)) found.push_back(&o);
+        if (firstOfKind(o, kind, known)) found.push_back(&o);
     });
     return found;
 }

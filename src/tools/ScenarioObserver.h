@@ -1,12 +1,14 @@
 #pragma once
 // What a scenario sees of the running world: objects and components by path, the values its
 // observations read, and the objects its track steps have counted.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Tag.h"
 #include "platform/core/WorldPart.h"
 #include "tools/ScenarioScript.h"
 
@@ -51,7 +53,7 @@ public:
     Object* nearestTagged(const std::string& tag, Vec3 from, float within) const;
     // The live object with one of the tags nearest to the point whose position lies in the
     // rectangle; null when there is none.
-    Object* nearestTaggedInside(const std::vector<std::string>& tags, Vec3 from, Vec3 min, Vec3 max) const;
+    Object* nearestTaggedInside(const std::vector<Tag>& tags, Vec3 from, Vec3 min, Vec3 max) const;
     // Every live object that has a component of the kind.
     std::vector<Object*> liveWith(std::string_view kind) const;
 
@@ -82,6 +84,9 @@ private:
     World& world_;
     std::vector<Track> tracks_;  // in the order of the track steps
     std::vector<Ref<Object>> arrived_;
+    // liveWith's answers by kind name, then by component kind index: 0 not yet known, 1 of the
+    // kind, -1 not.
+    mutable std::unordered_map<std::string, std::vector<std::int8_t>> kindAnswers_;
 };
 
 }  // namespace dustup

@@ -305,8 +305,12 @@ int ScenarioRunner::handle(const ShootAtStep& s) {
 
 namespace {
 // The tags of every enemy the player's shots can harm; read once the kinds have registered.
-const std::vector<std::string>& botTargetTags() {
-    static const std::vector<std::string> tags = enemyTags();
+const std::vector<Tag>& botTargetTags() {
+    static const std::vector<Tag> tags = [] {
+        std::vector<Tag> interned;
+        for (const std::string& name : enemyTags()) interned.emplace_back(name);
+        return interned;
+    }();
     return tags;
 }
 // The bot's aiming finger on the nearest enemy in view, held still within the slack, lifted
