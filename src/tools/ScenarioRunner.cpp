@@ -313,12 +313,19 @@ const std::vector<Tag>& botTargetTags() {
     }();
     return tags;
 }
-// The bot's aiming finger on the nearest enemy in view, held still within the slack, lifted
-// while none is in view; returns that enemy.
+// Half the size of a room with its walls (16 x 9 units): the part of the view the bot looks
+// in, so that an enemy of the next room, seen past the walls from a corridor, is left for later.
+constexpr float kRoomHalfWidth = 8, kRoomHalfHeight = 4.5f;
+
+// The bot's aiming finger on the nearest enemy in view of the room the camera shows, held still
+// within the slack, lifted while none is in view; returns that enemy.
 Object* aimAtNearestEnemy(ScenarioObserver& observer, Camera& cam, Input& input, const BotStep& s, Vec3 at,
                           Ref<Object>& target, Vec2& held) {
     Vec3 min, max;
     cam.viewRect(min, max);
+    Vec3 centre = cam.transform().position();
+    min = {std::max(min.x, centre.x - kRoomHalfWidth), std::max(min.y, centre.y - kRoomHalfHeight), min.z};
+    max = {std::min(max.x, centre.x + kRoomHalfWidth), std::min(max.y, centre.y + kRoomHalfHeight), max.z};
     Object* nearest = observer.nearestTaggedInside(botTargetTags(), at, min, max);
     if (!nearest) {
         if (input.fingerIsDown(s.aimFinger)) input.fingerUp(s.aimFinger);

@@ -153,8 +153,9 @@ struct ShootAtStep {
     const std::string& named() const { return path ? *path : tag; }
 };
 // A player of its own: walks the route point by point with the joystick finger and, all the
-// while, shoots the nearest enemy in view with the aiming finger, moving on from a point only
-// once no enemy is in view; health pickups are taken away, so that it never heals. Ends when
+// while, shoots the nearest enemy in view of the room the camera shows (16 x 9 units round the
+// view's centre) with the aiming finger, moving on from a point only once no enemy is in view
+// there; health pickups are taken away, so that it never heals. Ends when
 // the route is walked, the character is down or the `until` object is on.
 struct BotStep {
     std::string walker, joystick;

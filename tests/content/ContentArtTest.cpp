@@ -113,5 +113,33 @@ TEST(ContentArt, EverySpriteAndSoundIsUsedAndEveryOneNamedExists) {
     for (const auto& file : named) EXPECT_TRUE(present.count(file)) << file << " is named but not in content/";
 }
 
+// The opaque colours of every frame of a sprite file.
+std::set<std::uint32_t> opaqueColours(AssetStore& assets, const std::string& file) {
+    std::set<std::uint32_t> colours;
+    for (const auto& frame : framePixels(assets, {file}))
+        for (std::uint32_t p : frame)
+            if (p >> 24 != 0) colours.insert(p);
+    return colours;
+}
+
+// Gold is the coins' alone: nothing that hurts the character (hazards, enemy and boss shots,
+// explosions) has a pixel of a coin's colours other than the outline that every sprite shares,
+// so that a player collecting coins never walks into a hazard that looks like one.
+TEST(ContentArt, NoHazardOrShotWearsACoinsGold) {
+    AssetStore assets(kContent);
+    std::set<std::uint32_t> gold = opaqueColours(assets, "sprites/coin.sprite");
+    gold.erase(0xFF23141Au);  // the outline, K #1a1423 (0xAABBGGRR)
+    ASSERT_GE(gold.size(), 2u) << "the coin's own colours are read";
+    const char* harmful[] = {
+        "sprites/spikes.sprite",        "sprites/falling_spike.sprite", "sprites/fire.sprite",
+        "sprites/mud.sprite",           "sprites/enemy_shot.sprite",    "sprites/explosion.sprite",
+        "sprites/level2/axe.sprite",    "sprites/level2/bomb.sprite",   "sprites/level3/circle.sprite",
+        "sprites/level3/bubble.sprite",
+    };
+    for (const char* file : harmful)
+        for (std::uint32_t c : opaqueColours(assets, file))
+            EXPECT_FALSE(gold.contains(c)) << file << " has the coins' colour 0x" << std::hex << c;
+}
+
 }  // namespace
 }  // namespace dustup

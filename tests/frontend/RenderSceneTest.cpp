@@ -580,8 +580,8 @@ struct SessionOnScreen {
 };
 
 // A level's display at four screen shapes: each widget inside the picture, the pause button at
-// the top right, the shop along the bottom, and the screen sized as a window of that size
-// sizes it, by the level's scaling rule.
+// the top right, the shop down the right side between it and the gun button, and the screen
+// sized as a window of that size sizes it, by the level's scaling rule.
 TEST(GameLayout, TheDisplayFitsEveryScreen) {
     for (ScreenShape size :
          {ScreenShape{2400, 1080}, ScreenShape{1280, 720}, ScreenShape{800, 600}, ScreenShape{720, 1280}}) {
@@ -618,13 +618,14 @@ TEST(GameLayout, TheDisplayFitsEveryScreen) {
         EXPECT_GT(pauseLo.x, size.width * 0.6f) << "at the right";
         EXPECT_LT(pauseHi.y, size.height * 0.15f) << "at the top";
         auto [shopLo, shopHi] = rectOf("Canvas/Shop/GunItem");
-        EXPECT_GT(shopLo.y, size.height * 0.8f) << "along the bottom";
-        // Nothing of the bottom row covers another.
+        EXPECT_GT(shopLo.x, size.width * 0.75f) << "down the right side";
+        EXPECT_GE(shopLo.y, pauseHi.y) << "below the pause button";
+        // Nothing of the display covers another.
         auto [stickLo, stickHi] = rectOf("Canvas/Joystick");
         auto [gunLo, gunHi] = rectOf("Canvas/GoodGunButton");
-        EXPECT_TRUE(stickHi.x <= shopLo.x || stickHi.y <= shopLo.y) << "joystick clear of the shop";
+        EXPECT_LE(stickHi.x, shopLo.x) << "joystick clear of the shop";
         auto [lastLo, lastHi] = rectOf("Canvas/Shop/HealthAdItem");
-        EXPECT_TRUE(gunLo.x >= lastHi.x || gunHi.y <= lastLo.y) << "gun button clear of the shop";
+        EXPECT_GE(gunLo.y, lastHi.y) << "gun button below the shop";
     }
 }
 

@@ -45,7 +45,7 @@ xdotool keydown d; sleep 0.8; xdotool keyup d
 xdotool keydown w; sleep 0.4; xdotool keydown a; sleep 0.4; xdotool keyup w keyup a
 xdotool mousemove 900 500 mousedown 1; sleep 0.6; xdotool mousemove 950 450; sleep 0.4; xdotool mouseup 1
 xdotool key space; sleep 0.5
-click 538 668 0.8   # the advertisement for a gun ...
+click 1196 308 0.8  # the advertisement for a gun (the shop down the right side) ...
 click 1181 54 0.6   # ... skipped
 xdotool key e; sleep 0.3
 xdotool keydown s; sleep 0.6; xdotool keyup s
