@@ -25,8 +25,8 @@ if(NOT releaseVersion STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "the newest release of the metainfo is '${releaseVersion}', the project's version ${PROJECT_VERSION}")
 endif()
 execute_process(COMMAND date -u -R -d "${releaseDate}" OUTPUT_VARIABLE releaseStamp OUTPUT_STRIP_TRAILING_WHITESPACE)
-file(WRITE ${DUSTUP_DIST_OUT}/changelog
-  "dustup (${PROJECT_VERSION}) unstable; urgency=medium\n\n  * ${releaseNote}\n\n -- ${maintainer}  ${releaseStamp}\n")
+file(CONFIGURE OUTPUT ${DUSTUP_DIST_OUT}/changelog
+  CONTENT "dustup (${PROJECT_VERSION}) unstable; urgency=medium\n\n  * ${releaseNote}\n\n -- ${maintainer}  ${releaseStamp}\n")
 if(GZIP)
   add_custom_command(OUTPUT ${DUSTUP_DIST_OUT}/changelog.gz
     COMMAND ${GZIP} -9nkf ${DUSTUP_DIST_OUT}/changelog DEPENDS ${DUSTUP_DIST_OUT}/changelog VERBATIM)
