@@ -9,8 +9,8 @@ if(NOT rc EQUAL 0)
 endif()
 file(RENAME ${WORK}/first ${WORK}/moved)
 set(prefix ${WORK}/moved)
-foreach(installed bin/dustup share/dustup/settings.json share/applications/io.dustup.Dustup.desktop
-        share/metainfo/io.dustup.Dustup.metainfo.xml share/icons/hicolor/scalable/apps/io.dustup.Dustup.svg)
+foreach(installed bin/dustup share/dustup/settings.json share/applications/io.dustup.dustup.desktop
+        share/metainfo/io.dustup.dustup.metainfo.xml share/icons/hicolor/scalable/apps/io.dustup.dustup.svg)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
