@@ -63,6 +63,9 @@ void addPlay(CLI::App& app, Commands& c) {
     CLI::App* play = app.add_subcommand("play", "the game in a window, menu first (the default command)");
     sizeOption(*play, c.play.width, c.play.height, "the window's size (default 1280x720)");
     play->add_flag("--fullscreen", c.play.fullscreen, "start in fullscreen");
+    play->add_option("--services", c.play.servicesUrl,
+                     "sign in to the services server at URL and submit scores there, proven by the run's replay")
+        ->type_name("URL");
     play->add_flag_callback(
         "--mute", [&c] { c.play.sound = false; }, "play without sound");
     play->add_option("--frames", c.play.frames, "stop after K frames (0: run until quit)")
