@@ -20,18 +20,24 @@ using namespace dustup;
 
 namespace {
 
+// A socket bound to a free loopback port, which goes to `port`.
+int loopbackSocket(int& port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    socklen_t size = sizeof at;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
+    port = ntohs(at.sin_port);
+    return fd;
+}
+
 // Answers every connection on a loopback port with `reply`, then closes it; stops with the test.
 class LyingServer {
 public:
     explicit LyingServer(std::string reply) : reply_(std::move(reply)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at);
-        socklen_t size = sizeof at;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &size);
-        port_ = ntohs(at.sin_port);
+        fd_ = loopbackSocket(port_);
         ::listen(fd_, 4);
         thread_ = std::thread([this] {
             while (!stop_) {
@@ -62,15 +68,9 @@ private:
 
 // A port nothing listens on: one taken and let go.
 std::string deadUrl() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
-    socklen_t size = sizeof at;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(at.sin_port));
+    int port = 0;
+    ::close(loopbackSocket(port));
+    return "http://127.0.0.1:" + std::to_string(port);
 }
 
 std::filesystem::path accountFile() {
