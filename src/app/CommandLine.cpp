@@ -56,6 +56,7 @@ struct Commands {
     ReplayOptions replay;
     ShotOptions shot;
     std::string scenario;
+    ScenarioHooks simHooks;
     std::vector<std::string> checkFiles;
 };
 
@@ -63,6 +64,9 @@ void addPlay(CLI::App& app, Commands& c) {
     CLI::App* play = app.add_subcommand("play", "the game in a window, menu first (the default command)");
     sizeOption(*play, c.play.width, c.play.height, "the window's size (default 1280x720)");
     play->add_flag("--fullscreen", c.play.fullscreen, "start in fullscreen");
+    play->add_option("--services", c.play.servicesUrl,
+                     "sign in to the services server at URL and submit scores there, proven by the run's replay")
+        ->type_name("URL");
     play->add_flag_callback(
         "--mute", [&c] { c.play.sound = false; }, "play without sound");
     play->add_option("--frames", c.play.frames, "stop after K frames (0: run until quit)")
@@ -156,7 +160,7 @@ int run(const CLI::App& shot, const HeadlessCommands& headless, const CLI::App& 
     const std::filesystem::path content =
         c.content.empty() ? GameSession::defaultContentRoot() : std::filesystem::path(c.content);
     logDebug("content: " + content.string());
-    if (sim) return runScenario(c.scenario, content, std::cout, std::cerr);
+    if (sim) return runScenario(c.scenario, content, std::cout, std::cerr, c.simHooks);
     if (check) return runCheck(content, c.checkFiles, std::cout);
     if (replay) return window.replay(content, c.replay, std::cout, std::cerr);
     if (shot) return window.shot(content, c.shot);
@@ -181,6 +185,10 @@ int runCommandLine(int argc, char** argv, const WindowCommands& window) {
     CLI::App* shot = addShot(app, c);
     CLI::App* sim = app.add_subcommand("sim", "a headless scripted run with expectations (docs/scenarios.md)");
     sim->add_option("scenario", c.scenario, "the scenario file")->required()->type_name("SCENARIO.json");
+    sim->add_option("--services", c.simHooks.servicesUrl,
+                    "sign in to the services server at URL and submit scores there, proven by the run's replay")
+        ->type_name("URL");
+    sim->add_option("--record", c.simHooks.record, "record the run as a replay into FILE")->type_name("FILE");
     CLI::App* check = app.add_subcommand("check", "lint level data (all of the content folder by default)");
     check->add_option("files", c.checkFiles, "level-data or settings files to check")->type_name("FILES");
     CLI::App* schema =

@@ -29,6 +29,7 @@ std::unique_ptr<GameSession> openFittedSession(const std::filesystem::path& cont
 namespace {
 
 constexpr int kKeptReplays = 3;
+constexpr double kServicesWaitAtEnd = 3;  // seconds the window's end waits for the services' answers
 
 }  // namespace
 
@@ -48,6 +49,11 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     if (!record.empty()) files.push_back(record);
     ReplayRecorder recorder(files);
     options.recorder = &recorder;
+    if (!options.servicesUrl.empty())
+        session->useServer(options.servicesUrl).setReplaySource([&recorder, &session] {
+            std::string outcome;
+            return recorder.closedCopy(session->world(), outcome);
+        });
     bool recording = false;
     bool entered = true;
     int code = runWindow(session->world(), session->assets(), screens, options, [&] {
@@ -61,6 +67,7 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
         if (!entered) session->world().application().quit();
     });
     setFatalNote({});
+    if (NetworkGameServices* services = session->networkServices()) services->finish(kServicesWaitAtEnd);
     if (recording) {
         std::string outcome = recorder.end(session->world());
         if (!record.empty() && entered) std::printf("outcome: %s\n", outcome.c_str());

@@ -43,8 +43,9 @@ struct WindowOptions {
     int frames = 0;          // stop after this many frames; 0 runs until quit
     std::string screenshot;  // PNG of the last frame, when set
     bool sound = true;
-    int scene = 0;      // the scene shown first, entered through the menu
-    int character = 1;  // chosen in the menu on the way to `scene`
+    int scene = 0;            // the scene shown first, entered through the menu
+    int character = 1;        // chosen in the menu on the way to `scene`
+    std::string servicesUrl;  // the services server the run signs in to; empty: the local services
     // The player's settings (volumes, keys, touch controls), saved again when the window changes
     // them (fullscreen); null: the defaults, nothing saved.
     PlayerFiles* playerFiles = nullptr;

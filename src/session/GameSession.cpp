@@ -78,6 +78,15 @@ void GameSession::keepScoresIn(const std::filesystem::path& directory) {
     installGameServices(*world_, services_);
 }
 
+NetworkGameServices& GameSession::useServer(const std::string& url) {
+    NetworkGameServices::Options options;
+    options.url = url;
+    options.leaderboardId = settings_.services.leaderboardId;
+    network_ = std::make_shared<NetworkGameServices>(options);
+    installGameServices(*world_, network_);
+    return *network_;
+}
+
 bool GameSession::readSceneList(std::vector<LevelProblem>& problems) {
     return loadSceneList(settings_, *levels_, problems);
 }

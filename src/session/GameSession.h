@@ -14,6 +14,7 @@
 #include "platform/data/Settings.h"
 #include "platform/services/LocalAdsService.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/NetworkGameServices.h"
 #include "platform/services/PlayerFiles.h"
 
 namespace dustup {
@@ -42,6 +43,10 @@ public:
     // The local game-services client and ads service installed for this run.
     LocalGameServices& gameServices() { return *services_; }
     LocalAdsService& adsService() { return *ads_; }
+    // From now on the game services are those of the server at `url` (docs/services.md); the
+    // local client stays for the window's screens.
+    NetworkGameServices& useServer(const std::string& url);
+    NetworkGameServices* networkServices() { return network_.get(); }
     // The player's settings and progress: in memory only until usePlayerFiles.
     PlayerFiles& playerFiles() { return *playerFiles_; }
     // Reads the player's settings and progress from `paths` and keeps them there from now on;
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<LevelLoader> levels_;
     std::shared_ptr<LocalGameServices> services_;
     std::shared_ptr<LocalAdsService> ads_;
+    std::shared_ptr<NetworkGameServices> network_;
     std::shared_ptr<PlayerFiles> playerFiles_;
     std::unique_ptr<World> world_;
 };

@@ -272,6 +272,16 @@ bool readReplay(const fs::path& file, Replay& out, std::string& error, std::stri
     warning.clear();
     std::string text;
     if (!replayBytes(file, text, error)) return false;
+    return readReplayText(text, out, error, warning);
+}
+
+bool readReplayText(std::string_view text, Replay& out, std::string& error, std::string& warning) {
+    out = Replay{};
+    warning.clear();
+    if (text.empty()) {
+        error = "empty, not a replay";
+        return false;
+    }
     TextLines lines{text};
     if (!readMagic(lines, error) || !readHeader(lines, out.header, error) || !readBody(lines, out, error)) return false;
     if (!out.outcome)

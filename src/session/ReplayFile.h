@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Application.h"
@@ -73,6 +74,8 @@ struct Replay {
 // line, truncated in its header). A file that ends without its closing line, as after a crash,
 // is read up to its last whole frame and `warning` says so.
 bool readReplay(const std::filesystem::path& file, Replay& out, std::string& error, std::string& warning);
+// The same over a replay's text in memory (one that came over the network).
+bool readReplayText(std::string_view text, Replay& out, std::string& error, std::string& warning);
 
 // Streams a replay to files as the run goes: each frame's line ends a flush, so a crash keeps
 // all but the frame being written. Writes need no allocation.

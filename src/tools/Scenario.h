@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 namespace dustup {
 
@@ -16,6 +17,10 @@ struct ScenarioHooks {
     std::function<void(GameSession&)> started;
     // Asked after every frame whether the run goes on; false ends it there, as a pass.
     std::function<bool()> frameDone;
+    // The services server the run signs in to (docs/services.md); empty: the local services.
+    std::string servicesUrl;
+    // Where the run's replay goes; with a services server and none given, a temporary file.
+    std::filesystem::path record;
 };
 
 // Runs the scenario over the content folder. Prints one JSON line per observation to `out`;

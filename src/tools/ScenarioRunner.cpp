@@ -1,5 +1,7 @@
 #include "tools/ScenarioRunner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -10,9 +12,11 @@
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/data/FieldValue.h"
+#include "platform/services/NetworkGameServices.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Widget.h"
 #include "session/GameSession.h"
+#include "session/ReplayRecorder.h"
 
 namespace dustup {
 
@@ -24,7 +28,9 @@ namespace {
 // never thrown over.
 std::string shown(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
-constexpr int kTapFinger = 9;  // a finger of its own, so taps leave held fingers alone
+constexpr int kTapFinger = 9;
+constexpr double kServicesWait = 15;  // seconds a frame waits at most for the services' answers  // a finger of its
+                                      // own, so taps leave held fingers alone
 
 // Values written by a scenario name the objects of the running scene.
 class RunningScope : public ValueScope {
@@ -56,7 +62,10 @@ ScenarioRunner::ScenarioRunner(const ScenarioScript& script, std::ostream& out, 
                                const ScenarioHooks& hooks)
     : script_(script), out_(out), err_(err), hooks_(hooks) {}
 
-ScenarioRunner::~ScenarioRunner() = default;
+ScenarioRunner::~ScenarioRunner() {
+    recorder_.reset();
+    if (!temporaryRecord_.empty()) std::filesystem::remove(temporaryRecord_);
+}
 
 int ScenarioRunner::run(const std::filesystem::path& contentRoot) {
     std::vector<LevelProblem> problems;
@@ -67,12 +76,34 @@ int ScenarioRunner::run(const std::filesystem::path& contentRoot) {
         int code = std::visit([this](const auto& action) { return handle(action); }, step.action);
         if (code != 0) return code;
     }
+    if (recorder_) recorder_->end(world());
     return 0;
+}
+
+bool ScenarioRunner::useServices(std::vector<LevelProblem>& problems) {
+    if (hooks_.servicesUrl.empty() && hooks_.record.empty()) return true;
+    if (!script_.startIndex || hooks_.startScene) {
+        problems.push_back({script_.file, 0, "", "a run that records starts on a scene of the list (\"start\": N)"});
+        return false;
+    }
+    std::filesystem::path file = hooks_.record;
+    if (file.empty())
+        file = temporaryRecord_ =
+            std::filesystem::temp_directory_path() / ("dustup-sim-" + std::to_string(::getpid()) + ".replay");
+    recorder_ = std::make_unique<ReplayRecorder>(std::vector<std::filesystem::path>{file});
+    if (!hooks_.servicesUrl.empty())
+        session_->useServer(hooks_.servicesUrl).setReplaySource([this] {
+            std::string outcome;
+            return recorder_->closedCopy(world(), outcome);
+        });
+    if (recorder_->begin(*session_, *script_.startIndex, 1)) return true;
+    problems.push_back({file.string(), 0, "", "the run's replay cannot be written"});
+    return false;
 }
 
 bool ScenarioRunner::start(const std::filesystem::path& contentRoot, std::vector<LevelProblem>& problems) {
     session_ = GameSession::open(contentRoot, problems, [&](Settings& s) { script_.settings.applyTo(s); });
-    if (!session_ || !session_->readSceneList(problems)) return false;
+    if (!session_ || !session_->readSceneList(problems) || !useServices(problems)) return false;
     bool started = hooks_.startScene    ? session_->startScene(*hooks_.startScene, problems)
                    : script_.startIndex ? session_->startScene(*script_.startIndex, problems)
                                         : session_->startSceneFile(script_.startFile, problems);
@@ -104,7 +135,15 @@ void ScenarioRunner::print(const json& record) { out_ << shown(record) << "\n"; 
 
 int ScenarioRunner::runFrames(int count) {
     for (int i = 0; i < count && !stopped_; ++i) {
+        if (recorder_) {
+            recorder_->frameStarting(world());
+            recorder_->frameTime(world().settings().headlessFrameTime);
+        }
         session_->runFrames(1);
+        if (recorder_) recorder_->frameDone(world());
+        // A scripted run is the same at every speed of the network: what a frame asked of the
+        // services is answered before the next.
+        if (NetworkGameServices* services = session_->networkServices()) services->finish(kServicesWait);
         if (hooks_.frameDone) stopped_ = !hooks_.frameDone();
         observer_->noteTracked();
         if (int code = checkWatches(); code != 0) return code;
@@ -126,6 +165,7 @@ int ScenarioRunner::handle(const PressStep& s) {
     Ref<Button> b = o->getComponent<Button>();
     if (b.empty()) return broken(step_->line, "'" + s.path + "' has no Button");
     bool pressed = b->activeAndEnabled() && b->interactable;
+    if (pressed && recorder_) recorder_->buttonPressed(*o);
     if (pressed) b->press();
     print({{"step", step_->index}, {"press", s.path}, {"pressed", pressed}});
     return 0;

@@ -17,6 +17,7 @@
 namespace dustup {
 
 class Joystick;
+class ReplayRecorder;
 class World;
 
 class ScenarioRunner {
@@ -38,6 +39,8 @@ private:
     };
 
     bool start(const std::filesystem::path& contentRoot, std::vector<LevelProblem>& problems);
+    // Records the run and signs in to the hooks' services server, as the first scene is about to load.
+    bool useServices(std::vector<LevelProblem>& problems);
 
     // One handler per kind of step record; `std::visit` picks it, so none can be missing.
     int handle(const FramesStep& s);
@@ -80,6 +83,8 @@ private:
     const ScenarioHooks& hooks_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<ScenarioObserver> observer_;
+    std::unique_ptr<ReplayRecorder> recorder_;        // when the run records (a services server, --record)
+    std::filesystem::path temporaryRecord_;           // removed at the end
     const ScenarioStep* step_ = nullptr;              // the one running
     bool stopped_ = false;                            // a hook ended the run
     nlohmann::json kept_ = nlohmann::json::object();  // values kept with "as"

@@ -9,7 +9,8 @@
 //   game < player < world < enemies < bosses < shop < online < interface
 //
 // (the order src/GameFolders.cmake names for the builds); then session < frontend < tools < app,
-// each using everything before it. A file may always include its own folder.
+// each using everything before it; server uses the session and what it uses, and no folder uses
+// server. A file may always include its own folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,10 +53,14 @@ std::vector<Room> rooms() {
         r.push_back({g, below});
         below.push_back(g);
     }
+    std::vector<std::string> throughSession;
     for (const char* top : {"session", "frontend", "tools", "app"}) {
         r.push_back({top, below});
         below.push_back(top);
+        if (below.back() == "session") throughSession = below;
     }
+    // The services server plays replays with the session's code; nothing includes it.
+    r.push_back({"server", throughSession});
     return r;
 }
 

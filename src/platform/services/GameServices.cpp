@@ -2,6 +2,8 @@
 
 #include "platform/base/Fatal.h"
 #include "platform/core/PerWorld.h"
+#include "platform/core/World.h"
+#include "platform/core/WorldPart.h"
 
 namespace dustup {
 
@@ -10,6 +12,18 @@ struct InstalledClient {
     std::shared_ptr<GameServicesClient> client;
 };
 constexpr PerWorld<InstalledClient> installed;
+
+void deliverAnswers(float) {
+    // The client may be replaced by one of its own answers; keep this one alive meanwhile.
+    if (std::shared_ptr<GameServicesClient> client = installed->client) client->deliverAnswers();
+}
+
+std::unique_ptr<WorldPart> joinAnswers(World& world) {
+    world.hooks().afterRoutines.emplace_back(&deliverAnswers);
+    return nullptr;
+}
+[[maybe_unused]] const bool joined = addWorldPart(&joinAnswers);
+
 }  // namespace
 
 void installGameServices(World& world, std::shared_ptr<GameServicesClient> client) {

@@ -36,6 +36,10 @@ public:
     // The platform's own screens: every leaderboard, every achievement.
     virtual void showLeaderboardUI() = 0;
     virtual void showAchievementsUI() = 0;
+
+    // Hands answers that came in since to their callbacks; the world calls it after the
+    // routines of every frame. A client that answers at once has none.
+    virtual void deliverAnswers() {}
 };
 
 // The client the application offers the game, installed into each world as it starts (and by

@@ -1,0 +1,105 @@
+#pragma once
+// A game-services client over the network: the game's own services server (dustup-services,
+// docs/services.md). Requests go out on a thread of their own with libcurl, bounded in time and
+// in size; their answers are handed to the game's thread between frames (deliverAnswers), so no
+// frame ever waits on the network and a slow, dead or lying server only makes requests fail.
+// A score goes out with the run's replay up to its Submit press, asked of the replay source
+// one frame after the press (when that frame is in the replay), so the server can prove it.
+// The account's secret is kept in a file of mode 0600 beside the player's files.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/services/GameServices.h"
+
+namespace dustup {
+
+class NetworkGameServices : public GameServicesClient {
+public:
+    static constexpr std::size_t kMostRequests = 32;         // waiting or on their way
+    static constexpr std::size_t kLargestAnswer = 1u << 20;  // bytes; a larger answer fails
+
+    struct Options {
+        std::string url;                    // the server, as "http://127.0.0.1:8088"
+        std::filesystem::path accountFile;  // empty: services-accounts.json in the user's data folder
+        long timeoutSeconds = 10;           // one request, all told
+        std::string leaderboardId;          // the board the built-in screen reads
+    };
+    // A finished request: the HTTP status (0 when none came) and the body.
+    using Then = std::function<void(long status, const std::string& body)>;
+
+    explicit NetworkGameServices(Options options);
+    ~NetworkGameServices() override;
+
+    // The run's replay so far, asked on the game's thread between frames.
+    void setReplaySource(std::function<std::string()> source) { replaySource_ = std::move(source); }
+
+    void initialize(const GameServicesConfig& config) override { config_ = config; }
+    void setDebugLogging(bool on) override { debugLogging_ = on; }
+    void authenticate(Answer done) override;
+    bool isSignedIn() const override { return !token_.empty(); }
+    void reportScore(const std::string& leaderboardId, std::int64_t score, Answer done) override;
+    void reportProgress(const std::string& achievementId, double percent, Answer done) override;
+    void showLeaderboardUI() override;
+    void showAchievementsUI() override;
+    void deliverAnswers() override;
+
+    // Sends what waits and hands over every answer, waiting up to `seconds` (a headless run's end).
+    void finish(double seconds);
+    // The last board and achievements read (the built-in screens), as the server sent them.
+    const std::string& lastBoard() const { return lastBoard_; }
+    const std::string& lastAchievements() const { return lastAchievements_; }
+    const std::string& displayName() const { return name_; }
+
+private:
+    struct Request {
+        std::string method, path, body;
+        std::string authorization;  // the header, when the request needs the account
+        Then then;
+    };
+    struct Finished {
+        long status = 0;
+        std::string body;
+        Then then;
+    };
+    struct WaitingScore {
+        std::string board;
+        std::int64_t kills = 0;
+        std::uint64_t frame = 0;  // of the press
+        Answer done;
+    };
+
+    // Queues a request; false (and nothing sent) when too many are on their way.
+    bool send(Request request);
+    void work();
+    Finished perform(const Request& request) const;
+    void signInWith(const std::string& account, const std::string& secret, Answer done);
+    void createAccount(Answer done);
+    void sendScore(WaitingScore score);
+    void note(const std::string& line) const;
+
+    Options options_;
+    GameServicesConfig config_;
+    bool debugLogging_ = false;
+    std::string token_;  // "ACCOUNT.SECRET" once signed in; never logged
+    std::string name_;
+    std::string lastBoard_, lastAchievements_;
+    std::function<std::string()> replaySource_;
+    std::vector<WaitingScore> waitingScores_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_, answered_;
+    std::deque<Request> requests_;
+    std::deque<Finished> finished_;
+    std::size_t inFlight_ = 0;  // queued, being sent or answered and not yet delivered
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace dustup
