@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/services/PlayerFiles.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Widget.h"
 #include "session/ReplayRecorder.h"
 
@@ -19,9 +20,10 @@ namespace dustup {
 namespace {
 
 constexpr float kStickDeadZone = 0.25f;
-constexpr float kSwipeLength = 240;  // the dash drag, in one frame
-constexpr int kSwipeEnd = 7;         // the stage after which the joystick finger goes
-constexpr float kAimDistance = 200;  // pixels from the character to the right stick's aim point
+constexpr float kSwipeLength = 240;      // the dash drag, in one frame
+constexpr int kSwipeEnd = 7;             // the stage after which the joystick finger goes
+constexpr float kAimDistance = 200;      // pixels from the character to the right stick's aim point
+constexpr float kStickFocusPush = 0.6f;  // how far the left stick is pushed to move the focus
 
 template <class T, class Accept>
 T* findInScene(Object& o, const Accept& accept) {
@@ -181,11 +183,12 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             if (handleTouch(e.type, e.tfinger, world.input(), fit)) touchControlsWanted_ = true;
+            Focus::of(world).setShown(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP:
-            if (e.type == SDL_MOUSEBUTTONDOWN) touchControlsWanted_ = true;
+            if (e.type == SDL_MOUSEBUTTONDOWN) touchControlsWanted_ = true, Focus::of(world).setShown(false);
             handleMouse(e, world.input(), fit);
             break;
         case SDL_KEYDOWN:
@@ -244,7 +247,9 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
         return;
     }
     if (int dir = driveKey(k.keysym.scancode); dir >= 0) held_[dir] = type == SDL_KEYDOWN;
-    if (type != SDL_KEYDOWN || k.repeat) return;
+    if (type != SDL_KEYDOWN) return;
+    if (Focus::of(world).active() && focusKey(k, world)) return;
+    if (k.repeat) return;
     switch (actionOf(k.keysym.scancode)) {
         case kActionBack:
             if (k.keysym.scancode == SDL_SCANCODE_AC_BACK)
@@ -263,6 +268,53 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
     }
 }
 
+// While a panel takes the focus, the movement keys move it and Enter or the dash key presses
+// it; a held key repeats its move. False for a key the panel leaves to play (back, gun).
+bool InputMapper::focusKey(const SDL_KeyboardEvent& k, World& world) {
+    if (k.keysym.scancode == SDL_SCANCODE_RETURN || k.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+        if (!k.repeat) pressFocus(world);
+        return true;
+    }
+    switch (actionOf(k.keysym.scancode)) {
+        case kActionUp:
+            return moveFocus(world, FocusDirection::Up), true;
+        case kActionDown:
+            return moveFocus(world, FocusDirection::Down), true;
+        case kActionLeft:
+            return moveFocus(world, FocusDirection::Left), true;
+        case kActionRight:
+            return moveFocus(world, FocusDirection::Right), true;
+        case kActionDash:
+            if (!k.repeat) pressFocus(world);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The first key or pad press shows the focus where it is; the next ones move it.
+void InputMapper::moveFocus(World& world, FocusDirection direction) {
+    Focus& focus = Focus::of(world);
+    if (!focus.shown()) {
+        focus.setShown(true);
+        focus.focused();
+        return;
+    }
+    if (Button* step = focus.move(direction).button) pressRecorded(world, *step);
+}
+
+void InputMapper::pressFocus(World& world) {
+    Focus& focus = Focus::of(world);
+    focus.setShown(true);
+    if (Button* b = focus.press().button) pressRecorded(world, *b);
+}
+
+void InputMapper::pressRecorded(World& world, Button& button) {
+    if (recorder_) recorder_->buttonPressed(button.object());
+    button.press();
+    Focus::of(world).focused();
+}
+
 void InputMapper::handleController(const SDL_Event& e, World& world) {
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
@@ -271,7 +323,7 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
             SDL_GameControllerClose(controller_);
             controller_ = nullptr;
         }
-    } else {
+    } else if (!Focus::of(world).active() || !focusPadButton(e.cbutton.button, world)) {
         switch (e.cbutton.button) {
             case SDL_CONTROLLER_BUTTON_A:
                 startSwipe();
@@ -282,7 +334,8 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
                 break;
             case SDL_CONTROLLER_BUTTON_B:
             case SDL_CONTROLLER_BUTTON_BACK:
-                pressEscape(world);
+                // Never the platform's back key: the main menu's Quit is a button of its own.
+                pressEscape(world, false);
                 break;
             default:
                 break;
@@ -290,12 +343,44 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
     }
 }
 
+bool InputMapper::focusPadButton(Uint8 button, World& world) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return moveFocus(world, FocusDirection::Up), true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return moveFocus(world, FocusDirection::Down), true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return moveFocus(world, FocusDirection::Left), true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return moveFocus(world, FocusDirection::Right), true;
+        case SDL_CONTROLLER_BUTTON_A:
+            return pressFocus(world), true;
+        default:
+            return false;
+    }
+}
+
+// The left stick moves the focus once each time it leaves its centre.
+void InputMapper::stickFocus(World& world) {
+    Vec2 v{stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)};
+    float len = std::hypot(v.x, v.y);
+    if (len < kStickDeadZone) {
+        stickCentred_ = true;
+        return;
+    }
+    if (!stickCentred_ || len < kStickFocusPush) return;
+    stickCentred_ = false;
+    touchControlsWanted_ = false;
+    if (std::fabs(v.x) > std::fabs(v.y))
+        moveFocus(world, v.x < 0 ? FocusDirection::Left : FocusDirection::Right);
+    else
+        moveFocus(world, v.y < 0 ? FocusDirection::Down : FocusDirection::Up);
+}
+
 void InputMapper::pressGunButton(World& world) {
     Button* b = findInScene<Button>(
         world, [](const Button& b) { return b.interactable && b.object().name.find("Gun") != std::string::npos; });
-    if (!b) return;
-    if (recorder_) recorder_->buttonPressed(b->object());
-    b->press();
+    if (b) pressRecorded(world, *b);
 }
 
 void InputMapper::pressBackKey(World& world) {
@@ -322,16 +407,15 @@ void InputMapper::record(ServiceScreens::Action action) {
 
 // Escape is the desktop's way back: it resumes a paused level, closes an open panel (a menu
 // panel, the settings over the pause panel), pauses a running level, and only where none of
-// these is on screen is it the platform's back key, and then never inside a level.
-void InputMapper::pressEscape(World& world) {
+// these is on screen is it the platform's back key (when `orBackKey`), and then never inside a
+// level.
+void InputMapper::pressEscape(World& world, bool orBackKey) {
     for (const char* name : {"ResumeButton", "BackButton", "PauseButton"}) {
         Button* b =
             findInScene<Button>(world, [name](const Button& b) { return b.interactable && b.object().name == name; });
-        if (!b) continue;
-        if (recorder_) recorder_->buttonPressed(b->object());
-        return b->press();
+        if (b) return pressRecorded(world, *b);
     }
-    if (world.sceneIndex() < 1) pressBackKey(world);
+    if (orBackKey && world.sceneIndex() < 1) pressBackKey(world);
 }
 
 Vec2 InputMapper::driveDirection() const {
@@ -424,6 +508,11 @@ void InputMapper::aim(World& world, Vec2 direction) {
 void InputMapper::beforeFrame(World& world) {
     touches_.eventsTaken();
     if (screens_ && screens_->showing()) return cancelAllFingers(world);
+    Focus& focus = Focus::of(world);
+    if (focus.active()) {
+        stickFocus(world);
+        if (focus.shown()) focus.focused();
+    }
     Vec2 drive = driveDirection();
     Vec2 aimAt = aimDirection();
     bool driving = drive.x != 0 || drive.y != 0;

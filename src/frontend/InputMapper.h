@@ -8,7 +8,9 @@
 // - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
 //   interactable Button whose object name contains "Gun".
 // - Escape (controller B / Back) is the way back: resume, close a panel, pause (pressEscape);
-//   the Android back key is the platform's back key.
+//   the Android back key is the platform's back key. B never quits from the main menu.
+// - While a panel takes the focus (ui/Focus.h), the movement keys, the D-pad and the left stick
+//   move it, and Enter, Space or A press the focused button, as a tap would and recorded so.
 // - While a service's page shows (an advertisement, the leaderboards), the game gets no touches:
 //   fingers already down are cancelled, taps go to the page's controls, the back key to the page.
 #include <SDL.h>
@@ -19,6 +21,7 @@
 #include "frontend/ServiceScreens.h"
 #include "frontend/TouchFingers.h"
 #include "platform/base/Math.h"
+#include "platform/ui/Focus.h"
 
 namespace dustup {
 
@@ -83,10 +86,17 @@ private:
     void startSwipe() {
         if (swipeStage_ < 0) swipeStage_ = 0;
     }
+    bool focusKey(const SDL_KeyboardEvent& key, World& world);
+    bool focusPadButton(Uint8 button, World& world);
+    void stickFocus(World& world);
+    void moveFocus(World& world, FocusDirection direction);
+    void pressFocus(World& world);
+    // A button pressed for a key or a pad button: told to the recorder, then pressed.
+    void pressRecorded(World& world, Button& button);
     void pressGunButton(World& world);
     void pressBackKey(World& world);
     void record(ServiceScreens::Action action);
-    void pressEscape(World& world);
+    void pressEscape(World& world, bool orBackKey = true);
     Vec2 driveDirection() const;
     Vec2 aimDirection() const;
     void holdJoystick(World& world, Vec2 direction, bool hold);
@@ -107,8 +117,9 @@ private:
     Vec2 joystickCentre_{};
     int swipeStage_ = -1;  // -1: no swipe; otherwise frames since Space
     Vec2 swipeStart_{};
-    Vec2 lastDrive_{1, 0};    // the way the keys or the left stick last drove
-    bool dashDrive_ = false;  // the swipe drives the joystick itself
+    Vec2 lastDrive_{1, 0};      // the way the keys or the left stick last drove
+    bool dashDrive_ = false;    // the swipe drives the joystick itself
+    bool stickCentred_ = true;  // the left stick has been back in its centre since it moved the focus
 };
 
 }  // namespace dustup
