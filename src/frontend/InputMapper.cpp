@@ -5,6 +5,7 @@
 
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
+#include "game/AimTarget.h"
 #include "game/Tags.h"
 #include "platform/base/Logger.h"
 #include "platform/core/Object.h"
@@ -23,6 +24,7 @@ constexpr float kStickDeadZone = 0.25f;
 constexpr float kSwipeLength = 240;      // the dash drag, in one frame
 constexpr int kSwipeEnd = 7;             // the stage after which the joystick finger goes
 constexpr float kAimDistance = 200;      // pixels from the character to the right stick's aim point
+constexpr float kReaim = 24;             // pixels the fire target moves before the aiming finger follows
 constexpr float kStickFocusPush = 0.6f;  // how far the left stick is pushed to move the focus
 
 template <class T, class Accept>
@@ -116,9 +118,9 @@ int InputMapper::driveKey(SDL_Scancode key) const {
 }
 
 void InputMapper::bindKeys(const PlayerSettings& settings) {
-    static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S,     SDL_SCANCODE_A,
-                                                    SDL_SCANCODE_D,     SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
-                                                    SDL_SCANCODE_ESCAPE};
+    static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,      SDL_SCANCODE_S,     SDL_SCANCODE_A,
+                                                    SDL_SCANCODE_D,      SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
+                                                    SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
     for (int a = 0; a < kActions; ++a) {
         const std::string& name = settings.keyFor(static_cast<std::size_t>(a));
         SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
@@ -206,6 +208,9 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
             if (e.type == SDL_CONTROLLERBUTTONDOWN) touchControlsWanted_ = false;
             handleController(e, world);
             break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) fireHeld_ = false;
+            break;
         default:
             break;
     }
@@ -224,9 +229,10 @@ bool InputMapper::handleTouch(Uint32 type, const SDL_TouchFingerEvent& t, Input&
 // Touches also arrive as mouse events; those are already fingers.
 void InputMapper::handleMouse(const SDL_Event& e, Input& input, const ViewFit& fit) {
     if (e.type == SDL_MOUSEMOTION) {
-        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-            input.fingerMove(kMouseFinger,
-                             fit.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        mouseAt_ = fit.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        mouseAims_ = true;
+        if (e.motion.state & SDL_BUTTON_LMASK) input.fingerMove(kMouseFinger, mouseAt_);
         return;
     }
     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
@@ -247,6 +253,7 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
         return;
     }
     if (int dir = driveKey(k.keysym.scancode); dir >= 0) held_[dir] = type == SDL_KEYDOWN;
+    if (actionOf(k.keysym.scancode) == kActionFire) fireHeld_ = type == SDL_KEYDOWN;
     if (type != SDL_KEYDOWN) return;
     if (Focus::of(world).active() && focusKey(k, world)) return;
     if (k.repeat) return;
@@ -327,6 +334,10 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
         switch (e.cbutton.button) {
             case SDL_CONTROLLER_BUTTON_A:
                 startSwipe();
+                break;
+            case SDL_CONTROLLER_BUTTON_X:
+                fireHeld_ = true;
+                mouseAims_ = false;
                 break;
             case SDL_CONTROLLER_BUTTON_Y:
             case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
@@ -503,6 +514,7 @@ void InputMapper::aim(World& world, Vec2 direction) {
     else
         input.fingerDown(kAimFinger, at);
     aimDown_ = true;
+    aimAt_ = at;
 }
 
 void InputMapper::beforeFrame(World& world) {
@@ -522,9 +534,42 @@ void InputMapper::beforeFrame(World& world) {
     // drives the way the character last went, through the swipe and the frames after the lift.
     if (swipeStage_ == 0) dashDrive_ = !driving;
     if (swipeStage_ >= 0 && dashDrive_ && !driving) drive = lastDrive_;
-    holdJoystick(world, drive, driving || aiming || swipeStage_ >= 0);
+    bool firing = fireHeld_ && !aiming;
+    holdJoystick(world, drive, driving || aiming || firing || swipeStage_ >= 0);
     if (swipeStage_ >= 0) advanceSwipe(world);
-    aim(world, aimAt);
+    if (firing)
+        fire(world);
+    else
+        aim(world, aimAt);
+}
+
+// The fire action aims where the mouse points once it has moved over the window, else at the
+// nearest enemy on the screen, else the way the character faces; the finger stays still (held
+// fire) until the target has moved a little.
+void InputMapper::fire(World& world) {
+    Vec2 from = playerScreenPosition(world);
+    Vec2 at{};
+    if (mouseAims_)
+        at = mouseAt_;
+    else if (!nearestEnemyOnScreen(world, from, at))
+        at = {from.x + facing(world) * kAimDistance, from.y};
+    Input& input = world.input();
+    if (!aimDown_) {
+        input.fingerDown(kAimFinger, at);
+    } else if (std::hypot(at.x - aimAt_.x, at.y - aimAt_.y) > kReaim) {
+        input.fingerMove(kAimFinger, at);
+    } else {
+        return;
+    }
+    aimDown_ = true;
+    aimAt_ = at;
+}
+
+float InputMapper::facing(World& world) const {
+    for (const auto& root : world.roots())
+        if (Object* player = findTagged(*root, tags::Player))
+            return player->transform.localScale().x < 0 ? -1.0f : 1.0f;
+    return 1;
 }
 
 }  // namespace dustup

@@ -5,6 +5,8 @@
 // - WASD / arrows and a game controller's left stick hold a finger on the on-screen joystick,
 //   so that the mouse (or the right stick) is the second touch and aims and fires anywhere.
 // - Space (controller A) drags a quick second finger to the right: the dash swipe.
+// - F (controller X), held, holds the aiming finger: at the mouse once it has moved over the
+//   window, else at the nearest enemy on the screen, else the way the character faces.
 // - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
 //   interactable Button whose object name contains "Gun".
 // - Escape (controller B / Back) is the way back: resume, close a panel, pause (pressEscape);
@@ -71,7 +73,17 @@ public:
 private:
     enum { kLeft, kRight, kUp, kDown };
     // The player's actions, in the order of PlayerSettings::actions().
-    enum Action { kActionUp, kActionDown, kActionLeft, kActionRight, kActionDash, kActionGun, kActionBack, kActions };
+    enum Action {
+        kActionUp,
+        kActionDown,
+        kActionLeft,
+        kActionRight,
+        kActionDash,
+        kActionGun,
+        kActionBack,
+        kActionFire,
+        kActions
+    };
     // The action of a key: its bound key, or a fixed one beside it (the arrows, Q); -1 for none.
     int actionOf(SDL_Scancode key) const;
     int driveKey(SDL_Scancode key) const;
@@ -102,18 +114,24 @@ private:
     void holdJoystick(World& world, Vec2 direction, bool hold);
     void advanceSwipe(World& world);
     void aim(World& world, Vec2 direction);
+    void fire(World& world);
+    float facing(World& world) const;  // 1 while the character faces right, -1 left
     Vec2 playerScreenPosition(World& world) const;
 
     ServiceScreens* screens_ = nullptr;
     ReplayRecorder* recorder_ = nullptr;
     TouchFingers touches_{kMouseFinger};
     bool held_[4] = {};
-    SDL_Scancode keys_[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,     SDL_SCANCODE_D,
-                                    SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE};
+    SDL_Scancode keys_[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,      SDL_SCANCODE_D,
+                                    SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
     bool touchControlsWanted_ = true;
     SDL_GameController* controller_ = nullptr;
     bool joystickDown_ = false;
     bool aimDown_ = false;
+    Vec2 aimAt_{};            // where the aiming finger is
+    bool fireHeld_ = false;   // the fire key or the pad's X is held
+    bool mouseAims_ = false;  // the mouse has moved over the window: the fire action aims at it
+    Vec2 mouseAt_{};
     Vec2 joystickCentre_{};
     int swipeStage_ = -1;  // -1: no swipe; otherwise frames since Space
     Vec2 swipeStart_{};

@@ -41,7 +41,8 @@ DUSTUP_KIND(SettingsPanel) {
         .operation("RebindRight", &SettingsPanel::RebindRight)
         .operation("RebindDash", &SettingsPanel::RebindDash)
         .operation("RebindGun", &SettingsPanel::RebindGun)
-        .operation("RebindBack", &SettingsPanel::RebindBack);
+        .operation("RebindBack", &SettingsPanel::RebindBack)
+        .operation("RebindFire", &SettingsPanel::RebindFire);
 }
 
 namespace {
@@ -50,7 +51,7 @@ namespace {
 constexpr float kVolumeStep = 0.1f;
 constexpr float kTouchStep = 0.1f;
 
-const char* const kActionLabels[] = {"Up", "Down", "Left", "Right", "Dash", "Gun", "Back"};
+const char* const kActionLabels[] = {"Up", "Down", "Left", "Right", "Dash", "Gun", "Back", "Fire"};
 
 // Without player files (a test world) the panel works on settings of the world's own.
 constexpr PerWorld<PlayerSettings, SettingsPanel> unsaved;

@@ -24,7 +24,7 @@ public:
     Ref<Slider> touchOpacitySlider;
     Ref<Text> fullscreenText;   // "Fullscreen: on"
     Ref<Text> screenShakeText;  // "Screen shake: on"
-    // One text per action, in the order up, down, left, right, dash, gun, back: "Dash: Space".
+    // One text per action, in the order up, down, left, right, dash, gun, back, fire: "Dash: Space".
     std::vector<Ref<Text>> keyTexts;
     // One label per slider, in the order music, effects, touch size, touch opacity: "Music: 70%".
     std::vector<Ref<Text>> valueTexts;
@@ -57,6 +57,7 @@ public:
     void RebindDash() { listenFor(4); }
     void RebindGun() { listenFor(5); }
     void RebindBack() { listenFor(6); }
+    void RebindFire() { listenFor(7); }
 
 private:
     void step(float PlayerSettings::*value, float by, float low, float high);

@@ -1,8 +1,8 @@
-// Focus navigation over the real content: in every menu and panel, at a landscape and a
-// portrait screen, each direction from each focus stop lands on the expected stop, and every
-// stop can be reached from every other (no stop unreachable, none a trap). Then the keys and
-// the pad through the input mapper: the focus shows on a key, moves, presses as a tap would
-// (and the replay is told), hides on a click; B never quits from the main menu.
+// The keyboard's and the controller's hands over the real content. Focus navigation: in every menu and panel, at a
+// landscape and a portrait screen, each direction from each focus stop lands on the expected stop, and every stop can
+// be reached from every other (no stop unreachable, none a trap). Then the keys and the pad through the input mapper:
+// the focus shows on a key, moves, presses as a tap would (and the replay is told), hides on a click; B never quits
+// from the main menu. The fire key.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,8 +15,11 @@
 
 #include "frontend/InputMapper.h"
 #include "frontend/ViewFit.h"
+#include "game/DamageIntake.h"
+#include "game/Tags.h"
 #include "interface/UIManager.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Focus.h"
 #include "session/GameSession.h"
 #include "session/ReplayRecorder.h"
@@ -191,9 +194,10 @@ const std::vector<Panel>& panels() {
              {"KeyRight", {"TouchOpacitySlider", "", "KeyLeft", "KeyDash"}},
              {"KeyDash", {"TouchOpacitySlider", "", "KeyRight", "KeyGun"}},
              {"KeyGun", {"Fullscreen", "", "KeyDash", "KeyBack"}},
-             {"KeyBack", {"ScreenShake", "", "KeyGun", "BackButton"}},
+             {"KeyBack", {"ScreenShake", "", "KeyGun", "KeyFire"}},
+             {"KeyFire", {"BackButton", "", "KeyBack", "BackButton"}},
              {"ResetButton", {"", "BackButton", "ScreenShake", ""}},
-             {"BackButton", {"ResetButton", "KeyBack", "ScreenShake", ""}},
+             {"BackButton", {"ResetButton", "KeyFire", "ScreenShake", ""}},
          }},
         {"the pause panel",
          1,
@@ -224,9 +228,10 @@ const std::vector<Panel>& panels() {
              {"KeyRight", {"TouchOpacitySlider", "", "KeyLeft", "KeyDash"}},
              {"KeyDash", {"TouchOpacitySlider", "", "KeyRight", "KeyGun"}},
              {"KeyGun", {"Fullscreen", "", "KeyDash", "KeyBack"}},
-             {"KeyBack", {"ScreenShake", "", "KeyGun", "BackButton"}},
+             {"KeyBack", {"ScreenShake", "", "KeyGun", "KeyFire"}},
+             {"KeyFire", {"BackButton", "", "KeyBack", "BackButton"}},
              {"ResetButton", {"", "BackButton", "ScreenShake", ""}},
-             {"BackButton", {"ResetButton", "KeyBack", "ScreenShake", ""}},
+             {"BackButton", {"ResetButton", "KeyFire", "ScreenShake", ""}},
          }},
         {"the game over panel of level one",
          1,
@@ -332,4 +337,94 @@ TEST(FocusNavigation, KeysShowMoveAndPressTheFocusAsATapWouldAndTheReplayIsTold)
     for (const char* pressed : {"Canvas/MainPanel/SettingsButton", "Canvas/SettingsPanel/MusicUp",
                                 "Canvas/SettingsPanel/BackButton", "Canvas/MainPanel/PlayButton"})
         EXPECT_NE(replay.find(pressed), std::string::npos) << pressed << " is in the replay";
+}
+
+namespace {
+
+SDL_Event keyUp(SDL_Scancode key) {
+    SDL_Event e = keyDown(key);
+    e.type = SDL_KEYUP;
+    return e;
+}
+
+int countTagged(const Object& o, const Tag& tag) {
+    int n = o.activeInScene() && o.compareTag(tag) ? 1 : 0;
+    for (const auto& child : o.children()) n += countTagged(*child, tag);
+    return n;
+}
+
+int shotsInFlight(World& world) {
+    int n = 0;
+    for (const auto& root : world.roots()) n += countTagged(*root, tags::PlayerBullet);
+    return n;
+}
+
+void switchOffEnemies(Object& o) {
+    for (const DamageIntake& intake : damageIntakes())
+        if (intake.enemy && o.compareTag(intake.tag)) return o.setActive(false);
+    for (const auto& child : o.children()) switchOffEnemies(*child);
+}
+
+const Touch* aimingTouch(World& world) {
+    for (const Touch& t : world.input().touches())
+        if (t.fingerId == InputMapper::kAimFinger) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+// The fire key aims at the nearest enemy on the screen, else the way the character faces, and
+// the gun fires by its own rules (the aiming finger is the second touch, beside the joystick's).
+TEST(FireAction, AimsAtTheNearestEnemyOnScreenElseTheWayTheCharacterFaces) {
+    for (bool withEnemy : {true, false}) {
+        SCOPED_TRACE(withEnemy ? "an enemy on the screen" : "no enemy");
+        std::vector<LevelProblem> problems;
+        auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+        ASSERT_TRUE(session);
+        session->keepScoresIn(fs::path(::testing::TempDir()) / "dustup-fire-action");
+        ASSERT_TRUE(session->enterThroughMenu(1, 1, problems));
+        session->runFrames(2);
+        World& world = session->world();
+        for (const auto& root : world.roots()) switchOffEnemies(*root);
+        Object* character = nullptr;
+        Object* enemy = nullptr;
+        std::function<void(Object&)> find = [&](Object& o) {
+            if (o.compareTag(tags::Player) && o.activeInScene() && !character) character = &o;
+            if (o.compareTag(tags::Enemy) && !enemy) enemy = &o;
+            for (const auto& child : o.children()) find(*child);
+        };
+        for (const auto& root : world.roots()) find(*root);
+        ASSERT_NE(character, nullptr);
+        Camera& camera = *world.mainCamera();
+        Vec3 at = character->transform.position();
+        if (withEnemy) {
+            ASSERT_NE(enemy, nullptr);
+            enemy->setActive(true);
+            enemy->transform.setPosition({at.x - 1.5f, at.y + 1, at.z});
+        }
+        ViewFit fit = ViewFit::exact(world.screen().width, world.screen().height);
+        InputMapper mapper;
+        const int before = shotsInFlight(world);
+        mapper.handle(keyDown(SDL_SCANCODE_F), world, fit);
+        mapper.beforeFrame(world);
+        session->runFrames(1);
+        const Touch* aim = aimingTouch(world);
+        ASSERT_NE(aim, nullptr);
+        Vec3 from = camera.worldToScreen(character->transform.position());
+        if (withEnemy) {
+            Vec3 target = camera.worldToScreen(enemy->transform.position());
+            ASSERT_TRUE(target.x > 0 && target.x < static_cast<float>(world.screen().width)) << target.x;
+            EXPECT_NEAR(aim->position.x, target.x, 1);
+            EXPECT_NEAR(aim->position.y, target.y, 1);
+        } else {
+            EXPECT_GT(aim->position.x, from.x + 100) << "the way the character faces: right at the start";
+            EXPECT_NEAR(aim->position.y, from.y, 1);
+        }
+        EXPECT_GT(shotsInFlight(world), before) << "the tap volley";
+        mapper.handle(keyUp(SDL_SCANCODE_F), world, fit);
+        mapper.beforeFrame(world);
+        session->runFrames(1);
+        const Touch* lifted = aimingTouch(world);
+        EXPECT_TRUE(!lifted || lifted->phase == TouchPhase::Ended) << "the finger lifts with the key";
+    }
 }
