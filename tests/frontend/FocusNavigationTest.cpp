@@ -77,184 +77,160 @@ std::unique_ptr<GameSession> openAt(int scene, int width, int height) {
     return session;
 }
 
-const std::vector<Panel>& panels();
+extern const std::vector<Panel> allPanels;
+
+// Each panel opened at a landscape and a portrait screen, its focus handed to `check`.
+void forEachPanel(const std::function<void(const Panel&, Focus&)>& check) {
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}})
+        for (const Panel& panel : allPanels) {
+            SCOPED_TRACE(std::string(panel.name) + " at " + std::to_string(width) + "x" + std::to_string(height));
+            auto session = openAt(panel.scene, width, height);
+            World& world = session->world();
+            panel.open(world);
+            session->runFrames(1);
+            check(panel, Focus::of(world));
+        }
+}
 
 }  // namespace
 
 TEST(FocusNavigation, EachDirectionFromEachStopLandsOnTheExpectedStop) {
-    for (auto [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
-        for (const Panel& panel : panels()) {
-            SCOPED_TRACE(std::string(panel.name) + " at " + std::to_string(width) + "x" + std::to_string(height));
-            auto session = openAt(panel.scene, width, height);
-            World& world = session->world();
-            panel.open(world);
-            session->runFrames(1);
-            Focus& focus = Focus::of(world);
-            ASSERT_TRUE(focus.active());
-            std::vector<Widget*> stops = focus.stops();
-            std::set<std::string> names;
-            for (Widget* stop : stops) {
-                const std::string& name = stop->object().name;
-                names.insert(name);
-                Moves got{landing(focus, *stop, FocusDirection::Left), landing(focus, *stop, FocusDirection::Right),
-                          landing(focus, *stop, FocusDirection::Up), landing(focus, *stop, FocusDirection::Down)};
-                auto want = panel.moves.find(name);
-                if (want == panel.moves.end()) {
-                    ADD_FAILURE() << "a stop the table does not know: " << dump(name, got);
-                    continue;
-                }
-                EXPECT_EQ(dump(name, got), dump(name, want->second));
+    forEachPanel([](const Panel& panel, Focus& focus) {
+        ASSERT_TRUE(focus.active());
+        std::vector<Widget*> stops = focus.stops();
+        std::set<std::string> names;
+        for (Widget* stop : stops) {
+            const std::string& name = stop->object().name;
+            names.insert(name);
+            Moves got{landing(focus, *stop, FocusDirection::Left), landing(focus, *stop, FocusDirection::Right),
+                      landing(focus, *stop, FocusDirection::Up), landing(focus, *stop, FocusDirection::Down)};
+            auto want = panel.moves.find(name);
+            if (want == panel.moves.end()) {
+                ADD_FAILURE() << "a stop the table does not know: " << dump(name, got);
+                continue;
             }
-            for (const auto& [name, m] : panel.moves) EXPECT_TRUE(names.count(name)) << name << " is no stop";
+            EXPECT_EQ(dump(name, got), dump(name, want->second));
         }
-    }
+        for (const auto& [name, m] : panel.moves) EXPECT_TRUE(names.count(name)) << name << " is no stop";
+    });
 }
 
 TEST(FocusNavigation, EveryStopReachesEveryOther) {
-    for (auto [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
-        for (const Panel& panel : panels()) {
-            SCOPED_TRACE(std::string(panel.name) + " at " + std::to_string(width) + "x" + std::to_string(height));
-            auto session = openAt(panel.scene, width, height);
-            World& world = session->world();
-            panel.open(world);
-            session->runFrames(1);
-            Focus& focus = Focus::of(world);
-            std::vector<Widget*> stops = focus.stops();
-            for (Widget* start : stops) {
-                std::set<Widget*> reached{start};
-                std::vector<Widget*> open{start};
-                while (!open.empty()) {
-                    Widget* at = open.back();
-                    open.pop_back();
-                    for (FocusDirection d :
-                         {FocusDirection::Left, FocusDirection::Right, FocusDirection::Up, FocusDirection::Down}) {
-                        focus.setFocused(*at);
-                        focus.move(d);
-                        if (reached.insert(focus.focused()).second) open.push_back(focus.focused());
-                    }
+    forEachPanel([](const Panel&, Focus& focus) {
+        std::vector<Widget*> stops = focus.stops();
+        for (Widget* start : stops) {
+            std::set<Widget*> reached{start};
+            std::vector<Widget*> open{start};
+            while (!open.empty()) {
+                Widget* at = open.back();
+                open.pop_back();
+                for (FocusDirection d :
+                     {FocusDirection::Left, FocusDirection::Right, FocusDirection::Up, FocusDirection::Down}) {
+                    focus.setFocused(*at);
+                    focus.move(d);
+                    if (reached.insert(focus.focused()).second) open.push_back(focus.focused());
                 }
-                EXPECT_EQ(reached.size(), stops.size()) << "from " << start->object().name;
             }
+            EXPECT_EQ(reached.size(), stops.size()) << "from " << start->object().name;
         }
-    }
+    });
 }
 
 namespace {
 
-const std::vector<Panel>& panels() {
-    static const std::vector<Panel> all = {
-        {"the main menu",
-         0,
-         [](World&) {},
-         {
-             {"PlayButton", {"", "", "", "SettingsButton"}},
-             {"SettingsButton", {"", "", "PlayButton", "CreditsButton"}},
-             {"CreditsButton", {"", "", "SettingsButton", "QuitButton"}},
-             {"QuitButton", {"", "", "CreditsButton", ""}},
-         }},
-        {"the character choice",
-         0,
-         [](World& w) { press(w, "Canvas/MainPanel/PlayButton"); },
-         {
-             {"GoodButton", {"", "AngelEyesButton", "", "BackButton"}},
-             {"AngelEyesButton", {"GoodButton", "", "", "BackButton"}},
-             {"BackButton", {"GoodButton", "AngelEyesButton", "GoodButton", ""}},
-         }},
-        {"the level choice",
-         0,
-         [](World& w) {
-             press(w, "Canvas/MainPanel/PlayButton");
-             press(w, "Canvas/CharacterPanel/LevelButton");
-         },
-         {
-             {"LevelOneButton", {"", "", "", "LevelTwoButton"}},
-             {"LevelTwoButton", {"", "", "LevelOneButton", "LevelThreeButton"}},
-             {"LevelThreeButton", {"", "", "LevelTwoButton", "BackButton"}},
-             {"BackButton", {"", "", "LevelThreeButton", ""}},
-         }},
-        {"the credits",
-         0,
-         [](World& w) { press(w, "Canvas/MainPanel/CreditsButton"); },
-         {
-             {"BackButton", {"", "", "", ""}},
-         }},
-        {"the menu's settings",
-         0,
-         [](World& w) { press(w, "Canvas/MainPanel/SettingsButton"); },
-         {
-             {"MusicSlider", {"+MusicDown", "+MusicUp", "KeyUp", "EffectsSlider"}},
-             {"EffectsSlider", {"+EffectsDown", "+EffectsUp", "MusicSlider", "TouchSizeSlider"}},
-             {"TouchSizeSlider", {"+TouchSizeDown", "+TouchSizeUp", "EffectsSlider", "TouchOpacitySlider"}},
-             {"TouchOpacitySlider", {"+TouchOpacityDown", "+TouchOpacityUp", "TouchSizeSlider", "Fullscreen"}},
-             {"Fullscreen", {"ResetButton", "KeyGun", "TouchOpacitySlider", "ScreenShake"}},
-             {"ScreenShake", {"ResetButton", "KeyBack", "Fullscreen", "ResetButton"}},
-             {"KeyUp", {"MusicSlider", "", "", "KeyDown"}},
-             {"KeyDown", {"EffectsSlider", "", "KeyUp", "KeyLeft"}},
-             {"KeyLeft", {"TouchSizeSlider", "", "KeyDown", "KeyRight"}},
-             {"KeyRight", {"TouchOpacitySlider", "", "KeyLeft", "KeyDash"}},
-             {"KeyDash", {"TouchOpacitySlider", "", "KeyRight", "KeyGun"}},
-             {"KeyGun", {"Fullscreen", "", "KeyDash", "KeyBack"}},
-             {"KeyBack", {"ScreenShake", "", "KeyGun", "KeyFire"}},
-             {"KeyFire", {"BackButton", "", "KeyBack", "BackButton"}},
-             {"ResetButton", {"", "BackButton", "ScreenShake", ""}},
-             {"BackButton", {"ResetButton", "KeyFire", "ScreenShake", ""}},
-         }},
-        {"the pause panel",
-         1,
-         [](World&) { UIManager::instance->PauseGame(); },
-         {
-             {"ResumeButton", {"", "", "", "SettingsButton"}},
-             {"SettingsButton", {"", "", "ResumeButton", "SubmitScoreButton"}},
-             {"SubmitScoreButton", {"", "", "SettingsButton", "LeaderboardButton"}},
-             {"LeaderboardButton", {"", "", "SubmitScoreButton", "MenuButton"}},
-             {"MenuButton", {"", "", "LeaderboardButton", ""}},
-         }},
-        {"the pause panel's settings",
-         1,
-         [](World& w) {
-             UIManager::instance->PauseGame();
-             press(w, "Canvas/PausePanel/SettingsButton");
-         },
-         {
-             {"MusicSlider", {"+MusicDown", "+MusicUp", "KeyUp", "EffectsSlider"}},
-             {"EffectsSlider", {"+EffectsDown", "+EffectsUp", "MusicSlider", "TouchSizeSlider"}},
-             {"TouchSizeSlider", {"+TouchSizeDown", "+TouchSizeUp", "EffectsSlider", "TouchOpacitySlider"}},
-             {"TouchOpacitySlider", {"+TouchOpacityDown", "+TouchOpacityUp", "TouchSizeSlider", "Fullscreen"}},
-             {"Fullscreen", {"ResetButton", "KeyGun", "TouchOpacitySlider", "ScreenShake"}},
-             {"ScreenShake", {"ResetButton", "KeyBack", "Fullscreen", "ResetButton"}},
-             {"KeyUp", {"MusicSlider", "", "", "KeyDown"}},
-             {"KeyDown", {"EffectsSlider", "", "KeyUp", "KeyLeft"}},
-             {"KeyLeft", {"TouchSizeSlider", "", "KeyDown", "KeyRight"}},
-             {"KeyRight", {"TouchOpacitySlider", "", "KeyLeft", "KeyDash"}},
-             {"KeyDash", {"TouchOpacitySlider", "", "KeyRight", "KeyGun"}},
-             {"KeyGun", {"Fullscreen", "", "KeyDash", "KeyBack"}},
-             {"KeyBack", {"ScreenShake", "", "KeyGun", "KeyFire"}},
-             {"KeyFire", {"BackButton", "", "KeyBack", "BackButton"}},
-             {"ResetButton", {"", "BackButton", "ScreenShake", ""}},
-             {"BackButton", {"ResetButton", "KeyFire", "ScreenShake", ""}},
-         }},
-        {"the game over panel of level one",
-         1,
-         [](World& w) { show(w, "Canvas/GameOverPanel"); },
-         {
-             {"MenuButton", {"", "", "", ""}},
-         }},
-        {"the game over panel of level three",
-         3,
-         [](World& w) { show(w, "Canvas/GameOverPanel"); },
-         {
-             {"TryAgainButton", {"", "", "", "MenuButton"}},
-             {"MenuButton", {"", "", "TryAgainButton", ""}},
-         }},
-        {"the level-cleared panel",
-         1,
-         [](World& w) { show(w, "Canvas/ExitPanel"); },
-         {
-             {"NextLevelButton", {"", "", "", ""}},
-         }},
-    };
-    return all;
-}
+// The settings panel, the same over the menu and over the pause panel.
+const std::map<std::string, Moves> settingsMoves = {
+    {"MusicSlider", {"+MusicDown", "+MusicUp", "KeyUp", "EffectsSlider"}},
+    {"EffectsSlider", {"+EffectsDown", "+EffectsUp", "MusicSlider", "TouchSizeSlider"}},
+    {"TouchSizeSlider", {"+TouchSizeDown", "+TouchSizeUp", "EffectsSlider", "TouchOpacitySlider"}},
+    {"TouchOpacitySlider", {"+TouchOpacityDown", "+TouchOpacityUp", "TouchSizeSlider", "Fullscreen"}},
+    {"Fullscreen", {"ResetButton", "KeyGun", "TouchOpacitySlider", "ScreenShake"}},
+    {"ScreenShake", {"ResetButton", "KeyBack", "Fullscreen", "ResetButton"}},
+    {"KeyUp", {"MusicSlider", "", "", "KeyDown"}},
+    {"KeyDown", {"EffectsSlider", "", "KeyUp", "KeyLeft"}},
+    {"KeyLeft", {"TouchSizeSlider", "", "KeyDown", "KeyRight"}},
+    {"KeyRight", {"TouchOpacitySlider", "", "KeyLeft", "KeyDash"}},
+    {"KeyDash", {"TouchOpacitySlider", "", "KeyRight", "KeyGun"}},
+    {"KeyGun", {"Fullscreen", "", "KeyDash", "KeyBack"}},
+    {"KeyBack", {"ScreenShake", "", "KeyGun", "KeyFire"}},
+    {"KeyFire", {"BackButton", "", "KeyBack", "BackButton"}},
+    {"ResetButton", {"", "BackButton", "ScreenShake", ""}},
+    {"BackButton", {"ResetButton", "KeyFire", "ScreenShake", ""}},
+};
+
+const std::vector<Panel> allPanels = {
+    {"the main menu",
+     0,
+     [](World&) {},
+     {
+         {"PlayButton", {"", "", "", "SettingsButton"}},
+         {"SettingsButton", {"", "", "PlayButton", "CreditsButton"}},
+         {"CreditsButton", {"", "", "SettingsButton", "QuitButton"}},
+         {"QuitButton", {"", "", "CreditsButton", ""}},
+     }},
+    {"the character choice",
+     0,
+     [](World& w) { press(w, "Canvas/MainPanel/PlayButton"); },
+     {
+         {"GoodButton", {"", "AngelEyesButton", "", "BackButton"}},
+         {"AngelEyesButton", {"GoodButton", "", "", "BackButton"}},
+         {"BackButton", {"GoodButton", "AngelEyesButton", "GoodButton", ""}},
+     }},
+    {"the level choice",
+     0,
+     [](World& w) {
+         press(w, "Canvas/MainPanel/PlayButton");
+         press(w, "Canvas/CharacterPanel/LevelButton");
+     },
+     {
+         {"LevelOneButton", {"", "", "", "LevelTwoButton"}},
+         {"LevelTwoButton", {"", "", "LevelOneButton", "LevelThreeButton"}},
+         {"LevelThreeButton", {"", "", "LevelTwoButton", "BackButton"}},
+         {"BackButton", {"", "", "LevelThreeButton", ""}},
+     }},
+    {"the credits",
+     0,
+     [](World& w) { press(w, "Canvas/MainPanel/CreditsButton"); },
+     {
+         {"BackButton", {"", "", "", ""}},
+     }},
+    {"the menu's settings", 0, [](World& w) { press(w, "Canvas/MainPanel/SettingsButton"); }, settingsMoves},
+    {"the pause panel",
+     1,
+     [](World&) { UIManager::instance->PauseGame(); },
+     {
+         {"ResumeButton", {"", "", "", "SettingsButton"}},
+         {"SettingsButton", {"", "", "ResumeButton", "SubmitScoreButton"}},
+         {"SubmitScoreButton", {"", "", "SettingsButton", "LeaderboardButton"}},
+         {"LeaderboardButton", {"", "", "SubmitScoreButton", "MenuButton"}},
+         {"MenuButton", {"", "", "LeaderboardButton", ""}},
+     }},
+    {"the pause panel's settings", 1,
+     [](World& w) {
+         UIManager::instance->PauseGame();
+         press(w, "Canvas/PausePanel/SettingsButton");
+     },
+     settingsMoves},
+    {"the game over panel of level one",
+     1,
+     [](World& w) { show(w, "Canvas/GameOverPanel"); },
+     {
+         {"MenuButton", {"", "", "", ""}},
+     }},
+    {"the game over panel of level three",
+     3,
+     [](World& w) { show(w, "Canvas/GameOverPanel"); },
+     {
+         {"TryAgainButton", {"", "", "", "MenuButton"}},
+         {"MenuButton", {"", "", "TryAgainButton", ""}},
+     }},
+    {"the level-cleared panel",
+     1,
+     [](World& w) { show(w, "Canvas/ExitPanel"); },
+     {
+         {"NextLevelButton", {"", "", "", ""}},
+     }},
+};
 
 }  // namespace
 
