@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
 #include "game/AimTarget.h"
 #include "game/Tags.h"
+#include "platform/base/DurableFile.h"
 #include "platform/base/Logger.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -20,7 +23,10 @@ namespace dustup {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr float kStickDeadZone = 0.25f;
+constexpr std::uintmax_t kMappingFileLimit = 4u << 20;
 constexpr float kSwipeLength = 240;      // the dash drag, in one frame
 constexpr int kSwipeEnd = 7;             // the stage after which the joystick finger goes
 constexpr float kAimDistance = 200;      // pixels from the character to the right stick's aim point
@@ -79,6 +85,26 @@ void mouseToDrawingPixels(SDL_Event& e, SDL_Window* window, const ViewFit& fit) 
     } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
         scale(e.button.x, fit.windowWidth, w), scale(e.button.y, fit.windowHeight, h);
     }
+}
+
+void loadControllerMappings() {
+    fs::path dir = userConfigDirectory();
+    if (dir.empty()) return;
+    fs::path file = dir / "gamecontrollerdb.txt";
+    std::error_code error;
+    if (!fs::exists(file, error)) return;
+    auto size = fs::file_size(file, error);
+    if (error || size > kMappingFileLimit) {
+        logWarning(file.string() + ": not read (" + (error ? error.message() : "larger than 4 MiB") + ")");
+        return;
+    }
+    int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (added < 0)
+        logWarning(file.string() + ": " + SDL_GetError());
+    else if (added == 0)
+        logWarning(file.string() + ": no line is a controller mapping this system can use");
+    else
+        logInfo(file.string() + ": " + std::to_string(added) + " controller mappings");
 }
 
 int InputMapper::actionOf(SDL_Scancode key) const {
@@ -207,6 +233,15 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.type == SDL_CONTROLLERBUTTONDOWN) touchControlsWanted_ = false;
             handleController(e, world);
+            break;
+        case SDL_JOYDEVICEADDED:
+            if (!SDL_IsGameController(e.jdevice.which)) {
+                const char* name = SDL_JoystickNameForIndex(e.jdevice.which);
+                logWarning(std::string("the controller \"") + (name ? name : "unnamed") +
+                           "\" has no mapping, so the game cannot read it; add its line (the "
+                           "gamecontrollerdb.txt format) to gamecontrollerdb.txt in the game's config folder "
+                           "and start the game again");
+            }
             break;
         case SDL_CONTROLLERBUTTONUP:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) fireHeld_ = false;
@@ -343,6 +378,9 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
             case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
                 pressGunButton(world);
                 break;
+            case SDL_CONTROLLER_BUTTON_START:
+                pressPauseOrResume(world);
+                break;
             case SDL_CONTROLLER_BUTTON_B:
             case SDL_CONTROLLER_BUTTON_BACK:
                 // Never the platform's back key: the main menu's Quit is a button of its own.
@@ -427,6 +465,15 @@ void InputMapper::pressEscape(World& world, bool orBackKey) {
         if (b) return pressRecorded(world, *b);
     }
     if (orBackKey && world.sceneIndex() < 1) pressBackKey(world);
+}
+
+// Start pauses a running level and resumes a paused one.
+void InputMapper::pressPauseOrResume(World& world) {
+    for (const char* name : {"ResumeButton", "PauseButton"}) {
+        Button* b =
+            findInScene<Button>(world, [name](const Button& b) { return b.interactable && b.object().name == name; });
+        if (b) return pressRecorded(world, *b);
+    }
 }
 
 Vec2 InputMapper::driveDirection() const {
@@ -530,6 +577,8 @@ void InputMapper::beforeFrame(World& world) {
     bool driving = drive.x != 0 || drive.y != 0;
     bool aiming = aimAt.x != 0 || aimAt.y != 0;
     if (driving) lastDrive_ = drive;
+    // A stick moved is a controller played: the on-screen joystick hides at once.
+    if (driving || aiming) touchControlsWanted_ = false;
     // The dash only speeds up the joystick's walk: with nothing held, the joystick finger
     // drives the way the character last went, through the swipe and the frames after the lift.
     if (swipeStage_ == 0) dashDrive_ = !driving;

@@ -9,6 +9,7 @@
 //   window, else at the nearest enemy on the screen, else the way the character faces.
 // - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
 //   interactable Button whose object name contains "Gun".
+// - Start pauses a running level and resumes a paused one.
 // - Escape (controller B / Back) is the way back: resume, close a panel, pause (pressEscape);
 //   the Android back key is the platform's back key. B never quits from the main menu.
 // - While a panel takes the focus (ui/Focus.h), the movement keys, the D-pad and the left stick
@@ -38,6 +39,11 @@ class ReplayRecorder;
 // fit's) on high-density displays; this turns a mouse event's position into drawing pixels.
 void mouseToDrawingPixels(SDL_Event& event, SDL_Window* window, const ViewFit& fit);
 struct PlayerSettings;
+
+// Adds the controller mappings of gamecontrollerdb.txt in the user's config folder
+// ($XDG_CONFIG_HOME/dustup/gamecontrollerdb.txt), if there is one, once the controller subsystem is up; what
+// cannot be used is said in the log.
+void loadControllerMappings();
 
 class InputMapper {
 public:
@@ -109,6 +115,7 @@ private:
     void pressBackKey(World& world);
     void record(ServiceScreens::Action action);
     void pressEscape(World& world, bool orBackKey = true);
+    void pressPauseOrResume(World& world);
     Vec2 driveDirection() const;
     Vec2 aimDirection() const;
     void holdJoystick(World& world, Vec2 direction, bool hold);

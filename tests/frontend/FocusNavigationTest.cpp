@@ -404,3 +404,22 @@ TEST(FireAction, AimsAtTheNearestEnemyOnScreenElseTheWayTheCharacterFaces) {
         EXPECT_TRUE(!lifted || lifted->phase == TouchPhase::Ended) << "the finger lifts with the key";
     }
 }
+
+TEST(ControllerStart, PausesARunningLevelAndResumesItEvenWithThePanelFocused) {
+    std::vector<LevelProblem> problems;
+    auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+    ASSERT_TRUE(session);
+    session->keepScoresIn(fs::path(::testing::TempDir()) / "dustup-controller-start");
+    ASSERT_TRUE(session->enterThroughMenu(1, 1, problems));
+    session->runFrames(2);
+    World& world = session->world();
+    ViewFit fit = ViewFit::exact(world.screen().width, world.screen().height);
+    InputMapper mapper;
+    mapper.handle(padButton(SDL_CONTROLLER_BUTTON_START), world, fit);
+    EXPECT_EQ(world.time().timeScale(), 0.0f);
+    EXPECT_TRUE(UIManager::instance->pausePanel->activeSelf());
+    mapper.handle(padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN), world, fit);  // the focus shows on the panel
+    mapper.handle(padButton(SDL_CONTROLLER_BUTTON_START), world, fit);
+    EXPECT_EQ(world.time().timeScale(), 1.0f);
+    EXPECT_FALSE(UIManager::instance->pausePanel->activeSelf());
+}
