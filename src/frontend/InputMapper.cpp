@@ -459,22 +459,22 @@ void InputMapper::record(ServiceScreens::Action action) {
 // these is on screen is it the platform's back key (when `orBackKey`), and then never inside a
 // level.
 void InputMapper::pressEscape(World& world, bool orBackKey) {
-    for (const char* name : {"ResumeButton", "BackButton", "PauseButton"}) {
+    if (!pressFirstShown(world, {"ResumeButton", "BackButton", "PauseButton"}) && orBackKey && world.sceneIndex() < 1)
+        pressBackKey(world);
+}
+
+// Presses the first of the named buttons that shows and can be pressed; false for none.
+bool InputMapper::pressFirstShown(World& world, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
         Button* b =
             findInScene<Button>(world, [name](const Button& b) { return b.interactable && b.object().name == name; });
-        if (b) return pressRecorded(world, *b);
+        if (b) return pressRecorded(world, *b), true;
     }
-    if (orBackKey && world.sceneIndex() < 1) pressBackKey(world);
+    return false;
 }
 
 // Start pauses a running level and resumes a paused one.
-void InputMapper::pressPauseOrResume(World& world) {
-    for (const char* name : {"ResumeButton", "PauseButton"}) {
-        Button* b =
-            findInScene<Button>(world, [name](const Button& b) { return b.interactable && b.object().name == name; });
-        if (b) return pressRecorded(world, *b);
-    }
-}
+void InputMapper::pressPauseOrResume(World& world) { pressFirstShown(world, {"ResumeButton", "PauseButton"}); }
 
 Vec2 InputMapper::driveDirection() const {
     Vec2 d{static_cast<float>(held_[kRight] - held_[kLeft]), static_cast<float>(held_[kUp] - held_[kDown])};

@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "frontend/ServiceScreens.h"
@@ -116,6 +117,7 @@ private:
     void record(ServiceScreens::Action action);
     void pressEscape(World& world, bool orBackKey = true);
     void pressPauseOrResume(World& world);
+    bool pressFirstShown(World& world, std::initializer_list<const char*> names);
     Vec2 driveDirection() const;
     Vec2 aimDirection() const;
     void holdJoystick(World& world, Vec2 direction, bool hold);
