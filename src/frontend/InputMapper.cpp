@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
+#include "game/AimTarget.h"
 #include "game/Tags.h"
+#include "platform/base/DurableFile.h"
 #include "platform/base/Logger.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/services/PlayerFiles.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Widget.h"
 #include "session/ReplayRecorder.h"
 
@@ -18,10 +23,15 @@ namespace dustup {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr float kStickDeadZone = 0.25f;
-constexpr float kSwipeLength = 240;  // the dash drag, in one frame
-constexpr int kSwipeEnd = 7;         // the stage after which the joystick finger goes
-constexpr float kAimDistance = 200;  // pixels from the character to the right stick's aim point
+constexpr std::uintmax_t kMappingFileLimit = 4u << 20;
+constexpr float kSwipeLength = 240;      // the dash drag, in one frame
+constexpr int kSwipeEnd = 7;             // the stage after which the joystick finger goes
+constexpr float kAimDistance = 200;      // pixels from the character to the right stick's aim point
+constexpr float kReaim = 24;             // pixels the fire target moves before the aiming finger follows
+constexpr float kStickFocusPush = 0.6f;  // how far the left stick is pushed to move the focus
 
 template <class T, class Accept>
 T* findInScene(Object& o, const Accept& accept) {
@@ -77,6 +87,26 @@ void mouseToDrawingPixels(SDL_Event& e, SDL_Window* window, const ViewFit& fit) 
     }
 }
 
+void loadControllerMappings() {
+    fs::path dir = userConfigDirectory();
+    if (dir.empty()) return;
+    fs::path file = dir / "gamecontrollerdb.txt";
+    std::error_code error;
+    if (!fs::exists(file, error)) return;
+    auto size = fs::file_size(file, error);
+    if (error || size > kMappingFileLimit) {
+        logWarning(file.string() + ": not read (" + (error ? error.message() : "larger than 4 MiB") + ")");
+        return;
+    }
+    int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (added < 0)
+        logWarning(file.string() + ": " + SDL_GetError());
+    else if (added == 0)
+        logWarning(file.string() + ": no line is a controller mapping this system can use");
+    else
+        logInfo(file.string() + ": " + std::to_string(added) + " controller mappings");
+}
+
 int InputMapper::actionOf(SDL_Scancode key) const {
     for (int a = 0; a < kActions; ++a)
         if (keys_[a] == key) return a;
@@ -114,9 +144,9 @@ int InputMapper::driveKey(SDL_Scancode key) const {
 }
 
 void InputMapper::bindKeys(const PlayerSettings& settings) {
-    static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S,     SDL_SCANCODE_A,
-                                                    SDL_SCANCODE_D,     SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
-                                                    SDL_SCANCODE_ESCAPE};
+    static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,      SDL_SCANCODE_S,     SDL_SCANCODE_A,
+                                                    SDL_SCANCODE_D,      SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
+                                                    SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
     for (int a = 0; a < kActions; ++a) {
         const std::string& name = settings.keyFor(static_cast<std::size_t>(a));
         SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
@@ -181,11 +211,12 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             if (handleTouch(e.type, e.tfinger, world.input(), fit)) touchControlsWanted_ = true;
+            Focus::of(world).setShown(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP:
-            if (e.type == SDL_MOUSEBUTTONDOWN) touchControlsWanted_ = true;
+            if (e.type == SDL_MOUSEBUTTONDOWN) touchControlsWanted_ = true, Focus::of(world).setShown(false);
             handleMouse(e, world.input(), fit);
             break;
         case SDL_KEYDOWN:
@@ -202,6 +233,18 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.type == SDL_CONTROLLERBUTTONDOWN) touchControlsWanted_ = false;
             handleController(e, world);
+            break;
+        case SDL_JOYDEVICEADDED:
+            if (!SDL_IsGameController(e.jdevice.which)) {
+                const char* name = SDL_JoystickNameForIndex(e.jdevice.which);
+                logWarning(std::string("the controller \"") + (name ? name : "unnamed") +
+                           "\" has no mapping, so the game cannot read it; add its line (the "
+                           "gamecontrollerdb.txt format) to gamecontrollerdb.txt in the game's config folder "
+                           "and start the game again");
+            }
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) fireHeld_ = false;
             break;
         default:
             break;
@@ -221,9 +264,10 @@ bool InputMapper::handleTouch(Uint32 type, const SDL_TouchFingerEvent& t, Input&
 // Touches also arrive as mouse events; those are already fingers.
 void InputMapper::handleMouse(const SDL_Event& e, Input& input, const ViewFit& fit) {
     if (e.type == SDL_MOUSEMOTION) {
-        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-            input.fingerMove(kMouseFinger,
-                             fit.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        mouseAt_ = fit.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        mouseAims_ = true;
+        if (e.motion.state & SDL_BUTTON_LMASK) input.fingerMove(kMouseFinger, mouseAt_);
         return;
     }
     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
@@ -244,7 +288,10 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
         return;
     }
     if (int dir = driveKey(k.keysym.scancode); dir >= 0) held_[dir] = type == SDL_KEYDOWN;
-    if (type != SDL_KEYDOWN || k.repeat) return;
+    if (actionOf(k.keysym.scancode) == kActionFire) fireHeld_ = type == SDL_KEYDOWN;
+    if (type != SDL_KEYDOWN) return;
+    if (Focus::of(world).active() && focusKey(k, world)) return;
+    if (k.repeat) return;
     switch (actionOf(k.keysym.scancode)) {
         case kActionBack:
             if (k.keysym.scancode == SDL_SCANCODE_AC_BACK)
@@ -263,6 +310,53 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
     }
 }
 
+// While a panel takes the focus, the movement keys move it and Enter or the dash key presses
+// it; a held key repeats its move. False for a key the panel leaves to play (back, gun).
+bool InputMapper::focusKey(const SDL_KeyboardEvent& k, World& world) {
+    if (k.keysym.scancode == SDL_SCANCODE_RETURN || k.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+        if (!k.repeat) pressFocus(world);
+        return true;
+    }
+    switch (actionOf(k.keysym.scancode)) {
+        case kActionUp:
+            return moveFocus(world, FocusDirection::Up), true;
+        case kActionDown:
+            return moveFocus(world, FocusDirection::Down), true;
+        case kActionLeft:
+            return moveFocus(world, FocusDirection::Left), true;
+        case kActionRight:
+            return moveFocus(world, FocusDirection::Right), true;
+        case kActionDash:
+            if (!k.repeat) pressFocus(world);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The first key or pad press shows the focus where it is; the next ones move it.
+void InputMapper::moveFocus(World& world, FocusDirection direction) {
+    Focus& focus = Focus::of(world);
+    if (!focus.shown()) {
+        focus.setShown(true);
+        focus.focused();
+        return;
+    }
+    if (Button* step = focus.move(direction).button) pressRecorded(world, *step);
+}
+
+void InputMapper::pressFocus(World& world) {
+    Focus& focus = Focus::of(world);
+    focus.setShown(true);
+    if (Button* b = focus.press().button) pressRecorded(world, *b);
+}
+
+void InputMapper::pressRecorded(World& world, Button& button) {
+    if (recorder_) recorder_->buttonPressed(button.object());
+    button.press();
+    Focus::of(world).focused();
+}
+
 void InputMapper::handleController(const SDL_Event& e, World& world) {
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
@@ -271,18 +365,26 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
             SDL_GameControllerClose(controller_);
             controller_ = nullptr;
         }
-    } else {
+    } else if (!Focus::of(world).active() || !focusPadButton(e.cbutton.button, world)) {
         switch (e.cbutton.button) {
             case SDL_CONTROLLER_BUTTON_A:
                 startSwipe();
+                break;
+            case SDL_CONTROLLER_BUTTON_X:
+                fireHeld_ = true;
+                mouseAims_ = false;
                 break;
             case SDL_CONTROLLER_BUTTON_Y:
             case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
                 pressGunButton(world);
                 break;
+            case SDL_CONTROLLER_BUTTON_START:
+                pressPauseOrResume(world);
+                break;
             case SDL_CONTROLLER_BUTTON_B:
             case SDL_CONTROLLER_BUTTON_BACK:
-                pressEscape(world);
+                // Never the platform's back key: the main menu's Quit is a button of its own.
+                pressEscape(world, false);
                 break;
             default:
                 break;
@@ -290,12 +392,44 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
     }
 }
 
+bool InputMapper::focusPadButton(Uint8 button, World& world) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return moveFocus(world, FocusDirection::Up), true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return moveFocus(world, FocusDirection::Down), true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return moveFocus(world, FocusDirection::Left), true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return moveFocus(world, FocusDirection::Right), true;
+        case SDL_CONTROLLER_BUTTON_A:
+            return pressFocus(world), true;
+        default:
+            return false;
+    }
+}
+
+// The left stick moves the focus once each time it leaves its centre.
+void InputMapper::stickFocus(World& world) {
+    Vec2 v{stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)};
+    float len = std::hypot(v.x, v.y);
+    if (len < kStickDeadZone) {
+        stickCentred_ = true;
+        return;
+    }
+    if (!stickCentred_ || len < kStickFocusPush) return;
+    stickCentred_ = false;
+    touchControlsWanted_ = false;
+    if (std::fabs(v.x) > std::fabs(v.y))
+        moveFocus(world, v.x < 0 ? FocusDirection::Left : FocusDirection::Right);
+    else
+        moveFocus(world, v.y < 0 ? FocusDirection::Down : FocusDirection::Up);
+}
+
 void InputMapper::pressGunButton(World& world) {
     Button* b = findInScene<Button>(
         world, [](const Button& b) { return b.interactable && b.object().name.find("Gun") != std::string::npos; });
-    if (!b) return;
-    if (recorder_) recorder_->buttonPressed(b->object());
-    b->press();
+    if (b) pressRecorded(world, *b);
 }
 
 void InputMapper::pressBackKey(World& world) {
@@ -322,17 +456,25 @@ void InputMapper::record(ServiceScreens::Action action) {
 
 // Escape is the desktop's way back: it resumes a paused level, closes an open panel (a menu
 // panel, the settings over the pause panel), pauses a running level, and only where none of
-// these is on screen is it the platform's back key, and then never inside a level.
-void InputMapper::pressEscape(World& world) {
-    for (const char* name : {"ResumeButton", "BackButton", "PauseButton"}) {
+// these is on screen is it the platform's back key (when `orBackKey`), and then never inside a
+// level.
+void InputMapper::pressEscape(World& world, bool orBackKey) {
+    if (!pressFirstShown(world, {"ResumeButton", "BackButton", "PauseButton"}) && orBackKey && world.sceneIndex() < 1)
+        pressBackKey(world);
+}
+
+// Presses the first of the named buttons that shows and can be pressed; false for none.
+bool InputMapper::pressFirstShown(World& world, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
         Button* b =
             findInScene<Button>(world, [name](const Button& b) { return b.interactable && b.object().name == name; });
-        if (!b) continue;
-        if (recorder_) recorder_->buttonPressed(b->object());
-        return b->press();
+        if (b) return pressRecorded(world, *b), true;
     }
-    if (world.sceneIndex() < 1) pressBackKey(world);
+    return false;
 }
+
+// Start pauses a running level and resumes a paused one.
+void InputMapper::pressPauseOrResume(World& world) { pressFirstShown(world, {"ResumeButton", "PauseButton"}); }
 
 Vec2 InputMapper::driveDirection() const {
     Vec2 d{static_cast<float>(held_[kRight] - held_[kLeft]), static_cast<float>(held_[kUp] - held_[kDown])};
@@ -419,23 +561,64 @@ void InputMapper::aim(World& world, Vec2 direction) {
     else
         input.fingerDown(kAimFinger, at);
     aimDown_ = true;
+    aimAt_ = at;
 }
 
 void InputMapper::beforeFrame(World& world) {
     touches_.eventsTaken();
     if (screens_ && screens_->showing()) return cancelAllFingers(world);
+    Focus& focus = Focus::of(world);
+    if (focus.active()) {
+        stickFocus(world);
+        if (focus.shown()) focus.focused();
+    }
     Vec2 drive = driveDirection();
     Vec2 aimAt = aimDirection();
     bool driving = drive.x != 0 || drive.y != 0;
     bool aiming = aimAt.x != 0 || aimAt.y != 0;
     if (driving) lastDrive_ = drive;
+    // A stick moved is a controller played: the on-screen joystick hides at once.
+    if (driving || aiming) touchControlsWanted_ = false;
     // The dash only speeds up the joystick's walk: with nothing held, the joystick finger
     // drives the way the character last went, through the swipe and the frames after the lift.
     if (swipeStage_ == 0) dashDrive_ = !driving;
     if (swipeStage_ >= 0 && dashDrive_ && !driving) drive = lastDrive_;
-    holdJoystick(world, drive, driving || aiming || swipeStage_ >= 0);
+    bool firing = fireHeld_ && !aiming;
+    holdJoystick(world, drive, driving || aiming || firing || swipeStage_ >= 0);
     if (swipeStage_ >= 0) advanceSwipe(world);
-    aim(world, aimAt);
+    if (firing)
+        fire(world);
+    else
+        aim(world, aimAt);
+}
+
+// The fire action aims where the mouse points once it has moved over the window, else at the
+// nearest enemy on the screen, else the way the character faces; the finger stays still (held
+// fire) until the target has moved a little.
+void InputMapper::fire(World& world) {
+    Vec2 from = playerScreenPosition(world);
+    Vec2 at{};
+    if (mouseAims_)
+        at = mouseAt_;
+    else if (!nearestEnemyOnScreen(world, from, at))
+        at = {from.x + facing(world) * kAimDistance, from.y};
+    Input& input = world.input();
+    if (!aimDown_) {
+        input.fingerDown(kAimFinger, at);
+    } else if (std::hypot(at.x - aimAt_.x, at.y - aimAt_.y) > kReaim) {
+        input.fingerMove(kAimFinger, at);
+    } else {
+        return;
+    }
+    aimDown_ = true;
+    aimAt_ = at;
+}
+
+float InputMapper::facing(World& world) const {
+    for (const auto& root : world.roots())
+        if (Object* player = findTagged(*root, tags::Player))
+            return player->transform.localScale().x < 0 ? -1.0f : 1.0f;
+    return 1;
 }
 
 }  // namespace dustup

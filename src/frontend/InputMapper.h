@@ -5,20 +5,27 @@
 // - WASD / arrows and a game controller's left stick hold a finger on the on-screen joystick,
 //   so that the mouse (or the right stick) is the second touch and aims and fires anywhere.
 // - Space (controller A) drags a quick second finger to the right: the dash swipe.
+// - F (controller X), held, holds the aiming finger: at the mouse once it has moved over the
+//   window, else at the nearest enemy on the screen, else the way the character faces.
 // - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
 //   interactable Button whose object name contains "Gun".
+// - Start pauses a running level and resumes a paused one.
 // - Escape (controller B / Back) is the way back: resume, close a panel, pause (pressEscape);
-//   the Android back key is the platform's back key.
+//   the Android back key is the platform's back key. B never quits from the main menu.
+// - While a panel takes the focus (ui/Focus.h), the movement keys, the D-pad and the left stick
+//   move it, and Enter, Space or A press the focused button, as a tap would and recorded so.
 // - While a service's page shows (an advertisement, the leaderboards), the game gets no touches:
 //   fingers already down are cancelled, taps go to the page's controls, the back key to the page.
 #include <SDL.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "frontend/ServiceScreens.h"
 #include "frontend/TouchFingers.h"
 #include "platform/base/Math.h"
+#include "platform/ui/Focus.h"
 
 namespace dustup {
 
@@ -33,6 +40,11 @@ class ReplayRecorder;
 // fit's) on high-density displays; this turns a mouse event's position into drawing pixels.
 void mouseToDrawingPixels(SDL_Event& event, SDL_Window* window, const ViewFit& fit);
 struct PlayerSettings;
+
+// Adds the controller mappings of gamecontrollerdb.txt in the user's config folder
+// ($XDG_CONFIG_HOME/dustup/gamecontrollerdb.txt), if there is one, once the controller subsystem is up; what
+// cannot be used is said in the log.
+void loadControllerMappings();
 
 class InputMapper {
 public:
@@ -68,7 +80,17 @@ public:
 private:
     enum { kLeft, kRight, kUp, kDown };
     // The player's actions, in the order of PlayerSettings::actions().
-    enum Action { kActionUp, kActionDown, kActionLeft, kActionRight, kActionDash, kActionGun, kActionBack, kActions };
+    enum Action {
+        kActionUp,
+        kActionDown,
+        kActionLeft,
+        kActionRight,
+        kActionDash,
+        kActionGun,
+        kActionBack,
+        kActionFire,
+        kActions
+    };
     // The action of a key: its bound key, or a fixed one beside it (the arrows, Q); -1 for none.
     int actionOf(SDL_Scancode key) const;
     int driveKey(SDL_Scancode key) const;
@@ -83,32 +105,48 @@ private:
     void startSwipe() {
         if (swipeStage_ < 0) swipeStage_ = 0;
     }
+    bool focusKey(const SDL_KeyboardEvent& key, World& world);
+    bool focusPadButton(Uint8 button, World& world);
+    void stickFocus(World& world);
+    void moveFocus(World& world, FocusDirection direction);
+    void pressFocus(World& world);
+    // A button pressed for a key or a pad button: told to the recorder, then pressed.
+    void pressRecorded(World& world, Button& button);
     void pressGunButton(World& world);
     void pressBackKey(World& world);
     void record(ServiceScreens::Action action);
-    void pressEscape(World& world);
+    void pressEscape(World& world, bool orBackKey = true);
+    void pressPauseOrResume(World& world);
+    bool pressFirstShown(World& world, std::initializer_list<const char*> names);
     Vec2 driveDirection() const;
     Vec2 aimDirection() const;
     void holdJoystick(World& world, Vec2 direction, bool hold);
     void advanceSwipe(World& world);
     void aim(World& world, Vec2 direction);
+    void fire(World& world);
+    float facing(World& world) const;  // 1 while the character faces right, -1 left
     Vec2 playerScreenPosition(World& world) const;
 
     ServiceScreens* screens_ = nullptr;
     ReplayRecorder* recorder_ = nullptr;
     TouchFingers touches_{kMouseFinger};
     bool held_[4] = {};
-    SDL_Scancode keys_[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,     SDL_SCANCODE_D,
-                                    SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE};
+    SDL_Scancode keys_[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,      SDL_SCANCODE_D,
+                                    SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
     bool touchControlsWanted_ = true;
     SDL_GameController* controller_ = nullptr;
     bool joystickDown_ = false;
     bool aimDown_ = false;
+    Vec2 aimAt_{};            // where the aiming finger is
+    bool fireHeld_ = false;   // the fire key or the pad's X is held
+    bool mouseAims_ = false;  // the mouse has moved over the window: the fire action aims at it
+    Vec2 mouseAt_{};
     Vec2 joystickCentre_{};
     int swipeStage_ = -1;  // -1: no swipe; otherwise frames since Space
     Vec2 swipeStart_{};
-    Vec2 lastDrive_{1, 0};    // the way the keys or the left stick last drove
-    bool dashDrive_ = false;  // the swipe drives the joystick itself
+    Vec2 lastDrive_{1, 0};      // the way the keys or the left stick last drove
+    bool dashDrive_ = false;    // the swipe drives the joystick itself
+    bool stickCentred_ = true;  // the left stick has been back in its centre since it moved the focus
 };
 
 }  // namespace dustup

@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/ui/Focus.h"
 
 namespace dustup {
 
@@ -22,6 +23,7 @@ void Renderer::draw(World& world, const ViewFit& fit) {
         if (debugOverlay) overlay_.draw(shown_);
     }
     widgets_.drawScreen(shown_, {touchControlsShown, touchControlOpacity});
+    widgets_.drawFocusOutline(Focus::of(world).outlined());
     if (serviceScreens) pages_.draw(*serviceScreens);
     widgets_.endFrame();
     pages_.endFrame();

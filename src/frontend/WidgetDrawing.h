@@ -22,6 +22,7 @@ class Text;
 class Slider;
 class Joystick;
 class Button;
+class Widget;
 
 class WidgetDrawing {
 public:
@@ -42,6 +43,8 @@ public:
     void drawWorldImages(const std::vector<Object*>& shown);
     // Every other widget, in screen space.
     void drawScreen(const std::vector<Object*>& shown, TouchControls controls);
+    // The outline of the widget that has the keyboard's or controller's focus, if any.
+    void drawFocusOutline(const Widget* focused);
     // Frees the texts of widgets not drawn since the last call.
     void endFrame() { dropUndrawnTexts(texts_); }
 

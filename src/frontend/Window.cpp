@@ -62,6 +62,7 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options, StartReport& repo
     }
     // Controllers already plugged in announce themselves as events once this is up.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    loadControllerMappings();
     report.mark("video and controllers");
     Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

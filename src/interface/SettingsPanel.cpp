@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/base/Logger.h"
 #include "platform/core/Kind.h"
@@ -19,6 +20,7 @@ DUSTUP_KIND(SettingsPanel) {
         .field("fullscreenText", &SettingsPanel::fullscreenText)
         .field("screenShakeText", &SettingsPanel::screenShakeText)
         .field("keyTexts", &SettingsPanel::keyTexts)
+        .field("valueTexts", &SettingsPanel::valueTexts)
         .field("hideWhileOpen", &SettingsPanel::hideWhileOpen)
         .operation("Open", &SettingsPanel::Open)
         .operation("Close", &SettingsPanel::Close)
@@ -32,13 +34,15 @@ DUSTUP_KIND(SettingsPanel) {
         .operation("TouchOpacityUp", &SettingsPanel::TouchOpacityUp)
         .operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
         .operation("ToggleScreenShake", &SettingsPanel::ToggleScreenShake)
+        .operation("ResetToDefaults", &SettingsPanel::ResetToDefaults)
         .operation("RebindUp", &SettingsPanel::RebindUp)
         .operation("RebindDown", &SettingsPanel::RebindDown)
         .operation("RebindLeft", &SettingsPanel::RebindLeft)
         .operation("RebindRight", &SettingsPanel::RebindRight)
         .operation("RebindDash", &SettingsPanel::RebindDash)
         .operation("RebindGun", &SettingsPanel::RebindGun)
-        .operation("RebindBack", &SettingsPanel::RebindBack);
+        .operation("RebindBack", &SettingsPanel::RebindBack)
+        .operation("RebindFire", &SettingsPanel::RebindFire);
 }
 
 namespace {
@@ -47,7 +51,7 @@ namespace {
 constexpr float kVolumeStep = 0.1f;
 constexpr float kTouchStep = 0.1f;
 
-const char* const kActionLabels[] = {"Up", "Down", "Left", "Right", "Dash", "Gun", "Back"};
+const char* const kActionLabels[] = {"Up", "Down", "Left", "Right", "Dash", "Gun", "Back", "Fire"};
 
 // Without player files (a test world) the panel works on settings of the world's own.
 constexpr PerWorld<PlayerSettings, SettingsPanel> unsaved;
@@ -68,18 +72,49 @@ void showSwitch(const Ref<Text>& text, const char* label, bool on) {
     if (text) text->text = std::string(label) + (on ? ": on" : ": off");
 }
 
+// "Music: 70%", "Touch size: 1.2x".
+void showLabel(const std::vector<Ref<Text>>& texts, std::size_t row, const char* label, float value, bool percent) {
+    if (row >= texts.size() || !texts[row]) return;
+    char buf[48];
+    if (percent)
+        std::snprintf(buf, sizeof buf, "%s: %d%%", label, static_cast<int>(std::lround(value * 100)));
+    else
+        std::snprintf(buf, sizeof buf, "%s: %.1fx", label, static_cast<double>(value));
+    texts[row]->text = buf;
+}
+
+int revisionNow() {
+    PlayerFiles* files = installedPlayerFiles();
+    return files ? files->settingsRevision() : -1;
+}
+
 }  // namespace
 
 void SettingsPanel::onStart() { show(); }
 
 void SettingsPanel::onFrame() {
+    if (revisionNow() != shownRevision) show();
     if (listening < 0) return;
     const std::string& key = world().input().pressedKey();
     if (key.empty()) return;
-    current().keys[PlayerSettings::actions()[static_cast<std::size_t>(listening)]] = key;
+    bind(static_cast<std::size_t>(listening), key);
     listening = -1;
     world().input().setListeningForKey(false);
     save();
+}
+
+// A key another action has goes to this one, and that action takes this one's old key.
+void SettingsPanel::bind(std::size_t action, const std::string& key) {
+    PlayerSettings& s = current();
+    const auto& actions = PlayerSettings::actions();
+    const std::string old = s.keyFor(action);
+    swappedWith = -1;
+    for (std::size_t other = 0; other < actions.size(); ++other)
+        if (other != action && s.keyFor(other) == key) {
+            s.keys[actions[other]] = old;
+            swappedWith = static_cast<int>(other);
+        }
+    s.keys[actions[action]] = key;
 }
 
 void SettingsPanel::Open() {
@@ -114,6 +149,14 @@ void SettingsPanel::ToggleScreenShake() {
     save();
 }
 
+void SettingsPanel::ResetToDefaults() {
+    listening = -1;
+    world().input().setListeningForKey(false);
+    current() = PlayerSettings{};
+    swappedWith = -1;
+    save();
+}
+
 void SettingsPanel::step(float PlayerSettings::*value, float by, float low, float high) {
     float& v = current().*value;
     // Kept on the step grid, so that ten steps up and ten down come back to the same value.
@@ -122,6 +165,11 @@ void SettingsPanel::step(float PlayerSettings::*value, float by, float low, floa
 }
 
 void SettingsPanel::listenFor(int action) {
+    if (listening == action) {
+        listening = -1;
+        world().input().setListeningForKey(false);
+        return show();
+    }
     listening = action;
     world().input().setListeningForKey(true);
     if (action < static_cast<int>(keyTexts.size()) && keyTexts[static_cast<std::size_t>(action)])
@@ -136,11 +184,17 @@ void SettingsPanel::show() {
     showValue(touchOpacitySlider, 0.1f, 1, s.touchControlOpacity);
     showSwitch(fullscreenText, "Fullscreen", s.fullscreen);
     showSwitch(screenShakeText, "Screen shake", s.screenShake);
+    showLabel(valueTexts, 0, "Music", s.musicVolume, true);
+    showLabel(valueTexts, 1, "Effects", s.effectsVolume, true);
+    showLabel(valueTexts, 2, "Touch size", s.touchControlSize, false);
+    showLabel(valueTexts, 3, "Touch opacity", s.touchControlOpacity, true);
     const auto& actions = PlayerSettings::actions();
     for (std::size_t i = 0; i < keyTexts.size() && i < actions.size(); ++i) {
         if (!keyTexts[i] || static_cast<int>(i) == listening) continue;
         keyTexts[i]->text = std::string(kActionLabels[i]) + ": " + s.keyFor(i);
+        if (static_cast<int>(i) == swappedWith) keyTexts[i]->text += " (swapped)";
     }
+    shownRevision = revisionNow();
 }
 
 void SettingsPanel::save() {

@@ -12,7 +12,9 @@ struct PlayerSettings;
 // The player's settings on a panel of the menu or the pause panel: the music and effects
 // volumes and the touch controls' size and opacity as sliders with a step down and up,
 // fullscreen and screen shake as switches, and a key per action that the next key pressed
-// replaces. Every change is saved at once in the player's settings file.
+// replaces (a key another action has is swapped with it, and that row says so; the row's own
+// button pressed again cancels the wait). Every change is saved at once in the player's
+// settings file; a change made elsewhere (F11) shows at the next frame.
 class SettingsPanel : public Component {
 public:
     // Level data: the widgets that show the settings.
@@ -22,8 +24,10 @@ public:
     Ref<Slider> touchOpacitySlider;
     Ref<Text> fullscreenText;   // "Fullscreen: on"
     Ref<Text> screenShakeText;  // "Screen shake: on"
-    // One text per action, in the order up, down, left, right, dash, gun, back: "Dash: Space".
+    // One text per action, in the order up, down, left, right, dash, gun, back, fire: "Dash: Space".
     std::vector<Ref<Text>> keyTexts;
+    // One label per slider, in the order music, effects, touch size, touch opacity: "Music: 70%".
+    std::vector<Ref<Text>> valueTexts;
     // The panel it is opened from (the main menu, the pause panel): hidden while this one shows.
     Ref<Object> hideWhileOpen;
 
@@ -43,6 +47,8 @@ public:
     void TouchOpacityUp();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    // Every setting back to its default, saved.
+    void ResetToDefaults();
     // Waits for the next key and binds it to the action.
     void RebindUp() { listenFor(0); }
     void RebindDown() { listenFor(1); }
@@ -51,14 +57,18 @@ public:
     void RebindDash() { listenFor(4); }
     void RebindGun() { listenFor(5); }
     void RebindBack() { listenFor(6); }
+    void RebindFire() { listenFor(7); }
 
 private:
     void step(float PlayerSettings::*value, float by, float low, float high);
     void listenFor(int action);
+    void bind(std::size_t action, const std::string& key);
     void show();
     void save();
 
-    int listening = -1;  // the action waiting for its key
+    int listening = -1;      // the action waiting for its key
+    int swappedWith = -1;    // the action whose key the last binding took, given the old one
+    int shownRevision = -1;  // the settings' revision the panel shows
 };
 
 }  // namespace dustup

@@ -26,6 +26,8 @@ struct PanelRig {
         panel->fullscreenText = text("Fullscreen");
         panel->screenShakeText = text("Shake");
         for (const std::string& action : PlayerSettings::actions()) panel->keyTexts.push_back(text("Key " + action));
+        for (const char* row : {"MusicLabel", "EffectsLabel", "TouchSizeLabel", "TouchOpacityLabel"})
+            panel->valueTexts.push_back(text(row));
         h.create(o);
         h.frames(1);
     }
@@ -94,6 +96,65 @@ TEST(SettingsPanel, ARebindTakesTheNextKeyPressed) {
     r.panel->Close();
     EXPECT_FALSE(input.listeningForKey());
     EXPECT_FALSE(r.panel->object().activeSelf());
+}
+
+TEST(SettingsPanel, AKeyAnotherActionHasIsSwappedAndThatRowSaysSo) {
+    PanelRig r;
+    r.panel->RebindDash();
+    r.h.world().input().keyPressed("E");  // the gun's key
+    r.h.frames(1);
+    EXPECT_EQ(r.saved().keyFor(4), "E");
+    EXPECT_EQ(r.saved().keyFor(5), "Space") << "the gun takes the dash's old key";
+    EXPECT_EQ(r.panel->keyTexts[5]->text, "Gun: Space (swapped)");
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: E");
+
+    r.panel->RebindUp();
+    r.h.world().input().keyPressed("Up");  // no other action's key
+    r.h.frames(1);
+    EXPECT_EQ(r.panel->keyTexts[5]->text, "Gun: Space") << "the word goes with the next binding";
+}
+
+TEST(SettingsPanel, ARowsOwnButtonCancelsItsWait) {
+    PanelRig r;
+    Input& input = r.h.world().input();
+    r.panel->RebindDash();
+    r.panel->RebindDash();
+    EXPECT_FALSE(input.listeningForKey());
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: Space");
+    input.keyPressed("Escape");
+    r.h.frames(1);
+    EXPECT_EQ(r.saved().keyFor(4), "Space") << "a key after the cancel binds nothing";
+}
+
+TEST(SettingsPanel, ResetPutsEverySettingBackAndSlidersSayTheirValues) {
+    PanelRig r;
+    EXPECT_EQ(r.panel->valueTexts[0]->text, "Music: 70%");
+    EXPECT_EQ(r.panel->valueTexts[2]->text, "Touch size: 1.0x");
+    r.panel->MusicUp();
+    r.panel->TouchSizeUp();
+    r.panel->ToggleScreenShake();
+    r.panel->RebindDash();
+    r.h.world().input().keyPressed("K");
+    r.h.frames(1);
+    EXPECT_EQ(r.panel->valueTexts[0]->text, "Music: 80%");
+    EXPECT_EQ(r.panel->valueTexts[2]->text, "Touch size: 1.1x");
+
+    r.panel->RebindGun();
+    r.panel->ResetToDefaults();
+    EXPECT_FALSE(r.h.world().input().listeningForKey()) << "a reset drops a pending wait";
+    EXPECT_EQ(r.saved(), PlayerSettings{});
+    EXPECT_EQ(r.panel->valueTexts[0]->text, "Music: 70%");
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: Space");
+    EXPECT_EQ(r.panel->keyTexts[5]->text, "Gun: E");
+}
+
+TEST(SettingsPanel, AChangeMadeElsewhereShowsAtTheNextFrame) {
+    PanelRig r;
+    EXPECT_EQ(r.panel->fullscreenText->text, "Fullscreen: off");
+    r.files->settings().fullscreen = true;  // as the window's F11 does
+    r.files->settingsChanged();
+    r.h.frames(1);
+    EXPECT_EQ(r.panel->fullscreenText->text, "Fullscreen: on");
 }
 
 }  // namespace

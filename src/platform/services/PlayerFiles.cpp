@@ -166,12 +166,12 @@ std::string writeKept(const fs::path& path, const json& data) {
 }  // namespace
 
 const std::vector<std::string>& PlayerSettings::actions() {
-    static const std::vector<std::string> names{"up", "down", "left", "right", "dash", "gun", "back"};
+    static const std::vector<std::string> names{"up", "down", "left", "right", "dash", "gun", "back", "fire"};
     return names;
 }
 
 const std::vector<std::string>& PlayerSettings::defaultKeys() {
-    static const std::vector<std::string> keys{"W", "S", "A", "D", "Space", "E", "Escape"};
+    static const std::vector<std::string> keys{"W", "S", "A", "D", "Space", "E", "Escape", "F"};
     return keys;
 }
 

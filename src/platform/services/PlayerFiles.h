@@ -22,7 +22,7 @@ struct PlayerSettings {
     bool screenShake = true;
     float touchControlSize = 1.0f;     // 0.5 to 2: times the size the level data lays out
     float touchControlOpacity = 0.5f;  // 0.1 to 1
-    // Keyboard keys by action ("up", "down", "left", "right", "dash", "gun", "back"), as key names
+    // Keyboard keys by action ("up", "down", "left", "right", "dash", "gun", "back", "fire"), as key names
     // of the window front end ("W", "Space"); actions left out keep their default keys.
     std::map<std::string, std::string> keys;
 
