@@ -12,12 +12,13 @@ import os
 import socket
 import sys
 
-COMPRESSED = {".wasm", ".js", ".data", ".html"}
+COMPRESSED = {".wasm", ".js", ".data", ".html", ".webmanifest"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
+                      ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream",
+                      ".webmanifest": "application/manifest+json"}
     cache = {}
 
     def end_headers(self):

@@ -25,6 +25,7 @@ void Renderer::draw(World& world, const ViewFit& fit) {
     widgets_.drawScreen(shown_, {touchControlsShown, touchControlOpacity});
     widgets_.drawFocusOutline(Focus::of(world).outlined());
     if (serviceScreens) pages_.draw(*serviceScreens);
+    if (turnPrompt) pages_.drawTurnPrompt();
     widgets_.endFrame();
     pages_.endFrame();
 }

@@ -39,6 +39,8 @@ public:
     float touchControlOpacity = -1;
     // The services' pages, drawn over everything while one shows; may be null.
     const ServiceScreens* serviceScreens = nullptr;
+    // The prompt to turn the phone sideways, over everything (the web page, held upright).
+    bool turnPrompt = false;
 
 private:
     // The objects active in the scene, in tree order: the frame's one walk of the tree.

@@ -77,6 +77,28 @@ void ServicePageDrawing::drawPagePanel(const ScreenBox& card) {
     painter_.fill(boxRect({card.x + 16, card.y + 16, card.width - 32, card.height - 32}), {0.48f, 0.29f, 0.16f, 1});
 }
 
+void ServicePageDrawing::drawPhone(const ScreenBox& body, bool lit) {
+    const float bezel = std::min(body.width, body.height) * 0.1f;
+    painter_.fill(boxRect(body), {0.1f, 0.08f, 0.12f, 1});
+    painter_.fill(boxRect({body.x + bezel, body.y + bezel, body.width - 2 * bezel, body.height - 2 * bezel}),
+                  lit ? Color{0.95f, 0.8f, 0.35f, 1} : Color{0.29f, 0.17f, 0.1f, 1});
+}
+
+void ServicePageDrawing::drawTurnPrompt() {
+    const float width = static_cast<float>(painter_.fit().screenWidth);
+    const float height = static_cast<float>(painter_.fit().screenHeight);
+    const float cardWidth = std::min(width - 80, 1000.0f), cardHeight = 560;
+    const ScreenBox card{(width - cardWidth) / 2, (height - cardHeight) / 2, cardWidth, cardHeight};
+    drawPagePanel(card);
+    // The phone upright, dark, and beside it turned on its side, lit: the way to hold it.
+    const float middle = card.x + card.width / 2;
+    drawPhone({middle - 250, card.y + 90, 120, 220}, false);
+    drawLabel(">", {middle - 90, card.y + 150, 80, 100}, 90, kPageInk, true);
+    drawPhone({middle + 30, card.y + 140, 220, 120}, true);
+    drawLabel("Turn your phone sideways to play.", {card.x, card.y + card.height - 150, card.width, 90}, 44, kPageInk,
+              true);
+}
+
 ScreenBox ServicePageDrawing::drawPageBoard(ServiceScreens::Page page, const char* title) {
     Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
     ScreenBox card = ServiceScreens::card(page, screen);

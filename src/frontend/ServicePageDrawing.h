@@ -1,6 +1,7 @@
 #pragma once
 // The services' pages over everything (their layout is ServiceScreens'): the advertisement the
-// local ads service plays, and the game services' leaderboards and achievements pages.
+// local ads service plays, and the game services' leaderboards and achievements pages; and the
+// prompt to turn a phone held upright sideways, over the paused game.
 #include <SDL.h>
 
 #include <map>
@@ -21,6 +22,8 @@ public:
 
     // The page that shows, if any.
     void draw(const ServiceScreens& screens);
+    // "Turn your phone sideways to play." on the game's board, over the game dimmed.
+    void drawTurnPrompt();
     // Frees the labels not drawn since the last call.
     void endFrame() { dropUndrawnTexts(labels_); }
 
@@ -30,6 +33,8 @@ private:
     // A line of text centred in `box` (screen pixels), at a font size in reference pixels.
     void drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold = false);
     void drawControl(const ScreenBox& box, const char* label);
+    // A phone's outline, its screen lit or dark.
+    void drawPhone(const ScreenBox& body, bool lit);
     void drawPagePanel(const ScreenBox& card);
     // A services page's board, its title and its Close control; the board's card.
     ScreenBox drawPageBoard(ServiceScreens::Page page, const char* title);

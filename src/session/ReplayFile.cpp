@@ -66,6 +66,15 @@ bool toScreen(std::string_view w, std::string_view h, Screen& out) {
     return true;
 }
 
+// "a LEFT TOP RIGHT BOTTOM": each inset at least 0 and at most the largest screen's side.
+bool toSafeArea(const std::vector<std::string_view>& w, SafeArea& out) {
+    long long in[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!toInt(w[i + 1], 0, 16384, in[i])) return false;
+    out = {static_cast<int>(in[0]), static_cast<int>(in[1]), static_cast<int>(in[2]), static_cast<int>(in[3])};
+    return true;
+}
+
 bool toHash(std::string_view text, std::uint64_t& out) {
     if (text.size() != 16) return false;
     std::string s(text);
@@ -164,6 +173,9 @@ bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pe
     switch (e.kind) {
         case ReplayEvent::Kind::Screen:
             ok = w.size() == 3 && toScreen(w[1], w[2], e.screen);
+            break;
+        case ReplayEvent::Kind::SafeArea:
+            ok = w.size() == 5 && toSafeArea(w, e.screen.safe);
             break;
         case ReplayEvent::Kind::FingerDown:
         case ReplayEvent::Kind::FingerMove:
@@ -332,6 +344,10 @@ void ReplayWriter::event(const ReplayEvent& e) {
     switch (e.kind) {
         case ReplayEvent::Kind::Screen:
             n = std::snprintf(buf, sizeof buf, "s %d %d\n", e.screen.width, e.screen.height);
+            break;
+        case ReplayEvent::Kind::SafeArea:
+            n = std::snprintf(buf, sizeof buf, "a %d %d %d %d\n", e.screen.safe.left, e.screen.safe.top,
+                              e.screen.safe.right, e.screen.safe.bottom);
             break;
         case ReplayEvent::Kind::FingerDown:
         case ReplayEvent::Kind::FingerMove:

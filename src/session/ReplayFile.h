@@ -3,7 +3,7 @@
 // header names the program version, the content's hash, the seed, the step length, the screen
 // and the player's files; then one line per event that reached the world from outside (finger
 // changes, the back key, a button pressed by a key, the services' page controls, the screen's
-// measure), each frame's real time after its events, and a state hash each second of the run.
+// measure and safe area), each frame's real time after its events, and a state hash each second of the run.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +33,7 @@ struct ReplayHeader {
 struct ReplayEvent {
     enum class Kind : char {
         Screen = 's',      // the screen's measure changed: width, height
+        SafeArea = 'a',    // the screen's safe area changed: left, top, right, bottom
         FingerDown = 'd',  // finger, position
         FingerMove = 'm',
         FingerUp = 'u',  // finger

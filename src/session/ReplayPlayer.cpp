@@ -35,7 +35,11 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
     Input& input = world.input();
     switch (e.kind) {
         case ReplayEvent::Kind::Screen:
-            world.screen() = e.screen;
+            world.screen().width = e.screen.width;
+            world.screen().height = e.screen.height;
+            break;
+        case ReplayEvent::Kind::SafeArea:
+            world.screen().safe = e.screen.safe;
             break;
         case ReplayEvent::Kind::FingerDown:
             input.fingerDown(e.finger, e.position);

@@ -44,6 +44,8 @@ bool ReplayRecorder::begin(GameSession& session, int startScene, int character) 
     writer_.header(h);
     lastFrameEnd_ = writer_.written();
     screen_ = h.screen;
+    // The header has no safe area: one the screen has is the first frame's event.
+    screen_.safe = {};
     world_ = &world;
     world.input().setObserver(this);
     return true;
@@ -61,10 +63,10 @@ void ReplayRecorder::buttonPressed(const Object& button) {
 
 void ReplayRecorder::frameStarting(World& world) {
     const Screen& now = world.screen();
-    if (now.width == screen_.width && now.height == screen_.height) return;
-    screen_ = now;
     event_.screen = now;
-    mark(ReplayEvent::Kind::Screen);
+    if (now.width != screen_.width || now.height != screen_.height) mark(ReplayEvent::Kind::Screen);
+    if (now.safe != screen_.safe) mark(ReplayEvent::Kind::SafeArea);
+    screen_ = now;
 }
 
 void ReplayRecorder::frameTime(float realFrameTime) {

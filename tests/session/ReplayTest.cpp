@@ -161,6 +161,39 @@ TEST_F(Replays, ACopyClosedMidRunPlaysAsTheRunUpToItsLastFrame) {
     EXPECT_EQ(p.out, "outcome: " + outcome + "\ncheck: 6 of 6 seconds match\n");
 }
 
+// A phone's notch: the page tells the game its safe area, the anchored Pause button moves in
+// from the edge, and a tap there pauses the level. The replay places the button as the run did.
+TEST_F(Replays, TheSafeAreaIsRecordedAndPlacesTheButtonsAsInTheRun) {
+    fs::path file = dir_ / "run.replay";
+    Vec2 pause;
+    float pauseWithoutSafeArea = 0;
+    record(file, [&](ReplayRecorder&, World& world, int frame) {
+        Object* button = world.find("Canvas/PauseButton");
+        if (frame == 100) pauseWithoutSafeArea = button->transform.position().x;
+        if (frame == 101) world.screen().safe = {.left = 0, .top = 30, .right = 150, .bottom = 0};
+        if (frame == 310) {
+            pause = {button->transform.position().x, button->transform.position().y};
+            world.input().fingerDown(9, pause);
+        }
+        if (frame == 311) world.input().fingerUp(9);
+        if (frame == 320) EXPECT_EQ(world.time().timeScale(), 0) << "the tap in the safe area paused the level";
+    });
+    EXPECT_EQ(pause.x, pauseWithoutSafeArea - 150) << "the Pause button keeps clear of the notch";
+    std::string text = readAll(file);
+    const auto at = text.find("\na 0 30 150 0\n");
+    ASSERT_NE(at, std::string::npos);
+    Played p = check(file);
+    EXPECT_EQ(p.code, 0) << p.out << p.err;
+    EXPECT_NE(p.out.find("check: 6 of 6 seconds match"), std::string::npos) << p.out;
+
+    // Without the safe area the buttons stand elsewhere from the second that follows it.
+    text.erase(at, 13);
+    writeAll(file, text);
+    p = check(file);
+    EXPECT_EQ(p.code, 1) << p.out;
+    EXPECT_NE(p.out.find("check: parts at second 2 (frame 120)"), std::string::npos) << p.out;
+}
+
 TEST_F(Replays, CheckNamesTheFirstSecondWhereTheReplayParts) {
     fs::path file = dir_ / "run.replay";
     record(file);

@@ -155,15 +155,37 @@ class Game:
         self.page.pump(0.15)
 
 
-def open_game(page, url):
+def hold(page, width, height, ratio=1):
+    """The phone's screen: held sideways when wider than tall, else upright."""
+    sideways = width > height
+    page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio, mobile=True,
+              screenOrientation={"type": "landscapePrimary" if sideways else "portraitPrimary",
+                                 "angle": 90 if sideways else 0})
+
+
+def open_game(page, url, width=WIDTH, height=HEIGHT, ratio=1, insets=None):
     page.send("Runtime.enable")
     page.send("Log.enable")
     page.send("Page.enable")
-    page.send("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True,
-              screenOrientation={"type": "landscapePrimary", "angle": 90})
+    hold(page, width, height, ratio)
+    if insets:
+        page.send("Emulation.setSafeAreaInsetsOverride", insets=insets)
     page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     page.send("Page.navigate", url=url)
     return page
+
+
+def choose_level_one(game):
+    """From the character panel: a character, the level button and level one, with taps."""
+    game.wait(lambda s: s["object"] and s["object"]["active"], "the character panel", path="Canvas/CharacterPanel")
+    game.tap("Canvas/CharacterPanel/GoodButton")
+    game.tap("Canvas/CharacterPanel/LevelButton")
+    game.tap("Canvas/LevelPanel/LevelOneButton")
+    return game.wait(lambda s: s["scene"] == 1 and s.get("player") and s["enemies"], "level one", seconds=30)
+
+
+CANVAS_BOX = ("(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+              " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
 
 
 def screenshot(page, path):
@@ -180,11 +202,9 @@ def play_level_one(browser, url, out_dir, figures):
     game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the menu's first frames", seconds=60)
     figures["first_menu_frame_ms"] = round(page.evaluate("window.dustup.firstFrameAt"))
     check(page.evaluate("document.getElementById('loading').style.display") == "none", "the loading bar went")
-    left, top, width, height = page.evaluate(
-        "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-        " return [r.left, r.top, r.width, r.height]; })()")
-    check(abs(width / height - 16 / 9) < 0.01 and height == HEIGHT and abs(left - (WIDTH - width) / 2) <= 1,
-          f"the canvas keeps the game's aspect, letterboxed ({width:.0f}x{height:.0f} at {left:.0f},{top:.0f})")
+    left, top, width, height, _, _ = page.evaluate(CANVAS_BOX)
+    check([left, top, width, height] == [0, 0, WIDTH, HEIGHT],
+          f"the canvas covers the whole screen ({width:.0f}x{height:.0f} at {left:.0f},{top:.0f})")
 
     sound = "(window.Module && Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'"
     # Headless chromium lets pages play sound at once; a phone's browser holds it back until a
@@ -197,11 +217,7 @@ def play_level_one(browser, url, out_dir, figures):
         page.pump(0.05)
     check(page.evaluate(sound) == "running", "the first touch started the sound")
     page.evaluate("Module.SDL2.audioContext.suspend()")
-    game.wait(lambda s: s["object"] and s["object"]["active"], "the character panel", path="Canvas/CharacterPanel")
-    game.tap("Canvas/CharacterPanel/GoodButton")
-    game.tap("Canvas/CharacterPanel/LevelButton")
-    game.tap("Canvas/LevelPanel/LevelOneButton")
-    s = game.wait(lambda s: s["scene"] == 1 and s.get("player") and s["enemies"], "level one", seconds=30)
+    choose_level_one(game)
     check(True, "Play, a character and level one picked with taps")
     page.pump(0.5)
 
@@ -261,7 +277,32 @@ def play_level_one(browser, url, out_dir, figures):
     game.touch("touchCancel", [])
     after = game.wait(lambda s: s["touches"]["cancelled"] > before["cancelled"], "a cancelled touch")["touches"]
     check(after["ended"] == before["ended"], "a cancelled touch reaches the game as cancelled")
+    portrait_turn(page, game, out_dir)
     return page, page_id, game
+
+
+def portrait_turn(page, game, out_dir):
+    """The phone turned upright mid-level: the game asks to turn it back, in its own drawing, and
+    holds the level still, taps and all; turned sideways again the level goes on from there."""
+    before = game.wait(lambda s: s["timeScale"] == 1, "the level running")
+    hold(page, HEIGHT, WIDTH)
+    s = game.wait(lambda s: s["timeScale"] == 0, "the level to hold while the phone is upright")
+    held = s["player"]["world"]
+    page.pump(0.5)
+    w, h, colours, lit = picture_summary(screenshot(page, os.path.join(out_dir, "web-turn-upright.png")))
+    check(w == HEIGHT and h == WIDTH and colours > 8, f"upright, the game asks to turn the phone ({w}x{h}, {colours} colours)")
+    x, y = game.to_css((0.5, 0.5))
+    game.touch("touchStart", [(0, (x, y))])
+    page.pump(0.15)
+    game.touch("touchEnd", [])
+    page.pump(0.5)
+    s = game.state()
+    check(s["timeScale"] == 0 and s["player"]["world"] == held and s["scene"] == 1,
+          "while upright the level stays where it was, and a tap does not reach it")
+    hold(page, WIDTH, HEIGHT)
+    s = game.wait(lambda s: s["timeScale"] == 1, "the level to resume once the phone is sideways again")
+    check(s["scene"] == 1 and abs(s["player"]["world"][0] - held[0]) < 0.05 and len(s["enemies"]) == len(before["enemies"]),
+          f"turned sideways again, the level resumes where it was (player at {s['player']['world']})")
 
 
 def replayed_natively(page, game, dustup, out_dir, name, copy=None):
@@ -419,7 +460,7 @@ def saved_replay_button(page, game, dustup, out_dir):
             "(() => { const b = document.getElementById('save').getBoundingClientRect();"
             " const c = document.getElementById('canvas').getBoundingClientRect();"
             " return [b.left + b.width / 2, b.top + b.height / 2, b.width, c.left]; })()")
-        check(0 < width and x + width / 2 < canvas_left, "\"Save replay\" shows beside the canvas, outside it")
+        check(0 < width and x - width / 2 >= canvas_left, "\"Save replay\" shows while the level is paused")
         expected = json.loads(page.evaluate("JSON.stringify(window.dustup.replay())"))
         page.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
         for kind, buttons in (("mousePressed", 1), ("mouseReleased", 0)):
@@ -515,6 +556,73 @@ def high_density_screen(browser, url):
     return errors
 
 
+# Phones held sideways with a notch at one end and rounded corners (20:9, 19.5:9, and a 915 x 412
+# phone at 2.625 pixels to the point), then tablets (16:10, 4:3) without: width, height, pixel
+# ratio, safe-area insets in CSS pixels.
+NO_INSETS = {"left": 0, "right": 0, "top": 0, "bottom": 0}
+SCREENS = [
+    (2400, 1080, 1, {"left": 96, "right": 40, "top": 0, "bottom": 24}),
+    (2340, 1080, 1, {"left": 40, "right": 88, "top": 0, "bottom": 24}),
+    (915, 412, 2.625, {"left": 34, "right": 16, "top": 0, "bottom": 10}),
+    (1280, 800, 1, NO_INSETS),
+    (1024, 768, 1, NO_INSETS),
+]
+SMALLEST_TARGET = 44  # CSS pixels: a thumb's width
+
+
+def outside_safe_area(widgets, width, height, insets):
+    """The widgets whose box (fractions of a width x height canvas) reaches past the safe area."""
+    left, top, right, bottom = insets["left"], insets["top"], width - insets["right"], height - insets["bottom"]
+    return [f"{w['path']} {[round(v) for v in px]}" for w in widgets
+            for px in [[w["box"][0] * width, w["box"][1] * height, w["box"][2] * width, w["box"][3] * height]]
+            if px[0] < left - 0.5 or px[1] < top - 0.5 or px[2] > right + 0.5 or px[3] > bottom + 0.5]
+
+
+def too_small_to_tap(widgets, width, height):
+    """The buttons whose smaller side is under a thumb's width, and a joystick not larger."""
+    small = []
+    for w in widgets:
+        side = min((w["box"][2] - w["box"][0]) * width, (w["box"][3] - w["box"][1]) * height)
+        least = {"button": SMALLEST_TARGET, "joystick": 2 * SMALLEST_TARGET}.get(w["kind"])
+        if least and side < least:
+            small.append(f"{w['path']} ({side:.0f} px)")
+    return small
+
+
+def screens_of_every_shape(browser, url, out_dir, figures):
+    """Level one on phones and tablets of every shape: the canvas covers the screen, its drawing
+    buffer follows the pixel ratio (capped at two) and the whole interface keeps inside the safe
+    area; on the small phone the buttons narrower than a thumb go into the figures."""
+    errors = []
+    for width, height, ratio, insets in SCREENS:
+        name = f"{width}x{height}" + (f"@{ratio}" if ratio != 1 else "")
+        page, target = browser.new_page()
+        open_game(page, url, width, height, ratio, insets)
+        game = Game(page)
+        game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, f"the menu at {name}", seconds=60)
+        game.tap("Canvas/MainPanel/PlayButton")
+        choose_level_one(game)
+        page.pump(0.5)
+        box = page.evaluate(CANVAS_BOX)
+        drawn = min(ratio, 2)
+        check(box[:4] == [0, 0, width, height] and box[4:] == [round(width * drawn), round(height * drawn)],
+              f"{name}: the canvas covers the screen, drawn at {drawn} pixels to the point ({box})")
+        widgets = json.loads(page.evaluate("JSON.stringify(window.dustup.widgets())"))
+        outside = outside_safe_area(widgets, width, height, insets)
+        check(widgets and not outside, f"{name}: the level's {len(widgets)} widgets keep inside the safe area {outside}")
+        if width == 915:
+            # Measured, not yet held: the level's layout sets these sizes.
+            figures["buttons_under_44_css_px_at_915x412"] = too_small_to_tap(widgets, width, height)
+            print("note: buttons under a thumb's width:", figures["buttons_under_44_css_px_at_915x412"])
+        shot = screenshot(page, os.path.join(out_dir, f"web-level-one-{name}.png"))
+        w, h, colours, lit = picture_summary(shot)
+        check(colours > 40 and lit > 0.3, f"{name}: level one's screenshot is a picture ({w}x{h}, {colours} colours)")
+        errors += page.errors()
+        page.close()
+        browser.close_page(target)
+    return errors
+
+
 def tabs_over_the_network(browser, site):
     """The page from the machine's network address, as a phone would load it: no secure
     context, so no Web Locks; the tabs still take turns."""
@@ -533,6 +641,66 @@ def tabs_over_the_network(browser, site):
         second.close()
         browser.close_page(second_id)
         return errors
+    finally:
+        server.shutdown()
+
+
+CACHES = "caches.keys().then(k => JSON.stringify(k.filter(n => n.startsWith('dustup-'))))"
+
+
+def build_of(site):
+    """The cache name the site's service worker keeps its build under."""
+    with open(os.path.join(site, "sw.js")) as f:
+        return "dustup-" + re.search(r"const BUILD = '([0-9a-f]+)'", f.read()).group(1)
+
+
+def wait_for_caches(page, wanted, what):
+    end = time.monotonic() + 30
+    while time.monotonic() < end:
+        if json.loads(page.evaluate(CACHES)) == wanted:
+            return
+        page.pump(0.2)
+    workers = page.evaluate("navigator.serviceWorker.getRegistration().then(r => JSON.stringify(r && "
+                            "[r.installing && r.installing.state, r.waiting && r.waiting.state, r.active && r.active.state]))")
+    raise Failed(f"timed out waiting for {what}: caches {page.evaluate(CACHES)}, workers {workers}")
+
+
+def reload_and_wait(page, game, what):
+    """Reloads the page and waits for the menu's first frames."""
+    seen = len(page.events)
+    page.send("Page.reload")
+    end = time.monotonic() + 60
+    while time.monotonic() < end and not any(e["method"] == "Page.loadEventFired" for e in page.events[seen:]):
+        page.pump(0.05)
+    return game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, what, seconds=60)
+
+
+def installable_and_offline(browser, site):
+    """The page installs (a manifest, its icons, a service worker), starts without a network and
+    plays level one."""
+    # A server of its own: an origin whose worker and caches no other page has touched.
+    server, url = start_server(site)
+    try:
+        page, target = browser.new_page()
+        open_game(page, url)
+        game = Game(page)
+        game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the menu", seconds=60)
+        first = build_of(site)
+        wait_for_caches(page, [first], "the service worker's cache of this build")
+        errors = page.send("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(not errors, f"the page can be installed (installability errors: {errors})")
+
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
+        reload_and_wait(page, game, "the game reloaded without a network")
+        game.tap("Canvas/MainPanel/PlayButton")
+        choose_level_one(game)
+        check(True, "offline, a reload started the game and reached level one")
+        found = page.errors()
+        page.close()
+        browser.close_page(target)
+        return found
     finally:
         server.shutdown()
 
@@ -596,6 +764,8 @@ def main():
         browser.close_page(page_id)
         page = None
         errors += high_density_screen(browser, url)
+        errors += screens_of_every_shape(browser, url, args.out_dir, figures)
+        errors += installable_and_offline(browser, args.site)
         check(not errors, "the console holds no error" + ("".join("\n  " + e for e in errors)))
         missing_data_file(browser, args.site)
     except Failed as f:

@@ -6,19 +6,25 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/AudioMixer.h"
 #include "frontend/FrameRunner.h"
 #include "frontend/InputMapper.h"
+#include "frontend/LostAttention.h"
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
 #include "platform/base/Logger.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/services/PlayerFiles.h"
+#include "platform/ui/Widget.h"
 #include "session/GameSession.h"
 #include "session/ReplayRecorder.h"
 #include "web/src/WebQuery.h"
@@ -38,6 +44,12 @@ struct WebGame {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<FrameRunner> runner;
     ViewFit fit;
+    // The page's safe area (clear of notches and rounded corners) as shares of the canvas.
+    struct {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    } safeShare;
+    bool upright = false;       // a phone held upright: the page says so
+    bool pausedByTurn = false;  // the level was running when the phone was turned upright
     double lastSeconds = 0;
     long frames = 0;
     // How many touches the game's frames have listed in each phase, for the page's tests.
@@ -61,7 +73,37 @@ void measureCanvas(WebGame& g) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(g.target, &w, &h);
     g.fit = ViewFit::forWindow(w, h, g.session->world().screenScaling());
-    g.session->world().screen() = {g.fit.screenWidth, g.fit.screenHeight};
+    const auto in = [](float share, int side) { return static_cast<int>(std::ceil(share * static_cast<float>(side))); };
+    const int sw = g.fit.screenWidth, sh = g.fit.screenHeight;
+    // Rounded up: the interface never reaches into a notch.
+    g.session->world().screen() = {
+        sw,
+        sh,
+        {in(g.safeShare.left, sw), in(g.safeShare.top, sh), in(g.safeShare.right, sw), in(g.safeShare.bottom, sh)}};
+}
+
+// A phone held upright: the game shows the prompt to turn it over everything, and a running
+// level pauses under it; turned back, a level the turn paused resumes where it was.
+void followTurn(WebGame& g) {
+    if (g.upright == g.renderer->turnPrompt) return;
+    g.renderer->turnPrompt = g.upright;
+    World& world = g.session->world();
+    if (g.upright) {
+        g.pausedByTurn = pauseForLostAttention(world, g.screens.get(), g.recorder.get());
+        return;
+    }
+    if (!std::exchange(g.pausedByTurn, false)) return;
+    World::Scope scope(world);
+    Object* resume = world.find("Canvas/PausePanel/ResumeButton");
+    Ref<Button> button = resume ? resume->getComponent<Button>() : Ref<Button>();
+    if (!button || !resume->activeInScene() || !button->interactable) return;
+    g.recorder->buttonPressed(*resume);
+    button->press();
+}
+
+// While the turn prompt covers the game, a touch or a click that begins does not reach it.
+bool heldBackByTurn(const WebGame& g, const SDL_Event& e) {
+    return g.upright && (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN);
 }
 
 // The browser's touchcancel: SDL turns it into a finger going up, so the touches are handed to
@@ -102,12 +144,13 @@ bool isBackButton(const SDL_Event& e) {
 void frame() {
     WebGame& g = *game;
     measureCanvas(g);
+    followTurn(g);
     g.runner->beginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (isBackButton(e))
             EM_ASM(history.back(););
-        else
+        else if (!heldBackByTurn(g, e))
             g.runner->handle(e);
     }
     g.runner->takeUpSettings();
@@ -155,6 +198,23 @@ EMSCRIPTEN_KEEPALIVE void dustup_page_left() {
 }
 EMSCRIPTEN_KEEPALIVE void dustup_page_back() {
     if (game) game->runner->attentionBack();
+}
+
+// The page's safe area, each inset a share of the canvas's side it is on.
+EMSCRIPTEN_KEEPALIVE void dustup_safe_area(float left, float top, float right, float bottom) {
+    if (!game) return;
+    const auto share = [](float f) { return std::clamp(f, 0.0f, 0.45f); };
+    game->safeShare = {share(left), share(top), share(right), share(bottom)};
+}
+
+// The page's phone is held upright (1) or sideways (0).
+EMSCRIPTEN_KEEPALIVE void dustup_upright(int upright) {
+    if (game) game->upright = upright != 0;
+}
+
+// 1 while a level is paused (the page shows its "Save replay" then).
+EMSCRIPTEN_KEEPALIVE int dustup_level_paused() {
+    return game && game->session->world().sceneIndex() > 0 && game->session->world().time().timeScale() == 0 ? 1 : 0;
 }
 
 // The page's "save replay": {"replay": the run so far as a replay file, "outcome": its closing

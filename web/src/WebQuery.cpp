@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -39,6 +40,28 @@ void collectTagged(World& world, const ViewFit& fit, const Object& o, const char
     if (!o.activeInScene()) return;
     if (o.compareTag(tag)) out.push_back(worldOnCanvas(world, fit, o));
     for (const auto& child : o.children()) collectTagged(world, fit, *child, tag, out);
+}
+
+// Every widget shown on the screen (not in the world, not a backdrop over the whole screen) under
+// `o`: its path, whether it is a button or the joystick, and its box as fractions of the canvas,
+// [left, top, right, bottom].
+void collectWidgets(const ViewFit& fit, const Object& o, json& out) {
+    if (!o.activeInScene()) return;
+    if (Ref<Widget> w = o.getComponent<Widget>()) {
+        Ref<Image> image = o.getComponent<Image>();
+        if (!image || (!image->worldSpace && !image->coverScreen)) {
+            Vec3 c = o.transform.position(), s = o.transform.lossyScale();
+            const float scale = o.getComponent<Joystick>() ? o.getComponent<Joystick>()->touchScale() : 1;
+            const float hw = std::fabs(w->size.x * s.x) * scale / 2, hh = std::fabs(w->size.y * s.y) * scale / 2;
+            json topLeft = onCanvas(fit, {c.x - hw, c.y + hh}), bottomRight = onCanvas(fit, {c.x + hw, c.y - hh});
+            out.push_back({{"path", o.path()},
+                           {"kind", o.getComponent<Joystick>() ? "joystick"
+                                    : o.getComponent<Button>() ? "button"
+                                                               : "widget"},
+                           {"box", {topLeft[0], topLeft[1], bottomRight[0], bottomRight[1]}}});
+        }
+    }
+    for (const auto& child : o.children()) collectWidgets(fit, *child, out);
 }
 
 int plays(const Ref<AudioSource>& source) { return source ? source->playCount() : 0; }
@@ -107,5 +130,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustup_query(const char* path) {
         }
     }
     answer = q.dump();
+    return answer.c_str();
+}
+
+// The widgets on screen now, as a JSON list (see collectWidgets), for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dustup_widgets() {
+    using namespace dustup;
+    static std::string answer;
+    json widgets = json::array();
+    if (WebGame* g = webGame()) {
+        World& world = webSession(*g).world();
+        for (const auto& root : world.roots()) collectWidgets(webFit(*g), *root, widgets);
+    }
+    answer = widgets.dump();
     return answer.c_str();
 }

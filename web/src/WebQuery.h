@@ -5,7 +5,8 @@
 // phase, the player's shots, hits and kills (the plays of their sound cues), where the player
 // and the live enemies stand, the object at `path` (its state, whether a button takes taps,
 // where it shows), and the services' page over the game with its control (Skip or Close).
-// Places are fractions of the canvas, from its top left.
+// Places are fractions of the canvas, from its top left. `dustup_widgets` answers the widgets on
+// the screen with their boxes.
 #include "platform/core/Input.h"
 
 namespace dustup {

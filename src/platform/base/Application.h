@@ -24,10 +24,18 @@ private:
     bool backKeyLeaves_ = false;
 };
 
+// The part of a screen clear of notches and rounded corners: how far in from each edge it
+// begins, in the screen's pixels.
+struct SafeArea {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SafeArea&) const = default;
+};
+
 // The screen (or window) in pixels.
 struct Screen {
     int width = 1280;
     int height = 720;
+    SafeArea safe;  // where the interface keeps its anchored widgets
     float aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
 };
 

@@ -29,8 +29,14 @@ void ScreenAnchor::place() {
     const Screen& screen = world().screen();
     const ScreenScaling& scaling = world().screenScaling();
     const Vec3 f = fractions(anchor);
-    const Vec3 at{authored_.x + f.x * (static_cast<float>(screen.width) - scaling.referenceWidth),
-                  authored_.y + f.y * (static_cast<float>(screen.height) - scaling.referenceHeight), authored_.z};
+    // The anchor moves with its edges of the safe area: in from the left edge, up from the bottom,
+    // and back from the right and the top.
+    const SafeArea& safe = screen.safe;
+    const float width = static_cast<float>(screen.width - safe.left - safe.right);
+    const float height = static_cast<float>(screen.height - safe.bottom - safe.top);
+    const Vec3 at{authored_.x + static_cast<float>(safe.left) + f.x * (width - scaling.referenceWidth),
+                  authored_.y + static_cast<float>(safe.bottom) + f.y * (height - scaling.referenceHeight),
+                  authored_.z};
     const Vec3 now = transform().localPosition();
     if (now.x != at.x || now.y != at.y) transform().setLocalPosition(at);
 }

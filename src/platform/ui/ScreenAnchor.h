@@ -10,7 +10,8 @@ enum class ScreenAnchorPoint { BottomLeft, Bottom, BottomRight, Left, Center, Ri
 
 // Keeps a top-level widget's object where its level-data position puts it relative to `anchor`
 // on the reference screen (the screen scaling's reference resolution): on a wider or taller
-// screen it moves with that point, so a button at the top right stays at the top right.
+// screen it moves with that point, so a button at the top right stays at the top right. The
+// point is taken on the screen's safe area, so the widget keeps clear of notches and corners.
 // Children of the object move with it.
 class ScreenAnchor : public Component {
 public:

@@ -2,6 +2,8 @@
 // on screens of every shape.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/base/Application.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/ScreenAnchor.h"
@@ -83,6 +85,36 @@ TEST_F(Layout, AnchoredWidgetsKeepTheirCornerEdgeOrCentre) {
     h.world().destroy(root);
     h.frames(1);
     EXPECT_LT(h.world().screenScaling().matchWidthOrHeight, 0) << "the rule goes with its scene";
+}
+
+// A screen with a notch and rounded corners: each anchor keeps to its edges of the safe area,
+// and one at the centre keeps to the safe area's centre.
+TEST_F(Layout, AnchoredWidgetsKeepInsideTheSafeArea) {
+    Object& root = h.object("Canvas");
+    struct Case {
+        const char* name;
+        ScreenAnchorPoint anchor;
+        Vec3 authored, placed;  // on a 1600 x 720 screen, safe from 90 in at the left, 40 at the right, 24 at the top
+    };
+    const Case cases[] = {
+        {"TopRight", ScreenAnchorPoint::TopRight, {1190, 680, 0}, {1190 + 280, 680 - 24, 0}},
+        {"BottomLeft", ScreenAnchorPoint::BottomLeft, {170, 200, 0}, {170 + 90, 200, 0}},
+        {"Top", ScreenAnchorPoint::Top, {640, 680, 0}, {640 + 90 + 95, 680 - 24, 0}},
+        {"Center", ScreenAnchorPoint::Center, {640, 360, 0}, {640 + 90 + 95, 360 - 12, 0}},
+        {"Right", ScreenAnchorPoint::Right, {1200, 360, 0}, {1200 + 280, 360 - 12, 0}},
+    };
+    std::vector<Object*> placed;
+    for (const Case& c : cases) placed.push_back(&anchored(c.name, c.anchor, c.authored, &root));
+    h.create(root);
+    h.world().screen() = {1600, 720, {.left = 90, .top = 24, .right = 40, .bottom = 0}};
+    h.frames(1);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(placed[i]->transform.position(), cases[i].placed);
+    }
+    h.world().screen() = {1600, 720};
+    h.frames(1);
+    EXPECT_EQ(placed[0]->transform.position(), (Vec3{1190 + 320, 680, 0})) << "back at the edge once the notch is gone";
 }
 
 // A widget switched on later (a panel) is placed as it enters, before anything can tap it.
