@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Application.h"
@@ -51,27 +52,49 @@ struct ReplayEvent {
     std::string text;  // a button's path, a key's name
 };
 
+// A replay's events are kept encoded, one kind byte and what the kind carries, so that a replay
+// in memory takes at most twice its file (docs/limits.md).
 struct ReplayFrame {
-    float time = 0;                   // the real frame time handed to the world
-    std::vector<ReplayEvent> events;  // in order, before the frame
+    float time = 0;               // the real frame time handed to the world
+    std::uint32_t eventsEnd = 0;  // its events, in order before the frame: the replay's encoded
+                                  // events from the previous frame's end up to here
 };
 
 struct ReplayHash {
-    int second = 0;         // of the run's real time
-    std::size_t frame = 0;  // taken after this frame (index into the frames)
+    int second = 0;           // of the run's real time
+    std::uint32_t frame = 0;  // taken after this frame (index into the frames)
     std::uint64_t hash = 0;
 };
 
 struct Replay {
     ReplayHeader header;
     std::vector<ReplayFrame> frames;
+    std::string events;  // encoded
     std::vector<ReplayHash> hashes;
     std::optional<std::string> outcome;  // the closing line; none when the run stopped early
+
+    // The encoded events of frame `index`, for nextReplayEvent.
+    std::string_view frameEvents(std::size_t index) const;
 };
 
-// Reads a replay; false with one line saying what is wrong (empty, not a replay, torn at a
-// line, truncated in its header). A file that ends without its closing line, as after a crash,
-// is read up to its last whole frame and `warning` says so.
+// Decodes the first event of `events` into `out` (its text's buffer reused) and drops it from
+// `events`; false when none is left.
+bool nextReplayEvent(std::string_view& events, ReplayEvent& out);
+
+// What a replay may hold (docs/limits.md).
+struct ReplayLimits {
+    static constexpr std::size_t kFileBytes = std::size_t{256} << 20;
+    static constexpr std::size_t kFrames = 10'000'000;
+    static constexpr std::size_t kEventsPerFrame = 1'000;
+    static constexpr std::size_t kFingersDown = 20;
+    static constexpr std::size_t kKeyNameBytes = 64;
+    static constexpr std::size_t kPathBytes = 1'024;
+    static constexpr float kPosition = 1'000'000;
+};
+
+// Reads a replay; false with one line saying what is wrong (not a regular file, empty, not a
+// replay, torn at a line, a number out of its range, past a limit, truncated in its header). A file that ends without
+// its closing line, as after a crash, is read up to its last whole frame and `warning` says so.
 bool readReplay(const std::filesystem::path& file, Replay& out, std::string& error, std::string& warning);
 
 // Streams a replay to files as the run goes: each frame's line ends a flush, so a crash keeps
