@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -155,6 +156,9 @@ int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const 
 }  // namespace
 
 int runCommandLine(int argc, char** argv, const WindowCommands& window) {
+    // A write past the file size limit fails (and is reported as a failed write) instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app("Dustup: a top-down action game for touch screens.", "dustup");
     app.set_version_flag("--version", std::string("dustup ") + DUSTUP_VERSION);
     app.require_subcommand(0, 1);
