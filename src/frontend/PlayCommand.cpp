@@ -64,6 +64,7 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     if (recording) {
         std::string outcome = recorder.end(session->world());
         if (!record.empty() && entered) std::printf("outcome: %s\n", outcome.c_str());
+        if (!record.empty() && recorder.failed(record)) code = 1;
     }
     return entered ? code : 1;
 }

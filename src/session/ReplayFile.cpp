@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/base/Logger.h"
 #include "platform/base/TextFile.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/Settings.h"
@@ -416,7 +417,19 @@ bool nextReplayEvent(std::string_view& events, ReplayEvent& out) {
 }
 
 ReplayWriter::~ReplayWriter() {
-    for (std::FILE* f : files_) std::fclose(f);
+    for (Output& out : files_)
+        if (out.file) std::fclose(out.file);
+}
+
+void ReplayWriter::check(Output& out, bool ok) {
+    if (ok || out.failed) return;
+    out.failed = true;
+    logError("cannot write the replay " + out.path.string() + ": " + std::strerror(errno) +
+             "; its recording stops here");
+}
+
+bool ReplayWriter::failed(const fs::path& file) const {
+    return std::any_of(files_.begin(), files_.end(), [&](const Output& o) { return o.path == file && o.failed; });
 }
 
 bool ReplayWriter::open(const fs::path& file, std::string& error) {
@@ -425,17 +438,19 @@ bool ReplayWriter::open(const fs::path& file, std::string& error) {
         error = "cannot write " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    files_.push_back(f);
+    files_.push_back({f, file});
     return true;
 }
 
 void ReplayWriter::line(const char* text, std::size_t length) {
-    for (std::FILE* f : files_) std::fwrite(text, 1, length, f);
+    for (Output& out : files_)
+        if (out.file && !out.failed) check(out, std::fwrite(text, 1, length, out.file) == length);
     written_ += length;
 }
 
 void ReplayWriter::flush() {
-    for (std::FILE* f : files_) std::fflush(f);
+    for (Output& out : files_)
+        if (out.file && !out.failed) check(out, std::fflush(out.file) == 0);
 }
 
 void ReplayWriter::header(const ReplayHeader& h) {
@@ -497,6 +512,10 @@ void ReplayWriter::end(const std::string& outcome) {
     std::string text = replayClosingLine(outcome);
     line(text.data(), text.size());
     flush();
+    for (Output& out : files_) {
+        if (out.file) check(out, std::fclose(out.file) == 0);
+        out.file = nullptr;
+    }
 }
 
 std::string replayClosingLine(const std::string& outcome) { return "end " + outcome + "\n"; }

@@ -114,14 +114,24 @@ public:
     void event(const ReplayEvent& e);
     void frame(float time);  // and flushes
     void hash(int second, std::uint64_t hash);
-    void end(const std::string& outcome);  // and flushes
+    void end(const std::string& outcome);  // and closes every file, each close checked
     void flush();
+    // Whether a write to `file` failed (a full disk, a file size limit); the first failure of
+    // each file is logged as an error and its recording stops there.
+    bool failed(const std::filesystem::path& file) const;
     // The bytes written to each file so far.
     std::size_t written() const { return written_; }
 
 private:
+    struct Output {
+        std::FILE* file = nullptr;
+        std::filesystem::path path;
+        bool failed = false;
+    };
     void line(const char* text, std::size_t length);
-    std::vector<std::FILE*> files_;
+    // Notes the failure of a write that returned `ok` false.
+    void check(Output& out, bool ok);
+    std::vector<Output> files_;
     std::size_t written_ = 0;
 };
 

@@ -43,6 +43,8 @@ public:
     void frameDone(World& world);
     // The closing line with the outcome, which is returned.
     std::string end(World& world);
+    // Whether a write to `file` failed (then logged as an error).
+    bool failed(const std::filesystem::path& file) const { return writer_.failed(file); }
     // The run so far as a replay of its own, between frames: the first file as written up to
     // now (events since the last frame are left to the next) and a closing line with the
     // outcome now, which goes to `outcome`. The recording goes on. Empty when nothing records.

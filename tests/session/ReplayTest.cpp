@@ -345,6 +345,30 @@ TEST_F(Replays, APressOnAButtonThatIsOffDoesNothing) {
     EXPECT_NE(p.out.find("check: 6 of 6 seconds match"), std::string::npos) << p.out;
 }
 
+// A replay file that cannot be written (a full disk) is named as failed; the others go on.
+TEST_F(Replays, AReplayWriteThatFailsIsNamedAndTheOtherFilesGoOn) {
+    std::vector<LevelProblem> problems;
+    auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+    ASSERT_TRUE(session);
+    session->keepScoresIn(dir_ / "scores");
+    const fs::path good = dir_ / "good.replay", full = "/dev/full";
+    ReplayRecorder recorder({full, good});
+    ASSERT_TRUE(recorder.begin(*session));
+    session->start();
+    for (int frame = 0; frame < 90; ++frame) {
+        recorder.frameStarting(session->world());
+        recorder.frameTime(kFrame);
+        session->runFrame(kFrame);
+        recorder.frameDone(session->world());
+    }
+    recorder.end(session->world());
+    EXPECT_TRUE(recorder.failed(full));
+    EXPECT_FALSE(recorder.failed(good));
+    Played p = check(good);
+    EXPECT_EQ(p.code, 0) << p.err;
+    EXPECT_NE(p.out.find("check: 1 of 1 seconds match"), std::string::npos) << p.out;
+}
+
 TEST_F(Replays, AnotherVersionOrOtherContentIsRefusedUnlessForced) {
     fs::path file = dir_ / "run.replay";
     record(file);
