@@ -146,11 +146,12 @@ int run(const CLI::App& shot, const CLI::App& sim, const CLI::App& check, const 
     const std::filesystem::path content =
         c.content.empty() ? GameSession::defaultContentRoot() : std::filesystem::path(c.content);
     logDebug("content: " + content.string());
-    if (sim) return runScenario(c.scenario, content, std::cout, std::cerr);
-    if (check) return runCheck(content, c.checkFiles, std::cout);
-    if (replay) return window.replay(content, c.replay, std::cout, std::cerr);
-    if (shot) return window.shot(content, c.shot);
-    return window.play(content, c.play, c.record);
+    int code = sim      ? runScenario(c.scenario, content, std::cout, std::cerr)
+               : check  ? runCheck(content, c.checkFiles, std::cout)
+               : replay ? window.replay(content, c.replay, std::cout, std::cerr)
+               : shot   ? window.shot(content, c.shot)
+                        : window.play(content, c.play, c.record);
+    return code == 0 && logger::writeFailed() ? 1 : code;
 }
 
 }  // namespace
