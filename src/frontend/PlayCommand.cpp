@@ -52,7 +52,7 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     bool entered = true;
     int code = runWindow(session->world(), session->assets(), screens, options, [&] {
         recording = recorder.begin(*session, options.scene, options.character);
-        if (!kept.empty()) pruneKeptReplays(kept.parent_path(), kKeptReplays);
+        if (!kept.empty()) pruneKeptReplays(kept.parent_path(), kKeptReplays, kept);
         if (recording) setFatalNote("the replay of this run: " + (record.empty() ? kept.string() : record));
         logInfo("recording the run into " + (kept.empty() ? record : kept.string()));
         std::vector<LevelProblem> problems;

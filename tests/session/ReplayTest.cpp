@@ -440,3 +440,39 @@ TEST_F(Replays, TheKeptFolderHoldsTheNewestThree) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Pruning touches only the game's own replays: never the current run's (even when its clock
+// makes it the oldest), never a file through a link, nothing in a folder that is a link.
+TEST_F(Replays, PruningTouchesOnlyTheGamesOwnReplays) {
+    const fs::path folder = dir_ / "kept", theirs = dir_ / "downloads";
+    fs::create_directories(folder);
+    fs::create_directories(theirs);
+    writeAll(theirs / "20200101-000000-1.replay", "x");
+    for (const char* name : {"20261224-100000-1.replay", "20261224-110000-2.replay", "20261224-120000-3.replay",
+                             "20261224-130000-4.replay", "my-best.replay"})
+        writeAll(folder / name, "x");
+    writeAll(folder / "20200101-000000-9.replay", "x");  // the current run's, its clock behind
+    fs::create_symlink(theirs / "20200101-000000-1.replay", folder / "20200101-000000-5.replay");
+    pruneKeptReplays(folder, 3, folder / "20200101-000000-9.replay");
+    EXPECT_EQ(namesIn(folder),
+              (std::vector<std::string>{"20200101-000000-5.replay", "20200101-000000-9.replay",
+                                        "20261224-120000-3.replay", "20261224-130000-4.replay", "my-best.replay"}));
+
+    const fs::path linked = dir_ / "linked";
+    fs::create_directory_symlink(theirs, linked);
+    writeAll(theirs / "20200102-000000-1.replay", "x");
+    writeAll(theirs / "20200103-000000-1.replay", "x");
+    pruneKeptReplays(linked, 1);
+    EXPECT_EQ(namesIn(theirs).size(), 3u) << "nothing removed through a linked folder";
+}
