@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -160,16 +161,20 @@ int run(const CLI::App& shot, const HeadlessCommands& headless, const CLI::App& 
     const std::filesystem::path content =
         c.content.empty() ? GameSession::defaultContentRoot() : std::filesystem::path(c.content);
     logDebug("content: " + content.string());
-    if (sim) return runScenario(c.scenario, content, std::cout, std::cerr, c.simHooks);
-    if (check) return runCheck(content, c.checkFiles, std::cout);
-    if (replay) return window.replay(content, c.replay, std::cout, std::cerr);
-    if (shot) return window.shot(content, c.shot);
-    return window.play(content, c.play, c.record);
+    int code = sim      ? runScenario(c.scenario, content, std::cout, std::cerr, c.simHooks)
+               : check  ? runCheck(content, c.checkFiles, std::cout)
+               : replay ? window.replay(content, c.replay, std::cout, std::cerr)
+               : shot   ? window.shot(content, c.shot)
+                        : window.play(content, c.play, c.record);
+    return code == 0 && logger::writeFailed() ? 1 : code;
 }
 
 }  // namespace
 
 int runCommandLine(int argc, char** argv, const WindowCommands& window) {
+    // A write past the file size limit fails (and is reported as a failed write) instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app("Dustup: a top-down action game for touch screens.", "dustup");
     app.set_version_flag("--version", std::string("dustup ") + DUSTUP_VERSION);
     app.require_subcommand(0, 1);

@@ -58,7 +58,7 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     bool entered = true;
     int code = runWindow(session->world(), session->assets(), screens, options, [&] {
         recording = recorder.begin(*session, options.scene, options.character);
-        if (!kept.empty()) pruneKeptReplays(kept.parent_path(), kKeptReplays);
+        if (!kept.empty()) pruneKeptReplays(kept.parent_path(), kKeptReplays, kept);
         if (recording) setFatalNote("the replay of this run: " + (record.empty() ? kept.string() : record));
         logInfo("recording the run into " + (kept.empty() ? record : kept.string()));
         std::vector<LevelProblem> problems;
@@ -71,6 +71,7 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     if (recording) {
         std::string outcome = recorder.end(session->world());
         if (!record.empty() && entered) std::printf("outcome: %s\n", outcome.c_str());
+        if (!record.empty() && recorder.failed(record)) code = 1;
     }
     return entered ? code : 1;
 }

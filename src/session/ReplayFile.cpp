@@ -9,7 +9,10 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/base/Logger.h"
 #include "platform/base/TextFile.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/Settings.h"
 
 namespace dustup {
 
@@ -18,8 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMagic = "dustup-replay 1";
-// Ten hours of play is some 40 MB; a file far larger is no replay of ours.
-constexpr std::uintmax_t kLargestReplay = std::uintmax_t{1} << 30;
 constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
@@ -117,7 +118,8 @@ bool readHeaderLine(const std::vector<std::string_view>& w, std::string_view lin
     else if (w[0] == "seed" && w.size() == 2 && toInt(w[1], 0, 0xffffffffll, n))
         h.seed = static_cast<std::uint32_t>(n);
     else if (w[0] == "step" && w.size() == 2)
-        return toFloat(w[1], h.stepLength) && h.stepLength > 0;
+        return toFloat(w[1], h.stepLength) && h.stepLength >= static_cast<float>(kMinStepLength) &&
+               h.stepLength <= static_cast<float>(kMaxStepLength);
     else if (w[0] == "settings-screen" && w.size() == 3)
         return toScreen(w[1], w[2], h.settingsScreen);
     else if (w[0] == "screen" && w.size() == 3)
@@ -135,39 +137,117 @@ bool readHeaderLine(const std::vector<std::string_view>& w, std::string_view lin
     return true;
 }
 
+bool toCoordinate(std::string_view text, float& out) {
+    return toFloat(text, out) && std::abs(out) <= ReplayLimits::kPosition;
+}
+
 bool readFinger(const std::vector<std::string_view>& w, bool withPosition, ReplayEvent& e) {
     long long id = 0;
     if (w.size() != (withPosition ? 4u : 2u) || !toInt(w[1], -1000000, 1000000, id)) return false;
     e.finger = static_cast<int>(id);
-    return !withPosition || (toFloat(w[2], e.position.x) && toFloat(w[3], e.position.y));
+    return !withPosition || (toCoordinate(w[2], e.position.x) && toCoordinate(w[3], e.position.y));
 }
 
-// One line after the header into the replay; false when it cannot be read.
-bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pending) {
-    auto w = words(line);
-    if (w.empty()) return false;
-    if (w[0] == "f") {
-        ReplayFrame f;
-        if (w.size() != 2 || !toFloat(w[1], f.time) || f.time < 0) return false;
-        f.events = std::move(pending);
-        pending.clear();
-        r.frames.push_back(std::move(f));
-        return true;
+template <class T>
+void put(std::string& out, T value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    out.append(bytes, sizeof value);
+}
+
+template <class T>
+T take(std::string_view& in) {
+    T value{};
+    std::memcpy(&value, in.data(), sizeof value);
+    in.remove_prefix(sizeof value);
+    return value;
+}
+
+void encode(const ReplayEvent& e, std::string& out) {
+    out += static_cast<char>(e.kind);
+    switch (e.kind) {
+        case ReplayEvent::Kind::Screen:
+            put(out, e.screen.width), put(out, e.screen.height);
+            break;
+        case ReplayEvent::Kind::FingerDown:
+        case ReplayEvent::Kind::FingerMove:
+            put(out, e.finger), put(out, e.position.x), put(out, e.position.y);
+            break;
+        case ReplayEvent::Kind::FingerUp:
+        case ReplayEvent::Kind::FingerCancel:
+            put(out, e.finger);
+            break;
+        case ReplayEvent::Kind::Press:
+        case ReplayEvent::Kind::Key:
+            put(out, static_cast<std::uint16_t>(e.text.size()));
+            out += e.text;
+            break;
+        default:
+            break;
     }
-    if (w[0] == "h") {
-        long long second = 0;
-        std::uint64_t hash = 0;
-        if (w.size() != 3 || r.frames.empty() || !toInt(w[1], 0, 1ll << 40, second) || !toHash(w[2], hash))
+}
+
+// What the body has read so far, to hold its limits.
+struct BodyState {
+    std::vector<int> fingersDown;  // at most kFingersDown, so a search is short
+    std::size_t frameEvents = 0;
+    std::string limit;  // the limit passed, when one was
+    ReplayEvent event;  // the line being read; its text's buffer reused from line to line
+};
+
+// Keeps the fingers down at once within their limit; false past it.
+bool countFingers(const ReplayEvent& e, BodyState& state) {
+    auto& down = state.fingersDown;
+    auto it = std::find(down.begin(), down.end(), e.finger);
+    if (e.kind == ReplayEvent::Kind::FingerDown && it == down.end()) {
+        if (down.size() == ReplayLimits::kFingersDown) {
+            state.limit = "more than " + std::to_string(ReplayLimits::kFingersDown) + " fingers down at once";
             return false;
-        r.hashes.push_back({static_cast<int>(second), r.frames.size() - 1, hash});
-        return true;
+        }
+        down.push_back(e.finger);
+    } else if ((e.kind == ReplayEvent::Kind::FingerUp || e.kind == ReplayEvent::Kind::FingerCancel) &&
+               it != down.end()) {
+        down.erase(it);
     }
-    if (w[0] == "end") {
-        r.outcome = line.size() > 4 ? std::string(line.substr(4)) : std::string();
-        return true;
+    return true;
+}
+
+// A button's path or a key's name: valid UTF-8 within its length.
+bool readText(std::string_view line, std::size_t limit, const char* what, ReplayEvent& e, BodyState& state) {
+    std::string_view text = line.substr(std::min<std::size_t>(2, line.size()));
+    if (text.size() > limit) {
+        state.limit = std::string(what) + " longer than " + std::to_string(limit) + " bytes";
+        return false;
     }
+    if (!isValidUtf8(text)) {
+        state.limit = std::string(what) + " that is not valid UTF-8";
+        return false;
+    }
+    e.text.assign(text);
+    return true;
+}
+
+// A frame's line closes the events read since the last one.
+bool readFrameLine(const std::vector<std::string_view>& w, Replay& r, BodyState& state) {
+    ReplayFrame f;
+    if (w.size() != 2 || !toFloat(w[1], f.time) || f.time < 0) return false;
+    if (r.frames.size() == ReplayLimits::kFrames) {
+        state.limit = "more than " + std::to_string(ReplayLimits::kFrames) + " frames";
+        return false;
+    }
+    f.eventsEnd = static_cast<std::uint32_t>(r.events.size());
+    r.frames.push_back(f);
+    state.frameEvents = 0;
+    return true;
+}
+
+bool readEventLine(const std::vector<std::string_view>& w, std::string_view line, Replay& r, BodyState& state) {
     if (w[0].size() != 1) return false;
-    ReplayEvent e;
+    if (++state.frameEvents > ReplayLimits::kEventsPerFrame) {
+        state.limit = "more than " + std::to_string(ReplayLimits::kEventsPerFrame) + " events before one frame";
+        return false;
+    }
+    ReplayEvent& e = state.event;
     e.kind = static_cast<ReplayEvent::Kind>(w[0][0]);
     bool ok = false;
     switch (e.kind) {
@@ -179,19 +259,18 @@ bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pe
             break;
         case ReplayEvent::Kind::FingerDown:
         case ReplayEvent::Kind::FingerMove:
-            ok = readFinger(w, true, e);
-            break;
         case ReplayEvent::Kind::FingerUp:
-        case ReplayEvent::Kind::FingerCancel:
-            ok = readFinger(w, false, e);
+        case ReplayEvent::Kind::FingerCancel: {
+            bool moves = e.kind == ReplayEvent::Kind::FingerDown || e.kind == ReplayEvent::Kind::FingerMove;
+            ok = readFinger(w, moves, e) && countFingers(e, state);
             break;
+        }
         case ReplayEvent::Kind::Press:
-            e.text = std::string(line.substr(std::min<std::size_t>(2, line.size())));
-            ok = w.size() >= 2 && !e.text.empty();
+            ok = w.size() >= 2 && line.size() > 2 &&
+                 readText(line, ReplayLimits::kPathBytes, "a button's path", e, state);
             break;
         case ReplayEvent::Kind::Key:
-            e.text = std::string(line.substr(std::min<std::size_t>(2, line.size())));
-            ok = true;
+            ok = readText(line, ReplayLimits::kKeyNameBytes, "a key's name", e, state);
             break;
         case ReplayEvent::Kind::BackKey:
         case ReplayEvent::Kind::AdSkip:
@@ -201,8 +280,29 @@ bool readBodyLine(std::string_view line, Replay& r, std::vector<ReplayEvent>& pe
             ok = w.size() == 1;
             break;
     }
-    if (ok) pending.push_back(std::move(e));
+    if (ok) encode(e, r.events);
     return ok;
+}
+
+// One line after the header into the replay; false when it cannot be read or passes a limit
+// (then `state.limit` says which).
+bool readBodyLine(std::string_view line, Replay& r, BodyState& state) {
+    auto w = words(line);
+    if (w.empty()) return false;
+    if (w[0] == "f") return readFrameLine(w, r, state);
+    if (w[0] == "h") {
+        long long second = 0;
+        std::uint64_t hash = 0;
+        if (w.size() != 3 || r.frames.empty() || !toInt(w[1], 0, 1ll << 30, second) || !toHash(w[2], hash))
+            return false;
+        r.hashes.push_back({static_cast<int>(second), static_cast<std::uint32_t>(r.frames.size() - 1), hash});
+        return true;
+    }
+    if (w[0] == "end") {
+        r.outcome = line.size() > 4 ? std::string(line.substr(4)) : std::string();
+        return true;
+    }
+    return readEventLine(w, line, r, state);
 }
 
 }  // namespace
@@ -217,10 +317,8 @@ bool replayBytes(const fs::path& file, std::string& text, std::string& error) {
         error = "no such file";
     else if (status.type() == fs::file_type::directory)
         error = "a folder, not a replay";
-    else if (status.type() == fs::file_type::regular && fs::file_size(file, ec) > kLargestReplay)
-        error = "larger than 1 GiB, not a replay";
-    else if (!readBytes(file, text))
-        error = "cannot be read";
+    else if (std::string problem; !readTextFile(file, text, problem, ReplayLimits::kFileBytes))
+        error = "cannot be read: " + problem;
     else if (text.empty())
         error = "empty file, not a replay";
     return error.empty();
@@ -261,7 +359,7 @@ bool readHeader(TextLines& lines, ReplayHeader& header, std::string& error) {
 }
 
 bool readBody(TextLines& lines, Replay& out, std::string& error) {
-    std::vector<ReplayEvent> pending;
+    BodyState state;
     std::string_view line;
     while (lines.next(line)) {
         if (lines.cut) break;  // the frame being written when the run stopped
@@ -269,11 +367,15 @@ bool readBody(TextLines& lines, Replay& out, std::string& error) {
             error = "line " + std::to_string(lines.number) + ": torn, '" + shown(line) + "' after the closing line";
             return false;
         }
-        if (!readBodyLine(line, out, pending)) {
-            error = "line " + std::to_string(lines.number) + ": torn, cannot read '" + shown(line) + "'";
+        if (!readBodyLine(line, out, state)) {
+            error = "line " + std::to_string(lines.number) + ": " +
+                    (state.limit.empty() ? "torn, cannot read '" + shown(line) + "'" : state.limit);
             return false;
         }
     }
+    // Events after the last frame are of the frame being written when the run stopped.
+    out.events.resize(out.frames.empty() ? 0 : out.frames.back().eventsEnd);
+    out.events.shrink_to_fit();
     return true;
 }
 
@@ -302,8 +404,54 @@ bool readReplayText(std::string_view text, Replay& out, std::string& error, std:
     return true;
 }
 
+std::string_view Replay::frameEvents(std::size_t index) const {
+    std::size_t begin = index == 0 ? 0 : frames[index - 1].eventsEnd;
+    return std::string_view(events).substr(begin, frames[index].eventsEnd - begin);
+}
+
+bool nextReplayEvent(std::string_view& events, ReplayEvent& out) {
+    if (events.empty()) return false;
+    out.kind = static_cast<ReplayEvent::Kind>(events.front());
+    events.remove_prefix(1);
+    switch (out.kind) {
+        case ReplayEvent::Kind::Screen:
+            out.screen.width = take<int>(events), out.screen.height = take<int>(events);
+            break;
+        case ReplayEvent::Kind::FingerDown:
+        case ReplayEvent::Kind::FingerMove:
+            out.finger = take<int>(events), out.position.x = take<float>(events), out.position.y = take<float>(events);
+            break;
+        case ReplayEvent::Kind::FingerUp:
+        case ReplayEvent::Kind::FingerCancel:
+            out.finger = take<int>(events);
+            break;
+        case ReplayEvent::Kind::Press:
+        case ReplayEvent::Kind::Key: {
+            std::size_t length = take<std::uint16_t>(events);
+            out.text.assign(events.substr(0, length));
+            events.remove_prefix(length);
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}
+
 ReplayWriter::~ReplayWriter() {
-    for (std::FILE* f : files_) std::fclose(f);
+    for (Output& out : files_)
+        if (out.file) std::fclose(out.file);
+}
+
+void ReplayWriter::check(Output& out, bool ok) {
+    if (ok || out.failed) return;
+    out.failed = true;
+    logError("cannot write the replay " + out.path.string() + ": " + std::strerror(errno) +
+             "; its recording stops here");
+}
+
+bool ReplayWriter::failed(const fs::path& file) const {
+    return std::any_of(files_.begin(), files_.end(), [&](const Output& o) { return o.path == file && o.failed; });
 }
 
 bool ReplayWriter::open(const fs::path& file, std::string& error) {
@@ -312,17 +460,19 @@ bool ReplayWriter::open(const fs::path& file, std::string& error) {
         error = "cannot write " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    files_.push_back(f);
+    files_.push_back({f, file});
     return true;
 }
 
 void ReplayWriter::line(const char* text, std::size_t length) {
-    for (std::FILE* f : files_) std::fwrite(text, 1, length, f);
+    for (Output& out : files_)
+        if (out.file && !out.failed) check(out, std::fwrite(text, 1, length, out.file) == length);
     written_ += length;
 }
 
 void ReplayWriter::flush() {
-    for (std::FILE* f : files_) std::fflush(f);
+    for (Output& out : files_)
+        if (out.file && !out.failed) check(out, std::fflush(out.file) == 0);
 }
 
 void ReplayWriter::header(const ReplayHeader& h) {
@@ -388,6 +538,10 @@ void ReplayWriter::end(const std::string& outcome) {
     std::string text = replayClosingLine(outcome);
     line(text.data(), text.size());
     flush();
+    for (Output& out : files_) {
+        if (out.file) check(out, std::fclose(out.file) == 0);
+        out.file = nullptr;
+    }
 }
 
 std::string replayClosingLine(const std::string& outcome) { return "end " + outcome + "\n"; }

@@ -53,27 +53,49 @@ struct ReplayEvent {
     std::string text;  // a button's path, a key's name
 };
 
+// A replay's events are kept encoded, one kind byte and what the kind carries, so that a replay
+// in memory takes at most twice its file (docs/limits.md).
 struct ReplayFrame {
-    float time = 0;                   // the real frame time handed to the world
-    std::vector<ReplayEvent> events;  // in order, before the frame
+    float time = 0;               // the real frame time handed to the world
+    std::uint32_t eventsEnd = 0;  // its events, in order before the frame: the replay's encoded
+                                  // events from the previous frame's end up to here
 };
 
 struct ReplayHash {
-    int second = 0;         // of the run's real time
-    std::size_t frame = 0;  // taken after this frame (index into the frames)
+    int second = 0;           // of the run's real time
+    std::uint32_t frame = 0;  // taken after this frame (index into the frames)
     std::uint64_t hash = 0;
 };
 
 struct Replay {
     ReplayHeader header;
     std::vector<ReplayFrame> frames;
+    std::string events;  // encoded
     std::vector<ReplayHash> hashes;
     std::optional<std::string> outcome;  // the closing line; none when the run stopped early
+
+    // The encoded events of frame `index`, for nextReplayEvent.
+    std::string_view frameEvents(std::size_t index) const;
 };
 
-// Reads a replay; false with one line saying what is wrong (empty, not a replay, torn at a
-// line, truncated in its header). A file that ends without its closing line, as after a crash,
-// is read up to its last whole frame and `warning` says so.
+// Decodes the first event of `events` into `out` (its text's buffer reused) and drops it from
+// `events`; false when none is left.
+bool nextReplayEvent(std::string_view& events, ReplayEvent& out);
+
+// What a replay may hold (docs/limits.md).
+struct ReplayLimits {
+    static constexpr std::size_t kFileBytes = std::size_t{256} << 20;
+    static constexpr std::size_t kFrames = 10'000'000;
+    static constexpr std::size_t kEventsPerFrame = 1'000;
+    static constexpr std::size_t kFingersDown = 20;
+    static constexpr std::size_t kKeyNameBytes = 64;
+    static constexpr std::size_t kPathBytes = 1'024;
+    static constexpr float kPosition = 1'000'000;
+};
+
+// Reads a replay; false with one line saying what is wrong (not a regular file, empty, not a
+// replay, torn at a line, a number out of its range, past a limit, truncated in its header). A file that ends without
+// its closing line, as after a crash, is read up to its last whole frame and `warning` says so.
 bool readReplay(const std::filesystem::path& file, Replay& out, std::string& error, std::string& warning);
 // The same over a replay's text in memory (one that came over the network).
 bool readReplayText(std::string_view text, Replay& out, std::string& error, std::string& warning);
@@ -95,14 +117,24 @@ public:
     void event(const ReplayEvent& e);
     void frame(float time);  // and flushes
     void hash(int second, std::uint64_t hash);
-    void end(const std::string& outcome);  // and flushes
+    void end(const std::string& outcome);  // and closes every file, each close checked
     void flush();
+    // Whether a write to `file` failed (a full disk, a file size limit); the first failure of
+    // each file is logged as an error and its recording stops there.
+    bool failed(const std::filesystem::path& file) const;
     // The bytes written to each file so far.
     std::size_t written() const { return written_; }
 
 private:
+    struct Output {
+        std::FILE* file = nullptr;
+        std::filesystem::path path;
+        bool failed = false;
+    };
     void line(const char* text, std::size_t length);
-    std::vector<std::FILE*> files_;
+    // Notes the failure of a write that returned `ok` false.
+    void check(Output& out, bool ok);
+    std::vector<Output> files_;
     std::size_t written_ = 0;
 };
 

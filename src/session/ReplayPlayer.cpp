@@ -57,9 +57,11 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
             world.application().pressBackKey();
             break;
         case ReplayEvent::Kind::Press:
-            // A button that is not there means the run has parted already; the hashes say where.
+            // A button that is not there, off or not interactable means the run has parted
+            // already (no tap could press it); the hashes say where.
             if (Object* o = world.find(e.text))
-                if (Ref<Button> b = o->getComponent<Button>(); b) b->press();
+                if (Ref<Button> b = o->getComponent<Button>(); b && b->activeAndEnabled() && b->interactable)
+                    b->press();
             break;
         case ReplayEvent::Kind::AdSkip:
             session_.adsService().skip();
@@ -80,9 +82,9 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
 }
 
 void ReplayPlayer::playFrame() {
-    const ReplayFrame& f = replay_.frames[next_];
-    for (const ReplayEvent& e : f.events) apply(e);
-    session_.runFrame(f.time);
+    std::string_view events = replay_.frameEvents(next_);
+    while (nextReplayEvent(events, event_)) apply(event_);
+    session_.runFrame(replay_.frames[next_].time);
     for (; nextHash_ < replay_.hashes.size() && replay_.hashes[nextHash_].frame == next_; ++nextHash_) {
         const ReplayHash& h = replay_.hashes[nextHash_];
         std::uint64_t now = stateHash(session_.world());

@@ -55,6 +55,7 @@ private:
     std::size_t nextHash_ = 0;
     int compared_ = 0;
     std::optional<Parting> parting_;
+    ReplayEvent event_;  // decoded into, its text's buffer reused
 };
 
 }  // namespace dustup

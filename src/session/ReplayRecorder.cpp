@@ -147,14 +147,33 @@ fs::path newKeptReplay() {
     return folder / (std::string(name) + "-" + std::to_string(getpid()) + ".replay");
 }
 
-void pruneKeptReplays(const fs::path& folder, int kept) {
-    std::vector<fs::path> replays;
+namespace {
+
+// A name newKeptReplay gives: YYYYMMDD-HHMMSS-PID.replay.
+bool keptReplayName(const std::string& name) {
+    const std::size_t digitsEnd = name.size() - std::min(name.size(), std::size_t{7});
+    if (name.size() < 24 || name.compare(digitsEnd, 7, ".replay") != 0 || name[8] != '-' || name[15] != '-')
+        return false;
+    for (std::size_t i = 0; i < digitsEnd; ++i)
+        if (i != 8 && i != 15 && (name[i] < '0' || name[i] > '9')) return false;
+    return true;
+}
+
+}  // namespace
+
+void pruneKeptReplays(const fs::path& folder, int kept, const fs::path& current) {
     std::error_code ec;
+    // Through a link the folder could be anyone's: nothing there is pruned.
+    if (fs::symlink_status(folder, ec).type() != fs::file_type::directory) return;
+    std::vector<fs::path> replays;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".replay") replays.push_back(it->path());
+        if (it->symlink_status(ec).type() == fs::file_type::regular && keptReplayName(it->path().filename().string()) &&
+            it->path().filename() != current.filename())
+            replays.push_back(it->path());
     std::sort(replays.begin(), replays.end());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(kept, 0)) < replays.size(); ++i)
-        fs::remove(replays[i], ec);
+    // The current run's replay is one of the kept.
+    const std::size_t keep = static_cast<std::size_t>(std::max(kept - (current.empty() ? 0 : 1), 0));
+    for (std::size_t i = 0; i + keep < replays.size(); ++i) fs::remove(replays[i], ec);
 }
 
 }  // namespace dustup

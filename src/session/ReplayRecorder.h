@@ -43,6 +43,8 @@ public:
     void frameDone(World& world);
     // The closing line with the outcome, which is returned.
     std::string end(World& world);
+    // Whether a write to `file` failed (then logged as an error).
+    bool failed(const std::filesystem::path& file) const { return writer_.failed(file); }
     // The run so far as a replay of its own, between frames: the first file as written up to
     // now (events since the last frame are left to the next) and a closing line with the
     // outcome now, which goes to `outcome`. The recording goes on. Empty when nothing records.
@@ -72,7 +74,9 @@ private:
 // Where a window run's replay goes: a new file in $XDG_DATA_HOME/dustup/replays (made if need
 // be), named by the time; empty when there is no data folder.
 std::filesystem::path newKeptReplay();
-// Removes all but the newest `kept` replays of the folder.
-void pruneKeptReplays(const std::filesystem::path& folder, int kept);
+// Removes all but the newest `kept` replays of the folder, `current` (the run's own) counted
+// among them and never removed. Only regular files named as newKeptReplay names them are
+// touched, never through a link, nor in a folder that is a link.
+void pruneKeptReplays(const std::filesystem::path& folder, int kept, const std::filesystem::path& current = {});
 
 }  // namespace dustup

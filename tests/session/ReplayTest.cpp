@@ -2,6 +2,7 @@
 // checked; a run that parts is named at its first second; broken, foreign and other programs'
 // files each get one line; the window's kept replays stay three.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -274,6 +275,133 @@ TEST_F(Replays, BrokenAndForeignFilesGiveOneLineEach) {
     EXPECT_EQ(check(dir_).err, "dustup: " + dir_.string() + ": a folder, not a replay\n");
 }
 
+// A replay is a file players send each other: one from anyone is read within its limits, each
+// case refused with one line before its first frame.
+TEST_F(Replays, AReplayPastItsLimitsIsRefusedWithTheLimit) {
+    const std::string header =
+        "dustup-replay 1\nversion 1\ncontent 0000000000000000\nseed 1\nstep 0.02\nsettings-screen 1280 720\n"
+        "screen 1280 720\nstart-scene 0\ncharacter 1\nplayer-settings {}\nplayer-progress {}\nbegin\n";
+    const auto withStep = [&](const char* step) {
+        std::string h = header;
+        return h.replace(h.find("step 0.02"), 9, step);
+    };
+    const auto repeated = [](const std::string& line, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) out += line;
+        return out;
+    };
+    std::string fingers;
+    for (int i = 0; i < 21; ++i) fingers += "d " + std::to_string(i) + " 1 1\n";
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* line;  // the one line on standard error holds this
+    };
+    const Case cases[] = {
+        {"a step far too short", withStep("step 1e-30"), "line 5: torn header, cannot read 'step 1e-30'"},
+        {"a step too short", withStep("step 1e-6"), "line 5: torn header, cannot read 'step 1e-6'"},
+        {"a step far too long", withStep("step 3.4e38"), "line 5: torn header, cannot read 'step 3.4e38'"},
+        {"a finger far away", header + "d 1 1e30 5\nf 0.016\n", "line 13: torn, cannot read 'd 1 1e30 5'"},
+        {"a key name that is not UTF-8", header + "n \xff\xfe\nf 0.016\n",
+         "line 13: a key's name that is not valid UTF-8"},
+        {"a long key name", header + "n " + std::string(65, 'k') + "\nf 0.016\n",
+         "line 13: a key's name longer than 64 bytes"},
+        {"a long button path", header + "p " + std::string(1025, 'a') + "\nf 0.016\n",
+         "line 13: a button's path longer than 1024 bytes"},
+        {"too many fingers down", header + fingers + "f 0.016\n", "line 33: more than 20 fingers down at once"},
+        {"too many events in a frame", header + repeated("b\n", 1001) + "f 0.016\n",
+         "line 1013: more than 1000 events before one frame"},
+        {"too many frames", header + repeated("f 0\n", 10'000'001), "line 10000013: more than 10000000 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = dir_ / "limits.replay";
+        writeAll(file, c.contents);
+        Played p = check(file);
+        EXPECT_EQ(p.code, 2) << p.err;
+        EXPECT_EQ(lineCount(p.err), 1) << p.err;
+        EXPECT_NE(p.err.find(c.line), std::string::npos) << p.err;
+    }
+    // The same fingers lifted in between stay within the limit.
+    std::string lifted;
+    for (int i = 0; i < 21; ++i) lifted += "d " + std::to_string(i) + " 1 1\nu " + std::to_string(i) + "\n";
+    Replay read;
+    std::string error, warning;
+    writeAll(dir_ / "lifted.replay", header + lifted + "f 0.016\nend x\n");
+    EXPECT_TRUE(readReplay(dir_ / "lifted.replay", read, error, warning)) << error;
+}
+
+TEST_F(Replays, OnlyRegularFilesAreReadAndNeverWaitedFor) {
+    fs::path fifo = dir_ / "pipe.replay";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Played p = check(fifo);  // a pipe with no writer would block an ordinary open for ever
+    EXPECT_EQ(p.code, 2);
+    EXPECT_EQ(p.err, "dustup: " + fifo.string() + ": cannot be read: not a regular file\n");
+    p = check("/dev/zero");
+    EXPECT_EQ(p.code, 2);
+    EXPECT_EQ(p.err, "dustup: /dev/zero: cannot be read: not a regular file\n");
+}
+
+// The encoded events of a replay take at most twice its event lines, whatever the lines.
+TEST_F(Replays, AReplayInMemoryTakesAtMostTwiceItsFile) {
+    fs::path file = dir_ / "run.replay";
+    record(file);
+    const std::string text = readAll(file);
+    Replay read;
+    std::string error, warning;
+    ASSERT_TRUE(readReplay(file, read, error, warning)) << error;
+    const std::size_t body = text.size() - (text.find("begin\n") + 6);
+    EXPECT_LE(read.events.size() + read.frames.size() * sizeof(ReplayFrame) + read.hashes.size() * sizeof(ReplayHash),
+              2 * body);
+    std::string_view events = read.frameEvents(0);
+    ReplayEvent e;
+    std::size_t decoded = 0;
+    for (std::size_t f = 0; f < read.frames.size(); ++f)
+        for (events = read.frameEvents(f); nextReplayEvent(events, e);) ++decoded;
+    EXPECT_EQ(decoded, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) - 12 - read.frames.size() -
+                           read.hashes.size() - 1)
+        << "every event line decodes to one event";
+}
+
+// As scenarios do: a press reaches only a button a tap could press; the pause panel's menu
+// button while the game runs (the panel off) does nothing.
+TEST_F(Replays, APressOnAButtonThatIsOffDoesNothing) {
+    fs::path file = dir_ / "run.replay";
+    record(file);
+    std::string text = readAll(file);
+    std::size_t at = 0;
+    for (int i = 0; i < 200; ++i) at = text.find("\nf ", at + 1);
+    text.insert(at + 1, "p Canvas/PausePanel/MenuButton\n");
+    writeAll(file, text);
+    Played p = check(file);
+    EXPECT_EQ(p.code, 0) << p.out << p.err;
+    EXPECT_NE(p.out.find("check: 6 of 6 seconds match"), std::string::npos) << p.out;
+}
+
+// A replay file that cannot be written (a full disk) is named as failed; the others go on.
+TEST_F(Replays, AReplayWriteThatFailsIsNamedAndTheOtherFilesGoOn) {
+    std::vector<LevelProblem> problems;
+    auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+    ASSERT_TRUE(session);
+    session->keepScoresIn(dir_ / "scores");
+    const fs::path good = dir_ / "good.replay", full = "/dev/full";
+    ReplayRecorder recorder({full, good});
+    ASSERT_TRUE(recorder.begin(*session));
+    session->start();
+    for (int frame = 0; frame < 90; ++frame) {
+        recorder.frameStarting(session->world());
+        recorder.frameTime(kFrame);
+        session->runFrame(kFrame);
+        recorder.frameDone(session->world());
+    }
+    recorder.end(session->world());
+    EXPECT_TRUE(recorder.failed(full));
+    EXPECT_FALSE(recorder.failed(good));
+    Played p = check(good);
+    EXPECT_EQ(p.code, 0) << p.err;
+    EXPECT_NE(p.out.find("check: 1 of 1 seconds match"), std::string::npos) << p.out;
+}
+
 TEST_F(Replays, AnotherVersionOrOtherContentIsRefusedUnlessForced) {
     fs::path file = dir_ / "run.replay";
     record(file);
@@ -345,3 +473,39 @@ TEST_F(Replays, TheKeptFolderHoldsTheNewestThree) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Pruning touches only the game's own replays: never the current run's (even when its clock
+// makes it the oldest), never a file through a link, nothing in a folder that is a link.
+TEST_F(Replays, PruningTouchesOnlyTheGamesOwnReplays) {
+    const fs::path folder = dir_ / "kept", theirs = dir_ / "downloads";
+    fs::create_directories(folder);
+    fs::create_directories(theirs);
+    writeAll(theirs / "20200101-000000-1.replay", "x");
+    for (const char* name : {"20261224-100000-1.replay", "20261224-110000-2.replay", "20261224-120000-3.replay",
+                             "20261224-130000-4.replay", "my-best.replay"})
+        writeAll(folder / name, "x");
+    writeAll(folder / "20200101-000000-9.replay", "x");  // the current run's, its clock behind
+    fs::create_symlink(theirs / "20200101-000000-1.replay", folder / "20200101-000000-5.replay");
+    pruneKeptReplays(folder, 3, folder / "20200101-000000-9.replay");
+    EXPECT_EQ(namesIn(folder),
+              (std::vector<std::string>{"20200101-000000-5.replay", "20200101-000000-9.replay",
+                                        "20261224-120000-3.replay", "20261224-130000-4.replay", "my-best.replay"}));
+
+    const fs::path linked = dir_ / "linked";
+    fs::create_directory_symlink(theirs, linked);
+    writeAll(theirs / "20200102-000000-1.replay", "x");
+    writeAll(theirs / "20200103-000000-1.replay", "x");
+    pruneKeptReplays(linked, 1);
+    EXPECT_EQ(namesIn(theirs).size(), 3u) << "nothing removed through a linked folder";
+}

@@ -1,7 +1,13 @@
 #include "platform/base/Logger.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace dustup::logger {
@@ -11,6 +17,8 @@ namespace {
 struct State {
     bool verbose = false;
     std::FILE* file = nullptr;
+    std::string path;
+    bool failed = false;
     ~State() {
         if (file) std::fclose(file);
     }
@@ -41,12 +49,21 @@ void setVerbose(bool on) { state().verbose = on; }
 
 bool openFile(const std::filesystem::path& file, std::string& error) {
     closeFile();
-    std::FILE* f = std::fopen(file.c_str(), "a");
+    // Opened without blocking, so that a pipe cannot hold the program; only a file or a device
+    // (/dev/null) is taken.
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    const char* reason = fd < 0 ? std::strerror(errno) : nullptr;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))))
+        reason = "not a regular file";
+    std::FILE* f = reason ? nullptr : ::fdopen(fd, "a");
     if (!f) {
-        error = "cannot write the log file " + file.string();
+        if (fd >= 0) ::close(fd);
+        error = "cannot write the log file " + file.string() + ": " + (reason ? reason : std::strerror(errno));
         return false;
     }
     state().file = f;
+    state().path = file.string();
     return true;
 }
 
@@ -63,8 +80,16 @@ void write(LogLevel level, std::string_view message) {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    std::fprintf(s.file, "%s %s: %.*s\n", stamp, levelName(level), length, message.data());
-    std::fflush(s.file);
+    if (std::fprintf(s.file, "%s %s: %.*s\n", stamp, levelName(level), length, message.data()) >= 0 &&
+        std::fflush(s.file) == 0)
+        return;
+    // Told once on stderr, and the log file is given up.
+    std::fprintf(stderr, "dustup: cannot write the log file %s: %s\n", s.path.c_str(), std::strerror(errno));
+    std::fclose(s.file);
+    s.file = nullptr;
+    s.failed = true;
 }
+
+bool writeFailed() { return state().failed; }
 
 }  // namespace dustup::logger

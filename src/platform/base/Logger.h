@@ -16,6 +16,8 @@ void setVerbose(bool on);
 // Opens (appends to) the log file; false with the reason when it cannot be written.
 bool openFile(const std::filesystem::path& file, std::string& error);
 void closeFile();
+// Whether a write to the log file failed (then told on stderr, and the file given up).
+bool writeFailed();
 void write(LogLevel level, std::string_view message);
 
 }  // namespace logger

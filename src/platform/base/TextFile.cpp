@@ -10,7 +10,16 @@
 
 namespace dustup {
 
-bool readTextFile(const std::filesystem::path& file, std::string& out, std::string& problem) {
+namespace {
+
+std::string largerThan(std::size_t maxBytes) {
+    return maxBytes > (1u << 20) ? "larger than " + std::to_string(maxBytes >> 20) + " MiB"
+                                 : "larger than " + std::to_string(maxBytes / 1024) + " KiB";
+}
+
+}  // namespace
+
+bool readTextFile(const std::filesystem::path& file, std::string& out, std::string& problem, std::size_t maxBytes) {
     // Opened without blocking, so that a named pipe cannot hold the reader; the checks are made
     // on what was opened, not on the name.
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -24,16 +33,16 @@ bool readTextFile(const std::filesystem::path& file, std::string& out, std::stri
         problem = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         problem = "not a regular file";
-    } else if (static_cast<unsigned long long>(st.st_size) > kMaxTextFileBytes) {
-        problem = "larger than " + std::to_string(kMaxTextFileBytes / 1024) + " KiB";
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        problem = largerThan(maxBytes);
     } else {
         std::string text;
         text.resize(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t have = 0;
         ok = true;
         // A file that grows while it is read is read on up to the limit, and refused past it.
-        while (have < kMaxTextFileBytes + 1) {
-            if (have == text.size()) text.resize(std::min(2 * text.size(), kMaxTextFileBytes + 1));
+        while (have < maxBytes + 1) {
+            if (have == text.size()) text.resize(std::min(2 * text.size(), maxBytes + 1));
             ssize_t n = ::read(fd, text.data() + have, text.size() - have);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
@@ -44,8 +53,8 @@ bool readTextFile(const std::filesystem::path& file, std::string& out, std::stri
             if (n == 0) break;
             have += static_cast<std::size_t>(n);
         }
-        if (ok && have > kMaxTextFileBytes) {
-            problem = "larger than " + std::to_string(kMaxTextFileBytes / 1024) + " KiB";
+        if (ok && have > maxBytes) {
+            problem = largerThan(maxBytes);
             ok = false;
         }
         if (ok) {

@@ -9,9 +9,11 @@ namespace dustup {
 // No text file the game reads (level data, settings, scenarios, sprites, sounds) may be larger.
 constexpr std::size_t kMaxTextFileBytes = 1 << 20;
 
-// Reads a whole regular file of at most kMaxTextFileBytes as bytes. False when it cannot be
-// opened, is not a regular file (a device, a pipe, a folder) or is larger; `problem` says which.
-bool readTextFile(const std::filesystem::path& file, std::string& out, std::string& problem);
+// Reads a whole regular file of at most `maxBytes` (kMaxTextFileBytes) as bytes. False when it
+// cannot be opened, is not a regular file (a device, a pipe, a folder) or is larger; `problem`
+// says which. The bytes are counted as read, so a file that grows meanwhile stops at the limit.
+bool readTextFile(const std::filesystem::path& file, std::string& out, std::string& problem,
+                  std::size_t maxBytes = kMaxTextFileBytes);
 bool readTextFile(const std::filesystem::path& file, std::string& out);
 
 // The lines of a text in order, without their ends, as views of the text: a last line without

@@ -7,16 +7,11 @@
 namespace dustup {
 
 Input::Finger* Input::findFinger(int fingerId) {
-    for (auto& f : fingers_)
-        if (f.id == fingerId && !f.lifted && !f.cancelled) return &f;
-    return nullptr;
+    auto it = down_.find(fingerId);
+    return it == down_.end() ? nullptr : &fingers_[it->second];
 }
 
-bool Input::fingerIsDown(int fingerId) const {
-    for (const auto& f : fingers_)
-        if (f.id == fingerId && !f.lifted && !f.cancelled) return true;
-    return false;
-}
+bool Input::fingerIsDown(int fingerId) const { return down_.contains(fingerId); }
 
 void Input::fingerDown(int fingerId, Vec2 position) {
     if (findFinger(fingerId)) return;
@@ -24,6 +19,7 @@ void Input::fingerDown(int fingerId, Vec2 position) {
     f.id = fingerId;
     f.position = position;
     f.listedPosition = position;
+    down_.emplace(fingerId, static_cast<std::uint32_t>(fingers_.size()));
     fingers_.push_back(f);
     if (observer_) observer_->fingerDown(fingerId, position);
 }
@@ -39,6 +35,7 @@ void Input::fingerUp(int fingerId) {
     Finger* f = findFinger(fingerId);
     if (!f) return;
     f->lifted = true;
+    down_.erase(fingerId);
     if (observer_) observer_->fingerUp(fingerId);
 }
 
@@ -46,6 +43,7 @@ void Input::fingerCancel(int fingerId) {
     Finger* f = findFinger(fingerId);
     if (!f) return;
     f->cancelled = true;
+    down_.erase(fingerId);
     if (observer_) observer_->fingerCancel(fingerId);
 }
 
@@ -82,6 +80,7 @@ void Input::beginFrame(bool carryUnseen) {
         Finger& f = fingers_[i];
         bool finished = f.listed && (f.listedPhase == TouchPhase::Ended || f.listedPhase == TouchPhase::Cancelled);
         if (finished && !carry) continue;
+        if (!f.lifted && !f.cancelled) down_.find(f.id)->second = static_cast<std::uint32_t>(kept);
         fingers_[kept++] = f;
     }
     fingers_.resize(kept);

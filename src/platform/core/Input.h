@@ -1,7 +1,9 @@
 #pragma once
 // Touch input. The platform reports fingers going down, moving and lifting; at the start of
 // each frame the runtime fixes that frame's touch list with one phase per touch.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -88,6 +90,9 @@ private:
     Finger* findFinger(int fingerId);
 
     std::vector<Finger> fingers_;
+    // Where each finger that is down (not lifted or cancelled) is in fingers_, so that a finger
+    // is found in constant time however many a frame holds.
+    std::unordered_map<int, std::uint32_t> down_;
     std::vector<Touch> touches_;
     std::vector<Touch> playTouches_;
     bool seenByStep_ = false;

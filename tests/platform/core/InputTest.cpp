@@ -2,6 +2,8 @@
 // step, and button presses by touches.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "support/Harness.h"
 
 using namespace dustup;
@@ -75,6 +77,35 @@ TEST(Touch, TouchZeroIsTheFingerDownLongest) {
     h.frames(2);
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.touch(0).fingerId, 3);
+}
+
+// A finger is found in constant time: a frame with 200,000 taps (a finger put down and lifted,
+// each a new id) and fingers kept down across the compaction of the next frame. With a search
+// through the fingers this frame took half a minute.
+TEST(Touch, AFrameOfManyFingersIsFoundFingerByFinger) {
+    Harness h;
+    Input& in = h.world().input();
+    constexpr int kTaps = 200'000;
+    const auto start = std::chrono::steady_clock::now();
+    in.fingerDown(-1, {5, 5});
+    for (int id = 0; id < kTaps; ++id) {
+        in.fingerDown(id, {1, 1});
+        in.fingerUp(id);
+    }
+    in.fingerDown(-2, {6, 6});
+    h.frames(1);
+    EXPECT_EQ(in.touchCount(), kTaps + 2);
+    h.frames(1);  // the taps ended: only the two held fingers are left, found where they now are
+    in.fingerMove(-2, {7, 7});
+    in.fingerUp(-1);
+    EXPECT_FALSE(in.fingerIsDown(-1));
+    EXPECT_TRUE(in.fingerIsDown(-2));
+    h.frames(1);
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(in.touch(1).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touch(1).position.x, 7);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 // Frames of 0.01 s with steps of 0.02 s: only every second frame holds a step.
