@@ -169,6 +169,9 @@ void encode(const ReplayEvent& e, std::string& out) {
         case ReplayEvent::Kind::Screen:
             put(out, e.screen.width), put(out, e.screen.height);
             break;
+        case ReplayEvent::Kind::SafeArea:
+            put(out, e.screen.safe);
+            break;
         case ReplayEvent::Kind::FingerDown:
         case ReplayEvent::Kind::FingerMove:
             put(out, e.finger), put(out, e.position.x), put(out, e.position.y);
@@ -416,6 +419,9 @@ bool nextReplayEvent(std::string_view& events, ReplayEvent& out) {
     switch (out.kind) {
         case ReplayEvent::Kind::Screen:
             out.screen.width = take<int>(events), out.screen.height = take<int>(events);
+            break;
+        case ReplayEvent::Kind::SafeArea:
+            out.screen.safe = take<SafeArea>(events);
             break;
         case ReplayEvent::Kind::FingerDown:
         case ReplayEvent::Kind::FingerMove:
