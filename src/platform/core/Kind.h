@@ -146,3 +146,6 @@ bool registerKind(const char* name, void (*describe)(KindBuilder<C>&)) {
     static void describe##Class([[maybe_unused]] ::dustup::KindBuilder<Class>& kind)
 
 }  // namespace dustup
+
+// The casts the field codecs instantiate, defined once Kind is complete.
+#include "platform/core/KindCast.h"
