@@ -147,7 +147,11 @@ class Game:
                                     for i, (x, y) in points])
 
     def tap(self, path):
-        s = self.wait(lambda s: s.get("object") and s["object"]["active"], f"{path} to show", path=path)
+        # Shown and placed: a panel switched on between frames is anchored in the next frame.
+        def shown(s):
+            o = s.get("object")
+            return o and o["active"] and all(0 <= v <= 1 for v in o["at"])
+        s = self.wait(shown, f"{path} to show", path=path)
         x, y = self.to_css(s["object"]["at"])
         self.touch("touchStart", [(0, (x, y))])
         self.page.pump(0.15)
