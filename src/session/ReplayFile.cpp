@@ -1,5 +1,7 @@
 #include "session/ReplayFile.h"
 
+#include <sys/file.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -466,6 +468,8 @@ bool ReplayWriter::open(const fs::path& file, std::string& error) {
         error = "cannot write " + file.string() + ": " + std::strerror(errno);
         return false;
     }
+    // Held while it is written: another game pruning the folder passes over it.
+    ::flock(::fileno(f), LOCK_SH | LOCK_NB);
     files_.push_back({f, file});
     return true;
 }

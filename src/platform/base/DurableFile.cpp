@@ -1,12 +1,14 @@
 #include "platform/base/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace dustup {
 
@@ -55,6 +57,19 @@ void removeStrayTemporaries(const fs::path& path) {
         if (!it->is_regular_file(e) || now - it->last_write_time(e) < std::chrono::minutes(1) || e) continue;
         fs::remove(it->path(), e);
     }
+}
+
+FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds wait) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!(held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0) && (errno == EWOULDBLOCK || errno == EINTR) &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }
 
 fs::path setAside(const fs::path& path, std::error_code& ec) {

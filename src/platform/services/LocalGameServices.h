@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/DurableFile.h"
 #include "platform/services/GameServices.h"
 
 namespace dustup {
@@ -90,6 +91,9 @@ private:
     // have the expected shape.
     template <class Take>
     void open(Store& store, Take take);
+    // Locks the store's folder and has the file read again at the next open, so that a change
+    // is made to the file as another running game may have left it.
+    FolderLock changing(Store& store);
     bool save(Store& store, const std::string& text);
     void note(const std::string& line) const;    // with debug logging on
     void report(const std::string& line) const;  // always
