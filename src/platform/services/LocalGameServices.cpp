@@ -76,7 +76,9 @@ void renumber(std::map<std::string, std::vector<ScoreEntry>>& boards, std::uint6
 fs::path LocalGameServices::userDataDirectory() { return dustup::userDataDirectory(); }
 
 LocalGameServices::LocalGameServices(Options options) : options_(std::move(options)) {
-    fs::path dir = options_.directory.empty() ? userDataDirectory() : options_.directory;
+    fs::path dir = options_.inMemory            ? fs::path{}
+                   : options_.directory.empty() ? userDataDirectory()
+                                                : options_.directory;
     if (!dir.empty()) {
         scores_.path = dir / "leaderboards.json";
         achievements_.path = dir / "achievements.json";
@@ -110,6 +112,7 @@ template <class Take>
 void LocalGameServices::open(Store& store, Take take) {
     if (store.opened) return;
     store.opened = true;
+    if (options_.inMemory) return;
     if (store.path.empty()) {
         store.writable = false;
         report("no user data directory (neither XDG_DATA_HOME nor HOME is set); nothing is kept");
@@ -186,6 +189,7 @@ FolderLock LocalGameServices::changing(Store& store) {
 }
 
 bool LocalGameServices::save(Store& store, const std::string& text) {
+    if (options_.inMemory) return true;
     if (!store.writable) return false;
     std::string error = writeDurably(store.path, text);
     if (!error.empty()) report(error);

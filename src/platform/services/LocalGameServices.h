@@ -48,6 +48,9 @@ public:
         bool signsIn = true;  // the answer to every sign-in
         // Where the files go; empty: the user's data directory.
         std::filesystem::path directory;
+        // Nothing read or written: what is reported is kept for this run only (a replay played
+        // again leaves the player's own scores as they are, and nothing on disk).
+        bool inMemory = false;
     };
 
     LocalGameServices() : LocalGameServices(Options{}) {}
