@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "support/Shell.h"
+#include "support/TestFolder.h"
 #include "tools/Check.h"
 
 namespace dustup {
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 class CheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("dustup-check-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = dustup::test::freshTestFolder("dustup-check");
         fs::copy(DUSTUP_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
     }
     void TearDown() override { dustup::test::runShell("rm -rf " + dir.string()); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFolder.h"
+
 #include "platform/base/FolderWalk.h"
 
 namespace dustup {
@@ -34,9 +36,7 @@ Walked walk(const fs::path& folder) {
 class FolderWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("dustup-walk-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = dustup::test::freshTestFolder("dustup-walk");
         fs::create_directories(dir / "top");
         std::ofstream(dir / "outside.json") << "{}";
     }
