@@ -534,3 +534,23 @@ TEST_F(Replays, PruningTouchesOnlyTheGamesOwnReplays) {
     pruneKeptReplays(linked, 1);
     EXPECT_EQ(namesIn(theirs).size(), 3u) << "nothing removed through a linked folder";
 }
+
+// Two games at once on one replays folder: the one that prunes passes over the replay the other
+// is still writing, however old its name, and removes it once that game has closed it.
+TEST_F(Replays, PruningPassesOverAReplayAnotherGameIsStillWriting) {
+    const fs::path folder = dir_ / "kept";
+    fs::create_directories(folder);
+    for (const char* name : {"20261224-100000-1.replay", "20261224-110000-2.replay", "20261224-120000-3.replay",
+                             "20261224-130000-4.replay"})
+        writeAll(folder / name, "x");
+    {
+        ReplayWriter other;
+        std::string error;
+        ASSERT_TRUE(other.open(folder / "20200101-000000-8.replay", error)) << error;
+        pruneKeptReplays(folder, 2, folder / "20261224-130000-4.replay");
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"20200101-000000-8.replay", "20261224-120000-3.replay",
+                                                             "20261224-130000-4.replay"}));
+    }
+    pruneKeptReplays(folder, 2, folder / "20261224-130000-4.replay");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"20261224-120000-3.replay", "20261224-130000-4.replay"}));
+}

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/base/Logger.h"
+
 namespace dustup {
 
 namespace fs = std::filesystem;
@@ -63,9 +65,19 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds wait) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
     const auto until = std::chrono::steady_clock::now() + wait;
-    while (!(held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0) && (errno == EWOULDBLOCK || errno == EINTR) &&
-           std::chrono::steady_clock::now() < until)
+    int err = 0;
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        err = errno;
+        if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    logWarning("cannot lock " + folder.string() + ": " +
+               (err == EWOULDBLOCK ? std::string("another game holds it") : std::strerror(err)) +
+               "; its files are changed without the lock");
 }
 
 FolderLock::~FolderLock() {

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TestFolder.h"
-
 #include "platform/base/FolderWalk.h"
+#include "support/TestFolder.h"
 
 namespace dustup {
 namespace {
