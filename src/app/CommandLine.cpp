@@ -194,6 +194,8 @@ int runCommandLine(int argc, char** argv, const WindowCommands& window) {
                     "sign in to the services server at URL and submit scores there, proven by the run's replay")
         ->type_name("URL");
     sim->add_option("--record", c.simHooks.record, "record the run as a replay into FILE")->type_name("FILE");
+    sim->add_flag("--player-files", c.simHooks.playerFiles,
+                  "read and write the player's settings and progress files, as the window does");
     CLI::App* check = app.add_subcommand("check", "lint level data (all of the content folder by default)");
     check->add_option("files", c.checkFiles, "level-data or settings files to check")->type_name("FILES");
     CLI::App* schema =

@@ -70,10 +70,11 @@ void GameSession::applyPlayerSettings() {
     world_->input().setTouchControlScale(playerFiles_->settings().touchControlSize);
 }
 
-void GameSession::keepScoresIn(const std::filesystem::path& directory) {
+void GameSession::keepScoresIn(const std::filesystem::path& directory, bool inMemory) {
     LocalGameServices::Options options;
     options.signsIn = settings_.services.signedIn;
     options.directory = directory;
+    options.inMemory = inMemory;
     services_ = std::make_shared<LocalGameServices>(options);
     installGameServices(*world_, services_);
 }

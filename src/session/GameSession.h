@@ -56,9 +56,9 @@ public:
     // runs without a front end (a replay); the settings panel keeps it up while it changes
     // them, and a front end takes up all of them (frontend/PlayerSettingsApply).
     void applyPlayerSettings();
-    // The local game services keep their scores in `directory` from now on (a replay's own;
-    // empty: the user's data folder, as from the start).
-    void keepScoresIn(const std::filesystem::path& directory);
+    // The local game services keep their scores in `directory` from now on (empty: the user's
+    // data folder, as from the start), or in memory only (a replay played again).
+    void keepScoresIn(const std::filesystem::path& directory, bool inMemory = false);
 
     // Reads every scene of the list now, so that a broken one stops a run before it starts
     // rather than in its middle. False with the problems when one does not load.

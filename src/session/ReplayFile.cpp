@@ -1,5 +1,7 @@
 #include "session/ReplayFile.h"
 
+#include <sys/file.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/base/FolderWalk.h"
 #include "platform/base/Logger.h"
 #include "platform/base/TextFile.h"
 #include "platform/data/JsonText.h"
@@ -466,6 +469,8 @@ bool ReplayWriter::open(const fs::path& file, std::string& error) {
         error = "cannot write " + file.string() + ": " + std::strerror(errno);
         return false;
     }
+    // Held while it is written: another game pruning the folder passes over it.
+    ::flock(::fileno(f), LOCK_SH | LOCK_NB);
     files_.push_back({f, file});
     return true;
 }
@@ -554,19 +559,30 @@ std::string replayClosingLine(const std::string& outcome) { return "end " + outc
 
 bool readFileText(const fs::path& file, std::string& out) { return readBytes(file, out); }
 
+namespace {
+
+// Whether `real` (a path with every link followed) lies in the folder `realRoot`.
+bool inside(const fs::path& real, const fs::path& realRoot) {
+    return std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end()).first == realRoot.end();
+}
+
+}  // namespace
+
 std::uint64_t contentHash(const fs::path& root) {
-    std::vector<std::pair<std::string, fs::path>> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec))
-            files.emplace_back(fs::relative(it->path(), root, ec).generic_string(), it->path());
+    // What the loader would read: files that, with every link followed, stay inside the content
+    // folder, up to its size cap. Any other counts as empty, unread.
+    std::vector<std::string> files;
+    walkFolder(root, {.file = [&](const fs::path& relative) { files.push_back(relative.generic_string()); }});
     std::sort(files.begin(), files.end());
+    std::error_code ec;
+    const fs::path realRoot = fs::canonical(root, ec);
     std::uint64_t h = kFnvOffset;
-    std::vector<char> bytes;
-    for (const auto& [name, path] : files) {
+    std::string bytes, problem;
+    for (const std::string& name : files) {
         h = fnv(h, name.data(), name.size() + 1);
         // A file that cannot be read counts as empty: the hash then differs from a readable copy's.
-        if (!readBytes(path, bytes)) bytes.clear();
+        const fs::path real = fs::canonical(root / name, ec);
+        if (ec || realRoot.empty() || !inside(real, realRoot) || !readTextFile(real, bytes, problem)) bytes.clear();
         std::uint64_t size = bytes.size();
         h = fnv(fnv(h, &size, sizeof size), bytes.data(), bytes.size());
     }

@@ -18,6 +18,13 @@ std::unique_ptr<GameSession> ReplayPlayer::openSession(const std::filesystem::pa
         s.world.screen = h.settingsScreen;
     });
     if (!session) return nullptr;
+    // The replay names a scene this content may not have: the replay's fault, not the settings'.
+    if (const std::size_t scenes = session->settings().scenes.size();
+        static_cast<std::size_t>(h.startScene) >= scenes) {
+        error = "start-scene " + std::to_string(h.startScene) +
+                ": this content has no scene with that build index (it has " + std::to_string(scenes) + ")";
+        return nullptr;
+    }
     error = session->playerFiles().useJson(h.playerSettings, h.playerProgress);
     if (!error.empty()) return nullptr;
     session->applyPlayerSettings();

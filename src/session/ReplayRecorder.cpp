@@ -1,8 +1,11 @@
 #include "session/ReplayRecorder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 
@@ -159,12 +162,22 @@ bool keptReplayName(const std::string& name) {
     return true;
 }
 
+// A replay another running game is writing holds a lock on it (ReplayWriter::open).
+bool beingWritten(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
 }  // namespace
 
 void pruneKeptReplays(const fs::path& folder, int kept, const fs::path& current) {
     std::error_code ec;
     // Through a link the folder could be anyone's: nothing there is pruned.
     if (fs::symlink_status(folder, ec).type() != fs::file_type::directory) return;
+    FolderLock lock(folder);  // one game prunes at a time
     std::vector<fs::path> replays;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->symlink_status(ec).type() == fs::file_type::regular && keptReplayName(it->path().filename().string()) &&
@@ -173,7 +186,8 @@ void pruneKeptReplays(const fs::path& folder, int kept, const fs::path& current)
     std::sort(replays.begin(), replays.end());
     // The current run's replay is one of the kept.
     const std::size_t keep = static_cast<std::size_t>(std::max(kept - (current.empty() ? 0 : 1), 0));
-    for (std::size_t i = 0; i + keep < replays.size(); ++i) fs::remove(replays[i], ec);
+    for (std::size_t i = 0; i + keep < replays.size(); ++i)
+        if (!beingWritten(replays[i])) fs::remove(replays[i], ec);
 }
 
 }  // namespace dustup

@@ -76,7 +76,8 @@ private:
 std::filesystem::path newKeptReplay();
 // Removes all but the newest `kept` replays of the folder, `current` (the run's own) counted
 // among them and never removed. Only regular files named as newKeptReplay names them are
-// touched, never through a link, nor in a folder that is a link.
+// touched, never through a link, nor in a folder that is a link, nor one another running game is
+// still writing; one game prunes at a time (the folder's lock).
 void pruneKeptReplays(const std::filesystem::path& folder, int kept, const std::filesystem::path& current = {});
 
 }  // namespace dustup

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "game/Tags.h"
+#include "platform/base/FolderWalk.h"
 #include "platform/base/TextFile.h"
 #include "platform/data/AssetStore.h"
 #include "platform/data/JsonText.h"
@@ -14,14 +15,21 @@ namespace dustup {
 
 namespace {
 
-std::vector<std::filesystem::path> contentFiles(const std::filesystem::path& root) {
+// The level data under content/; a folder or entry that cannot be read is a problem of its own.
+std::vector<std::filesystem::path> contentFiles(const std::filesystem::path& root,
+                                                std::vector<LevelProblem>& problems) {
     std::vector<std::filesystem::path> files{root / "settings.json"};
     for (const char* folder : {"scenes", "templates"}) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(root / folder, ec)) continue;
         std::vector<std::filesystem::path> found;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(root / folder))
-            if (e.is_regular_file() && e.path().extension() == ".json") found.push_back(e.path());
+        const std::filesystem::path top = root / folder;
+        walkFolder(top, {.file =
+                             [&](const std::filesystem::path& relative) {
+                                 if (relative.extension() == ".json") found.push_back(top / relative);
+                             },
+                         .problem =
+                             [&](const std::filesystem::path& path, const std::string& why) {
+                                 problems.push_back({path.generic_string(), 0, "", "cannot be read: " + why});
+                             }});
         std::sort(found.begin(), found.end());
         files.insert(files.end(), found.begin(), found.end());
     }
@@ -50,11 +58,11 @@ int runCheck(const std::filesystem::path& contentRoot, const std::vector<std::st
     AssetStore assets(contentRoot);
     LevelLoader loader(assets);
     loader.acceptOnlyTags(knownTags());
+    std::vector<LevelProblem> problems;
     std::vector<std::filesystem::path> todo;
-    if (files.empty()) todo = contentFiles(contentRoot);
+    if (files.empty()) todo = contentFiles(contentRoot, problems);
     for (const auto& f : files) todo.emplace_back(f);
 
-    std::vector<LevelProblem> problems;
     for (const auto& file : todo) {
         if (isSettingsFile(file)) {
             Settings settings;

@@ -35,24 +35,6 @@ std::string differences(const ReplayHeader& h, const fs::path& content) {
     return text;
 }
 
-// A folder of its own for the scores a replayed run reports, removed afterwards; its path is
-// empty when it cannot be made.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "dustup-replay-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // Plays the replay headless; with a picture asked for, draws every frame up to it.
 int playHeadless(GameSession& session, ReplayPlayer& player, const ReplayOptions& o, std::ostream& err) {
     std::unique_ptr<OffscreenCanvas> canvas;
@@ -158,13 +140,8 @@ int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream&
         if (!error.empty()) err << "dustup: " << o.file << ": " << error << "\n";
         return 2;
     }
-    // The player's own scores stay as they are.
-    ScratchFolder scores;
-    if (scores.path().empty()) {
-        err << "dustup: cannot make a scratch folder in " << fs::temp_directory_path().string() << "\n";
-        return 2;
-    }
-    session->keepScoresIn(scores.path());
+    // The player's own scores stay as they are, and nothing is left on disk however the run ends.
+    session->keepScoresIn({}, /*inMemory=*/true);
     setFatalNote("while replaying " + o.file);
     ReplayPlayer player(replay, *session);
     bool started = true;

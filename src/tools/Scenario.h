@@ -19,6 +19,9 @@ struct ScenarioHooks {
     std::function<bool()> frameDone;
     // The services server the run signs in to (docs/services.md); empty: the local services.
     std::string servicesUrl;
+    // Whether the run reads and writes the player's settings and progress files, as the window
+    // does; else they are kept in memory only.
+    bool playerFiles = false;
     // Where the run's replay goes; with a services server and none given, a temporary file.
     std::filesystem::path record;
 };

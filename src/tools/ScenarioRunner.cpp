@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "game/DamageIntake.h"
+#include "platform/base/Logger.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/data/FieldValue.h"
@@ -103,7 +104,10 @@ bool ScenarioRunner::useServices(std::vector<LevelProblem>& problems) {
 
 bool ScenarioRunner::start(const std::filesystem::path& contentRoot, std::vector<LevelProblem>& problems) {
     session_ = GameSession::open(contentRoot, problems, [&](Settings& s) { script_.settings.applyTo(s); });
-    if (!session_ || !session_->readSceneList(problems) || !useServices(problems)) return false;
+    if (!session_ || !session_->readSceneList(problems)) return false;
+    if (hooks_.playerFiles)
+        for (const std::string& problem : session_->usePlayerFiles(PlayerFiles::userPaths())) logWarning(problem);
+    if (!useServices(problems)) return false;
     bool started = hooks_.startScene    ? session_->startScene(*hooks_.startScene, problems)
                    : script_.startIndex ? session_->startScene(*script_.startIndex, problems)
                                         : session_->startSceneFile(script_.startFile, problems);

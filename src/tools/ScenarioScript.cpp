@@ -646,9 +646,9 @@ bool readScenarioText(std::string_view text, const std::string& name, ScenarioSc
 
 bool readScenario(const std::filesystem::path& file, ScenarioScript& out, std::vector<LevelProblem>& problems) {
     std::string shown = file.generic_string();
-    std::string text;
-    if (!readTextFile(file, text)) {
-        problems.push_back({shown, 0, "", "cannot read the file"});
+    std::string text, why;
+    if (!readTextFile(file, text, why)) {
+        problems.push_back({shown, 0, "", "cannot read the file: " + why});
         return false;
     }
     return readScenarioText(text, shown, out, problems);

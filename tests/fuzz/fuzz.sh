@@ -15,7 +15,7 @@ seeds() {
         LevelLoaderFuzz) find content/scenes content/templates tests/levels -type f -name '*.json' ;;
         SettingsFuzz) find content/settings.json tests/levels -type f -name 'settings*.json' ;;
         ScenarioFuzz) find tests/scenarios tests/tools/broken_scenarios -type f -name '*.json' ;;
-        ReplayFuzz) find tests/fuzz/seeds/ReplayFuzz -type f ;;
+        ReplayFuzz | PlayerFilesFuzz) find "tests/fuzz/seeds/$1" -type f ;;
     esac
 }
 

@@ -52,7 +52,7 @@ TEST(GameSession, ABrokenSceneFileLeavesTheWorldAsItWas) {
     EXPECT_FALSE(session->startSceneFile("scenes/none.json", problems));
     EXPECT_FALSE(session->startScene(4, problems));
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_NE(problems[0].text().find("scenes/none.json:0: cannot read the file"), std::string::npos);
+    EXPECT_NE(problems[0].text().find("scenes/none.json: cannot read the file"), std::string::npos);
     EXPECT_NE(problems[1].text().find("no scene with build index 4"), std::string::npos);
     EXPECT_EQ(session->world().roots().size(), roots);
 }

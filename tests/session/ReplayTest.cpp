@@ -14,6 +14,7 @@
 #include "session/GameSession.h"
 #include "session/ReplayFile.h"
 #include "session/ReplayRecorder.h"
+#include "support/Shell.h"
 #include "tools/ReplayCommand.h"
 
 using namespace dustup;
@@ -51,6 +52,12 @@ Played check(const fs::path& file) {
     ReplayOptions o;
     o.check = true;
     return replay(file, o);
+}
+
+// The replay's text with another start scene in its header.
+std::string withStartScene(std::string text, int scene) {
+    const std::size_t at = text.find("\nstart-scene ") + 1;
+    return text.replace(at, text.find('\n', at) - at, "start-scene " + std::to_string(scene));
 }
 
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
@@ -256,6 +263,8 @@ TEST_F(Replays, BrokenAndForeignFilesGiveOneLineEach) {
          "line 2: torn header, cannot read 'sed 5'"},
         {"a torn frame", torn, 2, ": torn, cannot read '"},
         {"a line after its end", text + "f 0.1\n", 2, "torn, 'f 0.1' after the closing line"},
+        {"a start scene this content lacks", withStartScene(text, 9), 2,
+         "start-scene 9: this content has no scene with that build index (it has 4)"},
         {"cut in a frame", text.substr(0, endLine - 5), 0, "without its closing line (the run stopped there)"},
     };
     for (const Case& c : cases) {
@@ -458,6 +467,22 @@ TEST_F(Replays, ShotTakesThePictureOfTheFrameAsked) {
     EXPECT_NE(p.err.find("holds 400 frames, no frame 401"), std::string::npos) << p.err;
 }
 
+// A replay played again keeps the scores it reports in memory: killed at any moment (a
+// timeout), it leaves nothing in the temporary folder.
+TEST_F(Replays, AReplayKilledAtAnyMomentLeavesNothingInTheTemporaryFolder) {
+    fs::path good = dir_ / "good.replay";
+    record(good);
+    const fs::path tmp = dir_ / "tmp";
+    for (const char* after : {"0.05", "0.1", "0.2", "0.4", "0.8", "30"}) {
+        SCOPED_TRACE(after);
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+        dustup::test::runShell("TMPDIR=" + tmp.string() + " timeout -s KILL " + after + " " DUSTUP_BINARY " replay " +
+                               good.string() + " >/dev/null 2>&1");
+        EXPECT_TRUE(fs::is_empty(tmp));
+    }
+}
+
 TEST_F(Replays, TheKeptFolderHoldsTheNewestThree) {
     fs::path folder = dir_ / "kept";
     fs::create_directories(folder);
@@ -508,4 +533,24 @@ TEST_F(Replays, PruningTouchesOnlyTheGamesOwnReplays) {
     writeAll(theirs / "20200103-000000-1.replay", "x");
     pruneKeptReplays(linked, 1);
     EXPECT_EQ(namesIn(theirs).size(), 3u) << "nothing removed through a linked folder";
+}
+
+// Two games at once on one replays folder: the one that prunes passes over the replay the other
+// is still writing, however old its name, and removes it once that game has closed it.
+TEST_F(Replays, PruningPassesOverAReplayAnotherGameIsStillWriting) {
+    const fs::path folder = dir_ / "kept";
+    fs::create_directories(folder);
+    for (const char* name : {"20261224-100000-1.replay", "20261224-110000-2.replay", "20261224-120000-3.replay",
+                             "20261224-130000-4.replay"})
+        writeAll(folder / name, "x");
+    {
+        ReplayWriter other;
+        std::string error;
+        ASSERT_TRUE(other.open(folder / "20200101-000000-8.replay", error)) << error;
+        pruneKeptReplays(folder, 2, folder / "20261224-130000-4.replay");
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"20200101-000000-8.replay", "20261224-120000-3.replay",
+                                                             "20261224-130000-4.replay"}));
+    }
+    pruneKeptReplays(folder, 2, folder / "20261224-130000-4.replay");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"20261224-120000-3.replay", "20261224-130000-4.replay"}));
 }

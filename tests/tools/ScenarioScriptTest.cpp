@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/base/TextFile.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioScript.h"
 
@@ -114,10 +117,29 @@ TEST(ScenarioScript, EveryProblemOfAScenarioIsReportedAtOnceInFileOrder) {
                                                            "misspelt_steps.json:3: a scenario has no key 'step'"}));
 }
 
-TEST(ScenarioScript, AMissingFileIsNamed) {
+// A file that cannot be read is named with why, in one line without a line number.
+TEST(ScenarioScript, AFileThatCannotBeReadIsNamedWithWhy) {
     FixtureRun r = runFixture("no_such_scenario.json");
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.problems, std::vector<std::string>{"no_such_scenario.json:0: cannot read the file"});
+    EXPECT_EQ(r.problems,
+              std::vector<std::string>{"no_such_scenario.json: cannot read the file: No such file or directory"});
+
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "dustup-unreadable-scenarios";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    std::ofstream(dir / "large.json") << "{\"start\": 0, \"steps\": []}" << std::string(kMaxTextFileBytes, ' ');
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    for (const Case& c : {Case{"pipe.json", "not a regular file"}, Case{"large.json", "larger than 1024 KiB"}}) {
+        SCOPED_TRACE(c.file);
+        std::ostringstream out, err;
+        EXPECT_EQ(runScenario(dir / c.file, DUSTUP_CONTENT_DIR, out, err), 2);
+        EXPECT_EQ(err.str(), (dir / c.file).generic_string() + ": cannot read the file: " + c.why + "\n");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // What a script says is kept as records: the runner needs no JSON of the steps.

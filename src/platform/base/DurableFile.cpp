@@ -1,12 +1,16 @@
 #include "platform/base/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#include "platform/base/Logger.h"
 
 namespace dustup {
 
@@ -55,6 +59,29 @@ void removeStrayTemporaries(const fs::path& path) {
         if (!it->is_regular_file(e) || now - it->last_write_time(e) < std::chrono::minutes(1) || e) continue;
         fs::remove(it->path(), e);
     }
+}
+
+FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds wait) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    int err = 0;
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        err = errno;
+        if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    logWarning("cannot lock " + folder.string() + ": " +
+               (err == EWOULDBLOCK ? std::string("another game holds it") : std::strerror(err)) +
+               "; its files are changed without the lock");
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }
 
 fs::path setAside(const fs::path& path, std::error_code& ec) {

@@ -1,6 +1,7 @@
 #pragma once
 // Files the game keeps for the player (scores, settings, progress): where they live, how they are
 // written so that a crash never leaves a torn one, and how a bad one is kept for inspection.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -23,6 +24,24 @@ std::string writeDurably(const std::filesystem::path& path, const std::string& t
 // writeDurably names them), once they are a minute old: a younger one may be the write in
 // progress of another running game.
 void removeStrayTemporaries(const std::filesystem::path& path);
+
+// An advisory lock (flock) on a folder, held while it lives: every process that changes a file
+// of the folder re-reads, changes and writes it under the lock, so that two running games keep
+// both of their changes. Waits up to `wait` for another process to let go; past that, or where
+// the folder cannot be opened or locked, held() is false and the caller goes on without it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder,
+                        std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
 
 // Moves a bad file out of the way under the first free name "<file>.corrupt", "<file>.corrupt.2",
 // ... so that an earlier bad file is never replaced either. Empty on failure.

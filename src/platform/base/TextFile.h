@@ -16,6 +16,11 @@ bool readTextFile(const std::filesystem::path& file, std::string& out, std::stri
                   std::size_t maxBytes = kMaxTextFileBytes);
 bool readTextFile(const std::filesystem::path& file, std::string& out);
 
+// The text with its control characters (below a space, DEL, and the C1 controls U+0080 to
+// U+009F) written as escapes ("\n", "\x1b", "\u0085"), so that a name from anyone prints on
+// one line and cannot drive the terminal. Everything else is kept as it is.
+std::string escapeControls(std::string_view text);
+
 // The lines of a text in order, without their ends, as views of the text: a last line without
 // an end counts (and is `cut`), an empty text has none. `number` is the last line's, from 1.
 struct TextLines {

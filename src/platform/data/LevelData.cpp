@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/base/FolderWalk.h"
 #include "platform/base/TextFile.h"
 #include "platform/core/Copy.h"
 #include "platform/core/Kind.h"
@@ -20,9 +21,10 @@
 namespace dustup {
 
 std::string LevelProblem::text() const {
-    std::string s = file + ":" + std::to_string(line) + ": ";
+    // A problem of the whole file (it cannot be read, it is too large) names no line.
+    std::string s = line > 0 ? file + ":" + std::to_string(line) + ": " : file + ": ";
     if (!path.empty()) s += path + ": ";
-    return s + message;
+    return escapeControls(s + message);
 }
 
 std::vector<std::string> problemLines(const std::vector<LevelProblem>& problems) {
@@ -594,12 +596,12 @@ std::string LevelLoader::tagHint(const std::string& tag) const {
 const std::vector<std::string>& LevelLoader::templateFiles() {
     if (templateFiles_) return *templateFiles_;
     templateFiles_.emplace();
-    std::error_code ec;
-    std::filesystem::path folder = assets_.root() / "templates";
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->path().extension() == ".json")
-            templateFiles_->push_back(it->path().lexically_relative(assets_.root()).generic_string());
+    // For name hints only: what cannot be read is left out.
+    walkFolder(assets_.root() / "templates", {.file = [this](const std::filesystem::path& relative) {
+                   if (relative.extension() == ".json")
+                       templateFiles_->push_back((std::filesystem::path("templates") / relative).generic_string());
+               }});
+    std::sort(templateFiles_->begin(), templateFiles_->end());
     return *templateFiles_;
 }
 

@@ -76,7 +76,9 @@ void renumber(std::map<std::string, std::vector<ScoreEntry>>& boards, std::uint6
 fs::path LocalGameServices::userDataDirectory() { return dustup::userDataDirectory(); }
 
 LocalGameServices::LocalGameServices(Options options) : options_(std::move(options)) {
-    fs::path dir = options_.directory.empty() ? userDataDirectory() : options_.directory;
+    fs::path dir = options_.inMemory            ? fs::path{}
+                   : options_.directory.empty() ? userDataDirectory()
+                                                : options_.directory;
     if (!dir.empty()) {
         scores_.path = dir / "leaderboards.json";
         achievements_.path = dir / "achievements.json";
@@ -110,6 +112,7 @@ template <class Take>
 void LocalGameServices::open(Store& store, Take take) {
     if (store.opened) return;
     store.opened = true;
+    if (options_.inMemory) return;
     if (store.path.empty()) {
         store.writable = false;
         report("no user data directory (neither XDG_DATA_HOME nor HOME is set); nothing is kept");
@@ -177,7 +180,16 @@ void LocalGameServices::openAchievements() {
     });
 }
 
+FolderLock LocalGameServices::changing(Store& store) {
+    if (store.path.empty()) return FolderLock({});
+    std::error_code ec;
+    fs::create_directories(store.path.parent_path(), ec);  // a failure is told by the write
+    store.opened = false;
+    return FolderLock(store.path.parent_path());
+}
+
 bool LocalGameServices::save(Store& store, const std::string& text) {
+    if (options_.inMemory) return true;
     if (!store.writable) return false;
     std::string error = writeDurably(store.path, text);
     if (!error.empty()) report(error);
@@ -191,6 +203,7 @@ void LocalGameServices::reportScore(const std::string& leaderboardId, std::int64
     } else if (leaderboardId.empty()) {
         report("score not reported: no leaderboard identifier");
     } else {
+        FolderLock lock = changing(scores_);
         openScores();
         if (lastOrder_ == std::numeric_limits<std::uint64_t>::max()) renumber(boards_, lastOrder_);
         auto& board = boards_[leaderboardId];
@@ -220,6 +233,7 @@ void LocalGameServices::reportProgress(const std::string& achievementId, double 
     } else if (!std::isfinite(percent)) {
         report("achievement progress not reported: progress is not a number");
     } else {
+        FolderLock lock = changing(achievements_);
         openAchievements();
         double& kept = progress_[achievementId];
         kept = std::max(kept, std::clamp(percent, 0.0, 100.0));
@@ -238,6 +252,7 @@ void LocalGameServices::showLeaderboardUI() {
         report("leaderboards not shown: not signed in");
         return;
     }
+    if (!scores_.path.empty()) scores_.opened = false;  // as the file is now, other games' scores too
     openScores();
     LeaderboardScreen screen;
     for (const auto& [id, list] : boards_) {
@@ -253,6 +268,7 @@ void LocalGameServices::showAchievementsUI() {
         report("achievements not shown: not signed in");
         return;
     }
+    if (!achievements_.path.empty()) achievements_.opened = false;
     openAchievements();
     AchievementsScreen screen;
     for (const auto& [id, p] : progress_) screen.achievements.push_back({id, p, p >= 100.0});

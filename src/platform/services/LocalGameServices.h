@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/DurableFile.h"
 #include "platform/services/GameServices.h"
 
 namespace dustup {
@@ -47,6 +48,9 @@ public:
         bool signsIn = true;  // the answer to every sign-in
         // Where the files go; empty: the user's data directory.
         std::filesystem::path directory;
+        // Nothing read or written: what is reported is kept for this run only (a replay played
+        // again leaves the player's own scores as they are, and nothing on disk).
+        bool inMemory = false;
     };
 
     LocalGameServices() : LocalGameServices(Options{}) {}
@@ -90,6 +94,9 @@ private:
     // have the expected shape.
     template <class Take>
     void open(Store& store, Take take);
+    // Locks the store's folder and has the file read again at the next open, so that a change
+    // is made to the file as another running game may have left it.
+    FolderLock changing(Store& store);
     bool save(Store& store, const std::string& text);
     void note(const std::string& line) const;    // with debug logging on
     void report(const std::string& line) const;  // always

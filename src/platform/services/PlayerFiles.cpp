@@ -95,12 +95,25 @@ bool readLevel(const json& v, int& out) {
     return true;
 }
 
+// The characters 1.0 wrote as unlocked: each of the three at most once.
+bool oldUnlocks(const json& v) {
+    static const std::set<std::string> characters{"Good", "Amigo", "Angel Eyes"};
+    if (!v.is_array() || v.size() > characters.size()) return false;
+    std::set<std::string> seen;
+    for (const json& name : v)
+        if (!name.is_string() || !characters.contains(name.get<std::string>()) ||
+            !seen.insert(name.get<std::string>()).second)
+            return false;
+    return true;
+}
+
 std::string readProgress(const json& data, SavedProgress& p) {
     if (!data.is_object()) return "not an object";
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
         if (key == "unlockedCharacters") {
-            continue;  // written by 1.0, whose Amigo unlock outlived the menu; no longer kept
+            // Written by 1.0, whose Amigo unlock outlived the menu; no longer kept.
+            if (!oldUnlocks(*it)) return "unlockedCharacters is not a list of characters";
         } else if (key == "clearedLevels") {
             if (!it->is_array()) return "clearedLevels is not a list";
             for (const json& level : *it) {
@@ -126,41 +139,79 @@ std::string readProgress(const json& data, SavedProgress& p) {
     return {};
 }
 
-// Reads `path` into `out` through `take`; a file that cannot be used is set aside and `out`
-// keeps its defaults. Empty when the file was used or missing, else the line to report.
+// Parses a player file: JSON whose objects name each key once (the last of two would win
+// silently, unlike what the player sees in the file). Discarded when it is not.
+json parsePlayerJson(const std::string& text, std::string& problem) {
+    std::vector<std::set<std::string>> open;
+    std::string twice;
+    auto noteKey = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) open.emplace_back();
+        if (event == json::parse_event_t::object_end && !open.empty()) open.pop_back();
+        if (event == json::parse_event_t::key && !open.empty() &&
+            !open.back().insert(parsed.get<std::string>()).second && twice.empty())
+            twice = parsed.get<std::string>();
+        return true;
+    };
+    json data = json::parse(text, noteKey, /*allow_exceptions=*/false);
+    if (data.is_discarded()) {
+        problem = "not valid JSON";
+    } else if (!twice.empty()) {
+        problem = "the key '" + twice + "' appears twice";
+        data = json::value_t::discarded;
+    }
+    return data;
+}
+
+enum class Kept { missing, used, unusable };
+
+// Reads `path` into `out` through `take`; `out` is left alone unless the file is used.
 template <class T, class Take>
-std::string openKept(const fs::path& path, T& out, Take take) {
-    if (path.empty()) return {};
-    removeStrayTemporaries(path);
+Kept readKept(const fs::path& path, T& out, Take take, std::string& problem) {
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return {};
-    std::string problem, text;
+    if (status.type() == fs::file_type::not_found) return Kept::missing;
+    std::string text;
     if (status.type() != fs::file_type::regular)
         problem = "not a regular file";
     else if (fs::file_size(path, ec) > kLargestFile)
         problem = "larger than 1 MiB";
     else if (!readTextFile(path, text))
         problem = "cannot be read";
-    if (problem.empty()) {
-        json data = json::parse(text, nullptr, /*allow_exceptions=*/false);
-        T read{};
-        problem = data.is_discarded() ? "not valid JSON" : take(data, read);
-        if (problem.empty()) {
-            out = std::move(read);
-            return {};
-        }
-    }
-    fs::path aside = status.type() == fs::file_type::regular ? setAside(path, ec) : fs::path{};
+    if (!problem.empty()) return Kept::unusable;
+    json data = parsePlayerJson(text, problem);
+    T read{};
+    if (problem.empty()) problem = take(data, read);
+    if (!problem.empty()) return Kept::unusable;
+    out = std::move(read);
+    return Kept::used;
+}
+
+// Reads `path` into `out`; a file that cannot be used is set aside and `out` keeps its defaults.
+// Empty when the file was used or missing, else the line to report.
+template <class T, class Take>
+std::string openKept(const fs::path& path, T& out, Take take) {
+    if (path.empty()) return {};
+    removeStrayTemporaries(path);
+    std::string problem;
+    if (readKept(path, out, take, problem) != Kept::unusable) return {};
+    std::error_code ec;
+    fs::path aside = fs::status(path, ec).type() == fs::file_type::regular ? setAside(path, ec) : fs::path{};
     if (aside.empty()) return path.string() + ": " + problem + "; using the defaults and leaving the file untouched";
     return path.string() + ": " + problem + "; using the defaults, the file is kept as " + aside.string();
 }
 
-std::string writeKept(const fs::path& path, const json& data) {
+// Under the folder's lock, the file as it is now (another running game may have changed it
+// since it was loaded) goes through `change` and is written back: a change of one game never
+// undoes another's. A file that cannot be used is set aside first, as at load.
+template <class T, class Take, class Change>
+std::string changeKept(const fs::path& path, Take take, Change change) {
     if (path.empty()) return {};
-    std::string text = data.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    std::string problem = writeDurably(path, text);
-    return problem;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);  // a failure is told by the write
+    FolderLock lock(path.parent_path());
+    T now{};
+    if (std::string line = openKept(path, now, take); !line.empty()) logWarning(line);
+    return writeDurably(path, change(now).dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace
@@ -189,9 +240,17 @@ PlayerFiles::Paths PlayerFiles::userPaths() {
 
 std::vector<std::string> PlayerFiles::load() {
     std::vector<std::string> problems;
-    for (std::string line :
-         {openKept(paths_.settings, settings_, readSettings), openKept(paths_.progress, progress_, readProgress)})
-        if (!line.empty()) problems.push_back(std::move(line));
+    if (!paths_.settings.empty()) {
+        FolderLock lock(paths_.settings.parent_path());
+        if (std::string line = openKept(paths_.settings, settings_, readSettings); !line.empty())
+            problems.push_back(std::move(line));
+    }
+    if (!paths_.progress.empty()) {
+        FolderLock lock(paths_.progress.parent_path());
+        if (std::string line = openKept(paths_.progress, progress_, readProgress); !line.empty())
+            problems.push_back(std::move(line));
+    }
+    saved_ = settings_;
     return problems;
 }
 
@@ -215,25 +274,57 @@ json progressData(const SavedProgress& p) {
 
 template <class T, class Take>
 std::string readJson(const std::string& text, T& out, Take take) {
-    json data = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (data.is_discarded()) return "not valid JSON";
+    std::string problem;
+    json data = parsePlayerJson(text, problem);
+    if (!problem.empty()) return problem;
     T read{};
-    std::string problem = take(data, read);
+    problem = take(data, read);
     if (problem.empty()) out = std::move(read);
     return problem;
 }
 
 }  // namespace
 
-std::string PlayerFiles::saveSettings() const {
-    // As the player would write them: 0.8 rather than the float's 0.800000011920929.
-    json data = settingsData(settings_);
+namespace {
+
+// The settings as the file holds them, as the player would write them: 0.8 rather than the
+// float's 0.800000011920929.
+json savedForm(const PlayerSettings& s) {
+    json data = settingsData(s);
     for (const char* key : {"musicVolume", "effectsVolume", "touchControlSize", "touchControlOpacity"})
         data[key] = std::round(data[key].get<double>() * 1e6) / 1e6;
-    return writeKept(paths_.settings, data);
+    return data;
 }
 
-std::string PlayerFiles::saveProgress() const { return writeKept(paths_.progress, progressData(progress_)); }
+// Writes into `into` the members of `now` that differ from `before` (objects member by member)
+// and removes those `now` no longer has.
+void writeChanges(const json& before, const json& now, json& into) {
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        auto was = before.find(it.key());
+        json& target = into[it.key()];
+        if (it->is_object() && was != before.end() && was->is_object() && target.is_object())
+            writeChanges(*was, *it, target);
+        else if (was == before.end() || *was != *it)
+            target = *it;
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!now.contains(it.key())) into.erase(it.key());
+}
+
+}  // namespace
+
+std::string PlayerFiles::saveSettings() {
+    // Only what this game changed since its last save: a running window never writes its stale
+    // music volume over another game's change.
+    const json before = savedForm(saved_), now = savedForm(settings_);
+    std::string problem = changeKept<PlayerSettings>(paths_.settings, readSettings, [&](const PlayerSettings& onDisk) {
+        json data = savedForm(onDisk);
+        writeChanges(before, now, data);
+        return data;
+    });
+    if (problem.empty()) saved_ = settings_;  // else the next save tries these changes again
+    return problem;
+}
 
 std::string PlayerFiles::settingsJson() const {
     return settingsData(settings_).dump(-1, ' ', false, json::error_handler_t::replace);
@@ -246,16 +337,31 @@ std::string PlayerFiles::progressJson() const {
 std::string PlayerFiles::useJson(const std::string& settings, const std::string& progress) {
     std::string problem = readJson(settings, settings_, readSettings);
     if (!problem.empty()) return "player settings: " + problem;
+    saved_ = settings_;
     problem = readJson(progress, progress_, readProgress);
     return problem.empty() ? problem : "player progress: " + problem;
 }
 
-void PlayerFiles::levelCleared(int level, int kills) {
-    bool changed = progress_.clearedLevels.insert(level).second;
-    int& best = progress_.bestKills[level];
+namespace {
+
+// Adds a cleared level and its kills to a progress, keeping the best; false when that changes
+// nothing.
+bool addCleared(SavedProgress& p, int level, int kills) {
+    bool changed = p.clearedLevels.insert(level).second;
+    int& best = p.bestKills[level];
     if (kills > best) best = kills, changed = true;
-    if (!changed) return;
-    if (std::string problem = saveProgress(); !problem.empty()) logWarning(problem);
+    return changed;
+}
+
+}  // namespace
+
+void PlayerFiles::levelCleared(int level, int kills) {
+    if (!addCleared(progress_, level, kills)) return;
+    std::string problem = changeKept<SavedProgress>(paths_.progress, readProgress, [&](SavedProgress onDisk) {
+        addCleared(onDisk, level, kills);
+        return progressData(onDisk);
+    });
+    if (!problem.empty()) logWarning(problem);
 }
 
 void installPlayerFiles(World& world, std::shared_ptr<PlayerFiles> files) {

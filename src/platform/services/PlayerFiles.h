@@ -68,16 +68,20 @@ public:
     std::string progressJson() const;
     std::string useJson(const std::string& settings, const std::string& progress);
 
-    // Write the files; empty on success, else the one line that says why not.
-    std::string saveSettings() const;
-    std::string saveProgress() const;
+    // Writes the settings this game changed since it loaded or last saved them into the file
+    // as it is now, under the folder's lock, so that another running game's changes stay; the
+    // settings in memory are left as this game has them. Empty on success, else the one line
+    // that says why not.
+    std::string saveSettings();
 
-    // Progress moments; each is saved at once (a failure is logged as a warning).
+    // Progress moments; each is added to the file as it is now, under the folder's lock, at
+    // once (a failure is logged as a warning).
     void levelCleared(int level, int kills);
 
 private:
     Paths paths_;
     PlayerSettings settings_;
+    PlayerSettings saved_;  // the settings as this game last read or wrote them
     SavedProgress progress_;
     int settingsRevision_ = 0;
 };

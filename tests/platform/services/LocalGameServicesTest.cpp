@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/services/LocalGameServices.h"
 #include "support/Harness.h"
@@ -149,6 +150,32 @@ TEST_F(LocalGameServicesTest, ScoresAreKeptPerLeaderboardAndReadBackBestFirst) {
     EXPECT_GT(next->leaderboardScreen()->boards[0].topScores[1].order, newestFive);
     next->closeScreen();
     EXPECT_EQ(next->leaderboardScreen(), nullptr);
+}
+
+// Two games running at once on one data folder, reporting in turns: the file keeps every score
+// and every achievement's progress of both, and each shows the other's.
+TEST_F(LocalGameServicesTest, TwoGamesAtOnceKeepEachOthersReports) {
+    auto first = signedIn(), second = signedIn();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(score(*first, "kills", 10 + i));
+        EXPECT_TRUE(score(*second, "kills", 20 + i));
+    }
+    first->reportProgress("first", 100, nullptr);
+    second->reportProgress("second", 40, nullptr);
+    const json file = scoresJson();
+    std::multiset<std::int64_t> kept;
+    for (const json& e : file["leaderboards"]["kills"]) kept.insert(e["score"].get<std::int64_t>());
+    EXPECT_EQ(kept, (std::multiset<std::int64_t>{10, 11, 12, 13, 14, 20, 21, 22, 23, 24}));
+    json achievements = json::parse(readFile(dir / "achievements.json"));
+    EXPECT_EQ(achievements["achievements"]["first"]["percent"], 100.0);
+    EXPECT_EQ(achievements["achievements"]["second"]["percent"], 40.0);
+    // Orders stay unique across both: the newest is the last reported.
+    std::set<std::uint64_t> orders;
+    for (const json& e : file["leaderboards"]["kills"]) orders.insert(e["order"].get<std::uint64_t>());
+    EXPECT_EQ(orders.size(), 10u);
+    first->showLeaderboardUI();
+    ASSERT_NE(first->leaderboardScreen(), nullptr);
+    EXPECT_EQ(first->leaderboardScreen()->boards[0].topScores[0].score, 24);
 }
 
 TEST_F(LocalGameServicesTest, ScreenShowsTheTopTenAndTheFileKeepsTheBestHundred) {

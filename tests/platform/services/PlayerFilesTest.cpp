@@ -73,6 +73,13 @@ TEST_F(PlayerFilesTest, ABrokenFileGivesOneLineTheDefaultsAndIsKeptBeside) {
         {"progress wrong type", false, "{\"clearedLevels\": \"1\"}", "clearedLevels is not a list"},
         {"progress bad level", false, "{\"bestKills\": {\"one\": 3}}", "bestKills.one is not a level"},
         {"progress unknown", false, "{\"coins\": 3}", "unknown entry coins"},
+        {"a key twice", true, "{\"musicVolume\": 0.5, \"musicVolume\": 0.1}", "the key 'musicVolume' appears twice"},
+        {"an action twice", true, "{\"keys\": {\"up\": \"W\", \"up\": \"I\"}}", "the key 'up' appears twice"},
+        {"progress key twice", false, "{\"bestKills\": {\"1\": 3, \"1\": 9}}", "the key '1' appears twice"},
+        {"unknown character", false, "{\"unlockedCharacters\": [\"Amigo\", \"x\"]}",
+         "unlockedCharacters is not a list of characters"},
+        {"a character twice", false, "{\"unlockedCharacters\": [\"Amigo\", \"Amigo\"]}",
+         "unlockedCharacters is not a list of characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +110,64 @@ TEST_F(PlayerFilesTest, AnOldProgressWithAnUnlockedCharacterLoadsAndForgetsIt) {
     EXPECT_FALSE(fs::exists(paths.progress.string() + ".corrupt"));
     files.levelCleared(2, 3);
     EXPECT_EQ(read(paths.progress).find("unlockedCharacters"), std::string::npos) << read(paths.progress);
+}
+
+// Two games running at once on the same files: each save writes only what that game changed
+// since it last saved, into the file as the other left it, so both changes are kept (a running
+// window never writes its stale music volume over another's change).
+TEST_F(PlayerFilesTest, TwoGamesAtOnceKeepEachOthersChanges) {
+    using Change = void (*)(PlayerSettings&);
+    struct Case {
+        const char* name;
+        Change first, second;
+        Change both;  // the two applied in turn: what the file must hold
+    };
+    const Case cases[] = {
+        {"two volumes", [](PlayerSettings& s) { s.musicVolume = 0.2f; },
+         [](PlayerSettings& s) { s.effectsVolume = 0.3f; },
+         [](PlayerSettings& s) { s.musicVolume = 0.2f, s.effectsVolume = 0.3f; }},
+        {"the same volume: the later save wins", [](PlayerSettings& s) { s.musicVolume = 0.2f; },
+         [](PlayerSettings& s) { s.musicVolume = 0.9f; }, [](PlayerSettings& s) { s.musicVolume = 0.9f; }},
+        {"two keys", [](PlayerSettings& s) { s.keys["up"] = "I"; }, [](PlayerSettings& s) { s.keys["fire"] = "G"; },
+         [](PlayerSettings& s) { s.keys["up"] = "I", s.keys["fire"] = "G"; }},
+        {"a switch and a size", [](PlayerSettings& s) { s.fullscreen = true; },
+         [](PlayerSettings& s) { s.touchControlSize = 1.5f; },
+         [](PlayerSettings& s) { s.fullscreen = true, s.touchControlSize = 1.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "config");
+        write(paths.settings, R"({"keys": {"dash": "Left Shift"}})");
+        PlayerFiles first(paths), second(paths);
+        ASSERT_TRUE(first.load().empty());
+        ASSERT_TRUE(second.load().empty());
+        c.first(first.settings());
+        EXPECT_EQ(first.saveSettings(), "");
+        c.second(second.settings());
+        EXPECT_EQ(second.saveSettings(), "");
+        // The first saves again with nothing new: the second's change stays.
+        EXPECT_EQ(first.saveSettings(), "");
+        PlayerSettings expected;
+        expected.keys["dash"] = "Left Shift";
+        c.both(expected);
+        PlayerFiles later(paths);
+        EXPECT_TRUE(later.load().empty());
+        EXPECT_EQ(later.settings(), expected) << read(paths.settings);
+    }
+}
+
+TEST_F(PlayerFilesTest, TwoGamesAtOnceKeepEachOthersProgress) {
+    PlayerFiles first(paths), second(paths);
+    first.load();
+    second.load();
+    first.levelCleared(1, 10);
+    second.levelCleared(2, 5);
+    second.levelCleared(1, 4);  // worse than the first's: the best stays
+    first.levelCleared(3, 8);
+    PlayerFiles later(paths);
+    EXPECT_TRUE(later.load().empty());
+    EXPECT_EQ(later.progress().clearedLevels, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(later.progress().bestKills, (std::map<int, int>{{1, 10}, {2, 5}, {3, 8}}));
 }
 
 TEST_F(PlayerFilesTest, AnUnwritableFolderIsReportedAndNothingIsLost) {
