@@ -709,6 +709,69 @@ def installable_and_offline(browser, site):
         server.shutdown()
 
 
+BUILD_MARKS = "JSON.stringify([window.pageBuildMark || null, window.gameBuildMark || null])"
+
+
+def new_build_taken_up(browser, site):
+    """A new build served over a cached one: the page that runs the old build keeps it whole, the
+    next load runs the new build whole, and the old build's cache goes. Each load is a page of its
+    own, as when a player opens the game again later."""
+    served = tempfile.mkdtemp(prefix="dustup-builds-")
+    found = []
+
+    def load(url, what):
+        page, target = browser.new_page()
+        # A small screen: a frame drawn in software leaves the page's thread time for the worker.
+        open_game(page, url, 480, 270)
+        game = Game(page)
+        game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, what, seconds=60)
+        return page, target, game, json.loads(page.evaluate(BUILD_MARKS))
+
+    def close(page, target):
+        found.extend(page.errors())
+        page.close()
+        browser.close_page(target)
+
+    try:
+        old_site = os.path.join(served, "site")
+        shutil.copytree(site, old_site)
+        server, url = start_server(old_site)
+        try:
+            page, target, _, marks = load(url, "the first build's menu")
+            old = build_of(old_site)
+            wait_for_caches(page, [old], "the first build's cache")
+            check(marks == [None, None], "the first build runs")
+            close(page, target)
+
+            # The next build: its page and its game.js each carry a mark, and its worker a new list.
+            with open(os.path.join(old_site, "index.html"), "a") as f:
+                f.write("<script>window.pageBuildMark = 'next';</script>\n")
+            with open(os.path.join(old_site, "game.js"), "a") as f:
+                f.write("\nwindow.gameBuildMark = 'next';\n")
+            with open(os.path.join(old_site, "sw.js")) as f:
+                files = json.loads(re.search(r"const FILES = (\{.*?\});", f.read(), re.S).group(1))
+            subprocess.run([sys.executable, os.path.join(ROOT, "web", "stamp-worker.py"),
+                            os.path.join(ROOT, "web", "sw.js"), old_site, *files], check=True)
+            new = build_of(old_site)
+            check(new != old, "the next build has a name of its own")
+
+            page, target, _, marks = load(url, "the first load after the next build was served")
+            check(marks in ([None, None], ["next", "next"]), f"the page runs one build whole ({marks})")
+            wait_for_caches(page, [new], "the next build's cache to replace the first's")
+            close(page, target)
+            page, target, game, marks = load(url, "the load after the next build took over")
+            check(marks == ["next", "next"], f"the next load runs the next build whole ({marks})")
+            game.tap("Canvas/MainPanel/PlayButton")
+            choose_level_one(game)
+            check(True, "the next build reaches level one")
+            close(page, target)
+            return found
+        finally:
+            server.shutdown()
+    finally:
+        shutil.rmtree(served, ignore_errors=True)
+
+
 def missing_data_file(browser, site):
     bare = tempfile.mkdtemp(prefix="dustup-site-")
     try:
@@ -770,6 +833,7 @@ def main():
         errors += high_density_screen(browser, url)
         errors += screens_of_every_shape(browser, url, args.out_dir, figures)
         errors += installable_and_offline(browser, args.site)
+        errors += new_build_taken_up(browser, args.site)
         check(not errors, "the console holds no error" + ("".join("\n  " + e for e in errors)))
         missing_data_file(browser, args.site)
     except Failed as f:
