@@ -65,7 +65,8 @@ awk -v f=$((frame3 - frame1)) -v s=$((step3 - step1)) 'BEGIN {
         f / 2000, s / 2000, f / s }'
 for level in two three; do
     file="$out/play$level"
-    looks=$(($(count "$file" "ScenarioObserver::liveWith(") + $(count "$file" "ScenarioObserver::nearestTaggedInside(")))
+    looks=$(($(count "$file" "ScenarioObserver::botView(") + $(count "$file" "ScenarioObserver::followForBot(") +
+             $(count "$file" "ScenarioObserver::objectCreated(")))
     awk -v l="$looks" -v t="$(total "$file")" -v level="$level" 'BEGIN {
         printf "playthrough of level %s: the bot'"'"'s look-ups %.1f %% of %.1f M instructions (goal at most 20 %%)\n",
             level, 100 * l / t, t / 1e6 }'

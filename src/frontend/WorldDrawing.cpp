@@ -32,13 +32,43 @@ void WorldDrawing::drawSprites(World& world) {
     for (const Drawn& d : drawList_) {
         if (d.renderer) {
             const SpriteRenderer& r = *d.renderer;
-            drawPicture(r.sprite, r.transform().localToWorld(), r.drawOffset, r.flipX, r.flipY, r.color,
-                        r.flashUntil > painter_.clock(), &r);
+            Affine2 m = r.transform().localToWorld();
+            if (r.trailUntil > painter_.clock()) drawTrail(r, m);
+            drawPicture(r.sprite, m, r.drawOffset, r.flipX, r.flipY, r.color, r.flashUntil > painter_.clock(), &r);
         } else {
             const Effects::Look& look = d.effect->look;
             drawPicture(look.sprite, d.effect->place, look.drawOffset, look.flipX, look.flipY, look.color, false,
                         nullptr);
         }
+    }
+}
+
+void WorldDrawing::drawTrail(const SpriteRenderer& r, const Affine2& m) {
+    // A trail that ended frees its place (its renderer may be gone since).
+    const double now = painter_.clock();
+    Trail* trail = nullptr;
+    for (Trail& t : trails_)
+        if (t.renderer == &r && t.until > now) trail = &t;
+    for (Trail& t : trails_)
+        if (!trail && t.until <= now) trail = &t, t = Trail{&r};
+    if (!trail) return;
+    trail->until = r.trailUntil;
+    // A copy every fifth of a unit travelled, the oldest faintest.
+    constexpr float kSpacing = 0.2f;
+    Vec2 here{m.tx, m.ty};
+    if (trail->count == 0 || std::hypot(here.x - trail->places[0].x, here.y - trail->places[0].y) >= kSpacing) {
+        std::copy_backward(trail->places.begin(), trail->places.end() - 1, trail->places.end());
+        trail->places[0] = here;
+        trail->count = std::min<int>(trail->count + 1, static_cast<int>(trail->places.size()));
+    }
+    const Color dust{1.0f, 0.92f, 0.75f, 1.0f};
+    for (int i = trail->count - 1; i >= 1; --i) {
+        Affine2 at = m;
+        at.tx = trail->places[static_cast<std::size_t>(i)].x;
+        at.ty = trail->places[static_cast<std::size_t>(i)].y;
+        Color c = dust;
+        c.a = r.color.a * 0.45f * (1.0f - static_cast<float>(i) / static_cast<float>(trail->places.size()));
+        drawPicture(r.sprite, at, r.drawOffset, r.flipX, r.flipY, c, false, nullptr);
     }
 }
 

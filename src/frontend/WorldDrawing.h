@@ -3,6 +3,7 @@
 // drawing order (tiled areas tile by tile), then every particle.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,9 @@ private:
     void drawTiles(const SpriteRenderer& r, SDL_Texture* t, Vec2 centre, float tileW, float tileH, float sx, float sy,
                    float ppu);
 
+    // The fading copies a renderer leaves along its way while its trail lasts (a dash).
+    void drawTrail(const SpriteRenderer& r, const Affine2& m);
+
     Painter& painter_;
     // A sprite to draw: a renderer's or a one-shot effect's, with its place in the drawing order.
     struct Drawn {
@@ -40,6 +44,14 @@ private:
         std::uint64_t index;
     };
     std::vector<Drawn> drawList_;
+    // Where trailing renderers were drawn in the last frames, newest first; a few at once.
+    struct Trail {
+        const SpriteRenderer* renderer = nullptr;
+        double until = 0;
+        std::array<Vec2, 6> places{};
+        int count = 0;
+    };
+    std::array<Trail, 4> trails_{};
 };
 
 }  // namespace dustup

@@ -23,6 +23,12 @@ void flashHit(Object& hit) {
     flashTree(hit, World::current().time().preciseClock() + kFlashSeconds);
 }
 
+void leaveTrail(Object& mover, double seconds) {
+    if (!World::exists()) return;
+    for (const auto& c : mover.components())
+        if (auto* r = asA<SpriteRenderer>(c.get())) r->trailUntil = World::current().time().preciseClock() + seconds;
+}
+
 void shakeCamera(World& world, float strength, float seconds) {
     // The player's settings turn it off; without player files it stays on.
     if (PlayerFiles* files = installedPlayerFiles(); files && !files->settings().screenShake) return;

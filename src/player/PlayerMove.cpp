@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/Feedback.h"
 #include "game/Tags.h"
 #include "platform/base/StableMath.h"
 #include "platform/core/Kind.h"
@@ -132,6 +133,7 @@ void PlayerMove::Swipe() {
                 playerDashAudio->play();
                 moveSpeed = dashSpeed;
                 dashCounter = dashTime;
+                leaveTrail(object(), dashTime);
             }
         } else {
             world().log().write("LeftHorizontalSwipe");

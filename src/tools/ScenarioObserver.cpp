@@ -154,19 +154,6 @@ Object* ScenarioObserver::nearestTagged(const std::string& tag, Vec3 from, float
     return best;
 }
 
-Object* ScenarioObserver::nearestTaggedInside(const std::vector<Tag>& tags, Vec3 from, Vec3 min, Vec3 max) const {
-    Object* best = nullptr;
-    float bestDistance = 0;
-    forEachLive(world_, [&](Object& o) {
-        if (std::find(tags.begin(), tags.end(), o.tag) == tags.end()) return;
-        Vec3 p = o.transform.position();
-        if (p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y) return;
-        float d = distance(p, from);
-        if (!best || d < bestDistance) best = &o, bestDistance = d;
-    });
-    return best;
-}
-
 namespace {
 // The object's first component of the kind named (its class or one derived from it), as
 // componentOfKind finds it, with each component kind's answer kept in `known` by kind index
@@ -191,13 +178,39 @@ Component* firstOfKind(const Object& o, std::string_view kind, std::vector<std::
 }
 }  // namespace
 
-std::vector<Object*> ScenarioObserver::liveWith(std::string_view kind) const {
-    std::vector<std::int8_t>& known = kindAnswers_[std::string(kind)];
-    std::vector<Object*> found;
-    forEachLive(world_, [&](Object& o) {
-        if (firstOfKind(o, kind, known)) found.push_back(&o);
+void ScenarioObserver::followForBot(std::string_view kind, const std::vector<Tag>& tags) {
+    follow();
+    botKind_ = kind;
+    botTags_ = tags;
+    botCandidates_.clear();
+    botKnown_.clear();
+    forEachLive(world_, [&](Object& o) { admitForBot(o); });
+}
+
+void ScenarioObserver::admitForBot(Object& o) {
+    if (botKnown_.contains(&o)) return;
+    bool ofKind = firstOfKind(o, botKind_, kindAnswers_[botKind_]) != nullptr;
+    bool tagged = std::find(botTags_.begin(), botTags_.end(), o.tag) != botTags_.end();
+    if (!ofKind && !tagged) return;
+    botKnown_.insert(&o);
+    botCandidates_.push_back({o.ref(), ofKind, tagged});
+}
+
+void ScenarioObserver::botView(Vec3 min, Vec3 max, std::vector<Object*>& withKind, std::vector<Object*>& tagged) {
+    withKind.clear();
+    tagged.clear();
+    std::erase_if(botCandidates_, [&](const BotCandidate& c) {
+        if (c.object.alive()) return false;
+        botKnown_.erase(c.object.get());
+        return true;
     });
-    return found;
+    for (const BotCandidate& c : botCandidates_) {
+        Object& o = *c.object;
+        if (!o.activeInScene()) continue;
+        if (c.ofKind) withKind.push_back(&o);
+        Vec3 p = o.transform.position();
+        if (c.tagged && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) tagged.push_back(&o);
+    }
 }
 
 void ScenarioObserver::Track::note(Object& o) {
@@ -205,16 +218,24 @@ void ScenarioObserver::Track::note(Object& o) {
 }
 
 ScenarioObserver::~ScenarioObserver() {
-    if (!tracks_.empty()) world_.unfollowObjects(*this);
+    if (following_) world_.unfollowObjects(*this);
 }
 
 void ScenarioObserver::track(const NameTagFilter& filter) {
-    if (tracks_.empty()) world_.followObjects(*this);
+    follow();
     Track& t = tracks_.emplace_back(Track{filter, {}});
     forEachLive(world_, [&](Object& o) { t.note(o); });
 }
 
-void ScenarioObserver::objectCreated(Object& o) { arrived_.push_back(o.ref()); }
+void ScenarioObserver::follow() {
+    if (!following_) world_.followObjects(*this);
+    following_ = true;
+}
+
+void ScenarioObserver::objectCreated(Object& o) {
+    if (!tracks_.empty()) arrived_.push_back(o.ref());
+    if (!botKind_.empty() || !botTags_.empty()) admitForBot(o);
+}
 
 // Objects that arrived and are still live once the frame is over; the rest of the scene was
 // seen before.

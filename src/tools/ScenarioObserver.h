@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -51,11 +52,14 @@ public:
     Reading read(const Observation& o) const;
     // The nearest live object with the tag within `within` of `from`, or null.
     Object* nearestTagged(const std::string& tag, Vec3 from, float within) const;
-    // The live object with one of the tags nearest to the point whose position lies in the
-    // rectangle; null when there is none.
-    Object* nearestTaggedInside(const std::vector<Tag>& tags, Vec3 from, Vec3 min, Vec3 max) const;
-    // Every live object that has a component of the kind.
-    std::vector<Object*> liveWith(std::string_view kind) const;
+    // The bot's view of the scene: from this call on, the objects that have a component of the
+    // kind or one of the tags are kept as they come to life, so that a frame's look visits only
+    // them (tags and components do not change on a live object).
+    void followForBot(std::string_view kind, const std::vector<Tag>& tags);
+    // A frame's look, both lists in the order the objects were first seen: into `withKind` the
+    // live ones with a component of the kind, into `tagged` the live ones with one of the tags
+    // whose position lies in the rectangle (edges in).
+    void botView(Vec3 min, Vec3 max, std::vector<Object*>& withKind, std::vector<Object*>& tagged);
 
     // A track step: from now on counts the objects the filter picks, as they are seen live.
     void track(const NameTagFilter& filter);
@@ -81,10 +85,22 @@ private:
     // on): the only ones a track may not have seen yet.
     void objectCreated(Object& o) override;
 
+    struct BotCandidate {
+        Ref<Object> object;
+        bool ofKind, tagged;
+    };
+    void follow();
+    void admitForBot(Object& o);
+
     World& world_;
+    bool following_ = false;
     std::vector<Track> tracks_;  // in the order of the track steps
+    std::string botKind_;
+    std::vector<Tag> botTags_;
+    std::vector<BotCandidate> botCandidates_;
+    std::unordered_set<const Object*> botKnown_;  // held by the candidates' references
     std::vector<Ref<Object>> arrived_;
-    // liveWith's answers by kind name, then by component kind index: 0 not yet known, 1 of the
+    // The answers of the kind look-ups by kind name, then by component kind index: 0 not yet known, 1 of the
     // kind, -1 not.
     mutable std::unordered_map<std::string, std::vector<std::int8_t>> kindAnswers_;
 };

@@ -363,14 +363,8 @@ constexpr float kRoomHalfWidth = 8, kRoomHalfHeight = 4.5f;
 
 // The bot's aiming finger on the nearest enemy in view of the room the camera shows, held still
 // within the slack, lifted while none is in view; returns that enemy.
-Object* aimAtNearestEnemy(ScenarioObserver& observer, Camera& cam, Input& input, const BotStep& s, Vec3 at,
-                          Ref<Object>& target, Vec2& held) {
-    Vec3 min, max;
-    cam.viewRect(min, max);
-    Vec3 centre = cam.transform().position();
-    min = {std::max(min.x, centre.x - kRoomHalfWidth), std::max(min.y, centre.y - kRoomHalfHeight), min.z};
-    max = {std::min(max.x, centre.x + kRoomHalfWidth), std::min(max.y, centre.y + kRoomHalfHeight), max.z};
-    Object* nearest = observer.nearestTaggedInside(botTargetTags(), at, min, max);
+Object* aimAtNearestEnemy(Camera& cam, Input& input, const BotStep& s, Object* nearest, Ref<Object>& target,
+                          Vec2& held) {
     if (!nearest) {
         if (input.fingerIsDown(s.aimFinger)) input.fingerUp(s.aimFinger);
         target = {};
@@ -416,6 +410,8 @@ int ScenarioRunner::handle(const BotStep& s) {
     std::size_t next = 0;
     Ref<Object> target;
     Vec2 held{};
+    std::vector<Object*> pickups, inView;
+    observer_->followForBot("HealthPickup", botTargetTags());
     int frames = framesIn(s.seconds, world().settings().headlessFrameTime);
     for (int f = 0; f <= frames && !stopped_; ++f) {
         bool down = !walker.alive() || !walker->activeInScene() || healthLeft() <= 0;
@@ -432,10 +428,24 @@ int ScenarioRunner::handle(const BotStep& s) {
                    {"frame", frame()}});
             return runFrames(1);
         }
-        for (Object* pickup : observer_->liveWith("HealthPickup")) pickup->setActive(false);
+        // The health pickups to switch off and the enemies in view, from the bot's candidates.
+        Vec3 min, max;
+        cam->viewRect(min, max);
+        Vec3 view = cam->transform().position();
+        min = {std::max(min.x, view.x - kRoomHalfWidth), std::max(min.y, view.y - kRoomHalfHeight), min.z};
+        max = {std::min(max.x, view.x + kRoomHalfWidth), std::min(max.y, view.y + kRoomHalfHeight), max.z};
+        observer_->botView(min, max, pickups, inView);
+        for (Object* pickup : pickups) pickup->setActive(false);
 
         Vec3 at = walker->transform.position();
-        Object* nearest = aimAtNearestEnemy(*observer_, *cam, input, s, at, target, held);
+        Object* nearest = nullptr;
+        float nearestDistance = 0;
+        for (Object* o : inView) {
+            if (!o->activeInScene()) continue;
+            float d = distance(o->transform.position(), at);
+            if (!nearest || d < nearestDistance) nearest = o, nearestDistance = d;
+        }
+        nearest = aimAtNearestEnemy(*cam, input, s, nearest, target, held);
 
         Vec2 d{s.route[next].x - at.x, s.route[next].y - at.y};
         float length = std::sqrt(d.x * d.x + d.y * d.y);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -122,13 +124,16 @@ std::set<std::uint32_t> opaqueColours(AssetStore& assets, const std::string& fil
     return colours;
 }
 
+// The outline every sprite shares, K #1a1423 (0xAABBGGRR).
+constexpr std::uint32_t kOutline = 0xFF23141Au;
+
 // Gold is the coins' alone: nothing that hurts the character (hazards, enemy and boss shots,
 // explosions) has a pixel of a coin's colours other than the outline that every sprite shares,
 // so that a player collecting coins never walks into a hazard that looks like one.
 TEST(ContentArt, NoHazardOrShotWearsACoinsGold) {
     AssetStore assets(kContent);
     std::set<std::uint32_t> gold = opaqueColours(assets, "sprites/coin.sprite");
-    gold.erase(0xFF23141Au);  // the outline, K #1a1423 (0xAABBGGRR)
+    gold.erase(kOutline);
     ASSERT_GE(gold.size(), 2u) << "the coin's own colours are read";
     const char* harmful[] = {
         "sprites/spikes.sprite",        "sprites/falling_spike.sprite", "sprites/fire.sprite",
@@ -139,6 +144,143 @@ TEST(ContentArt, NoHazardOrShotWearsACoinsGold) {
     for (const char* file : harmful)
         for (std::uint32_t c : opaqueColours(assets, file))
             EXPECT_FALSE(gold.contains(c)) << file << " has the coins' colour 0x" << std::hex << c;
+}
+
+
+// A sprite renderer as level data names it: its sprite file and its tint.
+struct Look {
+    std::string sprite;
+    std::uint32_t tint = 0xFFFFFFFFu;  // 0xAABBGGRR
+};
+
+std::uint32_t hexColour(const std::string& text) {
+    std::uint32_t rgb = static_cast<std::uint32_t>(std::stoul(text.substr(1, 6), nullptr, 16));
+    return 0xFF000000u | (rgb >> 16) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+
+Look lookOf(const nlohmann::json& renderer) {
+    const nlohmann::json& f = renderer["fields"];
+    Look look{f["sprite"].get<std::string>()};
+    look.sprite = look.sprite.substr(0, look.sprite.find(':'));
+    if (f.contains("color")) look.tint = hexColour(f["color"]);
+    return look;
+}
+
+// The first sprite renderer of a template, depth first.
+Look templateLook(const std::string& file) {
+    Look found;
+    auto visit = [&](auto& self, const nlohmann::json& o) -> void {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (found.sprite.empty() && c.value("kind", "") == "SpriteRenderer") found = lookOf(c);
+        for (const auto& child : o.value("children", nlohmann::json::array())) self(self, child);
+    };
+    visit(visit, nlohmann::json::parse(readAll(kContent / "templates" / file))["object"]);
+    return found;
+}
+
+// The looks of a level's floors (objects named "Floor").
+std::vector<Look> floorLooks(const std::string& scene) {
+    std::vector<Look> floors;
+    auto visit = [&](auto& self, const nlohmann::json& o) -> void {
+        if (o.value("name", "") == "Floor")
+            for (const auto& c : o.value("components", nlohmann::json::array()))
+                if (c.value("kind", "") == "SpriteRenderer") floors.push_back(lookOf(c));
+        for (const auto& child : o.value("children", nlohmann::json::array())) self(self, child);
+    };
+    const nlohmann::json file = nlohmann::json::parse(readAll(kContent / "scenes" / scene));
+    for (const auto& o : file["objects"]) visit(visit, o);
+    return floors;
+}
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb tinted(std::uint32_t pixel, std::uint32_t tint) {
+    auto channel = [&](int shift) { return ((pixel >> shift) & 0xFFu) * ((tint >> shift) & 0xFFu) / (255.0 * 255.0); };
+    return {channel(0), channel(8), channel(16)};
+}
+
+// The distance of two sRGB colours as the eye sees it: CIE 1976 delta E in L*a*b* (D65); about 2
+// is the least a viewer notices, 50 and more reads at a glance.
+struct Lab {
+    double l, a, b;
+};
+Lab labOf(Rgb c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+           z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+double deltaE(Rgb p, Rgb q) {
+    Lab a = labOf(p), b = labOf(q);
+    return std::sqrt((a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
+}
+
+// A floor's average colour over all of its frames.
+Rgb averageColour(AssetStore& assets, const Look& floor) {
+    Rgb sum{0, 0, 0};
+    double n = 0;
+    for (const auto& frame : framePixels(assets, {floor.sprite}))
+        for (std::uint32_t p : frame)
+            if (p >> 24 != 0) {
+                Rgb c = tinted(p, floor.tint);
+                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                ++n;
+            }
+    return n > 0 ? Rgb{sum.r / n, sum.g / n, sum.b / n} : sum;
+}
+
+// How well a shot stands out on a floor: the largest distance from the floor's average colour of
+// any of its own colours that covers at least a tenth of it (not the outline, which every sprite
+// has: a dark shot on a dark floor is a dark blot whatever its rim).
+double standOut(AssetStore& assets, const Look& shot, Rgb floor) {
+    std::map<std::uint32_t, int> counts;
+    int opaque = 0;
+    for (const auto& frame : framePixels(assets, {shot.sprite}))
+        for (std::uint32_t p : frame)
+            if (p >> 24 != 0) ++counts[p], ++opaque;
+    counts.erase(kOutline);
+    double best = 0;
+    for (const auto& [colour, count] : counts)
+        if (count * 10 >= opaque) best = std::max(best, deltaE(tinted(colour, shot.tint), floor));
+    return best;
+}
+
+// Every shot and thrown hazard of a level stands out against every floor of that level: the
+// player dodges what it sees.
+TEST(ContentArt, EveryShotStandsOutOnEveryFloorOfItsLevel) {
+    AssetStore assets(kContent);
+    const std::vector<std::string> everywhere = {"player_shot.json", "enemy_shot.json"};
+    const std::map<std::string, std::vector<std::string>> levels = {
+        {"level1.json", everywhere},
+        {"level2.json",
+         {"player_shot.json", "enemy_shot.json", "level2/boss_shot.json", "level2/bad_genie_shot.json",
+          "level2/good_genie_shot.json", "level2/toff_bomb.json"}},
+        {"level3.json", {"player_shot.json", "enemy_shot.json", "level3/bubble.json", "level3/circle.json"}},
+    };
+    constexpr double kLeast = 30;  // delta E: plainly apart at a glance
+    for (const auto& [scene, shots] : levels) {
+        std::vector<Look> floors = floorLooks(scene);
+        ASSERT_FALSE(floors.empty()) << scene << " has no floor";
+        for (const std::string& shotFile : shots) {
+            Look shot = templateLook(shotFile);
+            ASSERT_FALSE(shot.sprite.empty()) << shotFile;
+            for (const Look& floor : floors) {
+                double seen = standOut(assets, shot, averageColour(assets, floor));
+                EXPECT_GE(seen, kLeast) << shotFile << " on " << floor.sprite << " in " << scene;
+            }
+        }
+    }
+    // The rule's own check: the boss's shot darkened to the mine's own grey would not pass.
+    Look dark = templateLook("level2/boss_shot.json");
+    dark.tint = hexColour("#505050");
+    double worst = 1000;
+    for (const Look& floor : floorLooks("level2.json"))
+        worst = std::min(worst, standOut(assets, dark, averageColour(assets, floor)));
+    EXPECT_LT(worst, kLeast) << "a shot darkened to the floor's grey is refused";
 }
 
 }  // namespace

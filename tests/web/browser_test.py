@@ -593,10 +593,16 @@ def too_small_to_tap(widgets, width, height):
     return small
 
 
-def screens_of_every_shape(browser, url, out_dir, figures):
+def thumb_sized(page, width, height, what):
+    widgets = json.loads(page.evaluate("JSON.stringify(window.dustup.widgets())"))
+    small = too_small_to_tap(widgets, width, height)
+    check(widgets and not small, f"{what} buttons are a thumb wide or more ({SMALLEST_TARGET} CSS px) {small}")
+
+
+def screens_of_every_shape(browser, url, out_dir):
     """Level one on phones and tablets of every shape: the canvas covers the screen, its drawing
     buffer follows the pixel ratio (capped at two) and the whole interface keeps inside the safe
-    area; on the small phone the buttons narrower than a thumb go into the figures."""
+    area, and every button on the menu, in the level and on the pause panel is a thumb wide."""
     errors = []
     for width, height, ratio, insets in SCREENS:
         name = f"{width}x{height}" + (f"@{ratio}" if ratio != 1 else "")
@@ -604,7 +610,11 @@ def screens_of_every_shape(browser, url, out_dir, figures):
         open_game(page, url, width, height, ratio, insets)
         game = Game(page)
         game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, f"the menu at {name}", seconds=60)
+        thumb_sized(page, width, height, f"{name}: the main menu's")
         game.tap("Canvas/MainPanel/PlayButton")
+        game.wait(lambda s: s["object"] and s["object"]["active"], "the character panel", path="Canvas/CharacterPanel")
+        page.pump(0.3)
+        thumb_sized(page, width, height, f"{name}: the character panel's")
         choose_level_one(game)
         page.pump(0.5)
         box = page.evaluate(CANVAS_BOX)
@@ -614,10 +624,13 @@ def screens_of_every_shape(browser, url, out_dir, figures):
         widgets = json.loads(page.evaluate("JSON.stringify(window.dustup.widgets())"))
         outside = outside_safe_area(widgets, width, height, insets)
         check(widgets and not outside, f"{name}: the level's {len(widgets)} widgets keep inside the safe area {outside}")
-        if width == 915:
-            # Measured, not yet held: the level's layout sets these sizes.
-            figures["buttons_under_44_css_px_at_915x412"] = too_small_to_tap(widgets, width, height)
-            print("note: buttons under a thumb's width:", figures["buttons_under_44_css_px_at_915x412"])
+        thumb_sized(page, width, height, f"{name}: level one's")
+        game.tap("Canvas/PauseButton")
+        game.wait(lambda s: s["object"] and s["object"]["active"], "the pause panel", path="Canvas/PausePanel")
+        page.pump(0.3)
+        thumb_sized(page, width, height, f"{name}: the pause panel's")
+        game.tap("Canvas/PausePanel/ResumeButton")
+        game.wait(lambda s: s["object"] and not s["object"]["active"], "the level again", path="Canvas/PausePanel")
         shot = screenshot(page, os.path.join(out_dir, f"web-level-one-{name}.png"))
         w, h, colours, lit = picture_summary(shot)
         check(colours > 40 and lit > 0.3, f"{name}: level one's screenshot is a picture ({w}x{h}, {colours} colours)")
@@ -709,6 +722,101 @@ def installable_and_offline(browser, site):
         server.shutdown()
 
 
+def screen_kept_awake(browser, url):
+    """The page keeps the screen awake while a level runs, and lets it sleep in the menu and on a
+    pause."""
+    page, target = browser.new_page()
+    origin = url.rstrip("/")
+    page.send("Browser.grantPermissions", origin=origin, permissions=["wakeLockScreen"])
+    open_game(page, url)
+    game = Game(page)
+    game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the menu", seconds=60)
+    awake = lambda: page.evaluate("window.dustup.screenKeptAwake()")  # noqa: E731
+
+    def until(wanted, what):
+        end = time.monotonic() + 10
+        while time.monotonic() < end and awake() != wanted:
+            page.pump(0.1)
+        check(awake() == wanted, what)
+
+    page.pump(1)
+    check(not awake(), "in the menu the screen may sleep")
+    game.tap("Canvas/MainPanel/PlayButton")
+    choose_level_one(game)
+    until(True, "while level one runs the screen is kept awake")
+    game.tap("Canvas/PauseButton")
+    until(False, "paused, the screen may sleep again")
+    game.tap("Canvas/PausePanel/ResumeButton")
+    until(True, "resumed, the screen is kept awake again")
+    found = page.errors()
+    page.close()
+    browser.close_page(target)
+    return found
+
+
+BUILD_MARKS = "JSON.stringify([window.pageBuildMark || null, window.gameBuildMark || null])"
+
+
+def new_build_taken_up(browser, site):
+    """A new build served over a cached one: the page that runs the old build keeps it whole, the
+    next load runs the new build whole, and the old build's cache goes. Each load is a page of its
+    own, as when a player opens the game again later."""
+    served = tempfile.mkdtemp(prefix="dustup-builds-")
+    found = []
+
+    def load(url, what):
+        page, target = browser.new_page()
+        # A small screen: a frame drawn in software leaves the page's thread time for the worker.
+        open_game(page, url, 480, 270)
+        game = Game(page)
+        game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, what, seconds=60)
+        return page, target, game, json.loads(page.evaluate(BUILD_MARKS))
+
+    def close(page, target):
+        found.extend(page.errors())
+        page.close()
+        browser.close_page(target)
+
+    try:
+        old_site = os.path.join(served, "site")
+        shutil.copytree(site, old_site)
+        server, url = start_server(old_site)
+        try:
+            page, target, _, marks = load(url, "the first build's menu")
+            old = build_of(old_site)
+            wait_for_caches(page, [old], "the first build's cache")
+            check(marks == [None, None], "the first build runs")
+            close(page, target)
+
+            # The next build: its page and its game.js each carry a mark, and its worker a new list.
+            with open(os.path.join(old_site, "index.html"), "a") as f:
+                f.write("<script>window.pageBuildMark = 'next';</script>\n")
+            with open(os.path.join(old_site, "game.js"), "a") as f:
+                f.write("\nwindow.gameBuildMark = 'next';\n")
+            with open(os.path.join(old_site, "sw.js")) as f:
+                files = json.loads(re.search(r"const FILES = (\{.*?\});", f.read(), re.S).group(1))
+            subprocess.run([sys.executable, os.path.join(ROOT, "web", "stamp-worker.py"),
+                            os.path.join(ROOT, "web", "sw.js"), old_site, *files], check=True)
+            new = build_of(old_site)
+            check(new != old, "the next build has a name of its own")
+
+            page, target, _, marks = load(url, "the first load after the next build was served")
+            check(marks in ([None, None], ["next", "next"]), f"the page runs one build whole ({marks})")
+            wait_for_caches(page, [new], "the next build's cache to replace the first's")
+            close(page, target)
+            page, target, game, marks = load(url, "the load after the next build took over")
+            check(marks == ["next", "next"], f"the next load runs the next build whole ({marks})")
+            game.tap("Canvas/MainPanel/PlayButton")
+            choose_level_one(game)
+            check(True, "the next build reaches level one")
+            close(page, target)
+            return found
+        finally:
+            server.shutdown()
+    finally:
+        shutil.rmtree(served, ignore_errors=True)
+
+
 def missing_data_file(browser, site):
     bare = tempfile.mkdtemp(prefix="dustup-site-")
     try:
@@ -768,8 +876,10 @@ def main():
         browser.close_page(page_id)
         page = None
         errors += high_density_screen(browser, url)
-        errors += screens_of_every_shape(browser, url, args.out_dir, figures)
+        errors += screens_of_every_shape(browser, url, args.out_dir)
         errors += installable_and_offline(browser, args.site)
+        errors += new_build_taken_up(browser, args.site)
+        errors += screen_kept_awake(browser, url)
         check(not errors, "the console holds no error" + ("".join("\n  " + e for e in errors)))
         missing_data_file(browser, args.site)
     except Failed as f:

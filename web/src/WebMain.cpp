@@ -217,6 +217,11 @@ EMSCRIPTEN_KEEPALIVE int dustup_level_paused() {
     return game && game->session->world().sceneIndex() > 0 && game->session->world().time().timeScale() == 0 ? 1 : 0;
 }
 
+// 1 while a level runs (the page keeps the screen awake then).
+EMSCRIPTEN_KEEPALIVE int dustup_level_running() {
+    return game && game->session->world().sceneIndex() > 0 && game->session->world().time().timeScale() != 0 ? 1 : 0;
+}
+
 // The page's "save replay": {"replay": the run so far as a replay file, "outcome": its closing
 // outcome}, both empty when nothing was recorded.
 EMSCRIPTEN_KEEPALIVE const char* dustup_replay() {

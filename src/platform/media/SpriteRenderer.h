@@ -32,6 +32,9 @@ public:
     TileLayout tileLayout = TileLayout::Repeat;
     // Drawn all white while the game clock is before this time (a hit's flash); 0 for never.
     double flashUntil = 0;
+    // Leaves fading copies of itself along its way while the game clock is before this time (a
+    // dash's trail); 0 for never.
+    double trailUntil = 0;
     // Drawn this far (world units) from the object's place; only the picture moves.
     Vec3 drawOffset{};
 
