@@ -2,19 +2,20 @@
 """The web build in a real browser: headless chromium, driven over its DevTools protocol, plays
 the page served from a local server the way a phone would.
 
-usage: browser_test.py SITE OUT_DIR --dustup PROGRAM [--figures FILE.json]
+usage: browser_test.py SITE OUT_DIR --dustup PROGRAM --services SERVER [--figures FILE.json]
   SITE     the web build's site folder (build/web/site)
   OUT_DIR  where the screenshots and the page's replays go
   PROGRAM  the native dustup, which replays what the page recorded
+  SERVER   dustup-services, which serves the page and the services API from one port
 Exits 0 when every check held, 1 at the first that failed, 77 (skipped) without chromium or
 without a web build.
 """
 import argparse
 import base64
-import importlib.util
 import json
 import os
 import shutil
+import socket
 import re
 import struct
 import subprocess
@@ -42,19 +43,48 @@ def check(condition, what):
     print("ok:", what, flush=True)
 
 
-def load_server_module():
-    found = importlib.util.spec_from_file_location("serve", os.path.join(ROOT, "web", "serve.py"))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
+class Server:
+    """dustup-services serving the site and the API from one port (0: a free one), over a SQLite
+    file of its own; from a network address with --lan, as `./run web --lan` serves it."""
+
+    program = None  # dustup-services, from --services
+
+    def __init__(self, site, host="127.0.0.1"):
+        self.work = tempfile.mkdtemp(prefix="dustup-services-")
+        flags = ["--port", "0", "--site", site, "--database", "sqlite:" + os.path.join(self.work, "services.sqlite"),
+                 "--content", os.path.join(ROOT, "content")]
+        if host != "127.0.0.1":
+            flags += ["--host", host, "--lan"]
+        self.log = os.path.join(self.work, "server.log")
+        self.process = subprocess.Popen([Server.program] + flags, stdout=subprocess.PIPE,
+                                        stderr=open(self.log, "w"), text=True)
+        found = re.search(r":(\d+)/v1", self.process.stdout.readline())
+        if not found:
+            raise Failed("dustup-services did not start: " + open(self.log).read()[-500:])
+        self.port = int(found.group(1))
+        self.url = f"http://{host}:{self.port}/"
+        threading.Thread(target=self.process.stdout.read, daemon=True).start()
+
+    def shutdown(self):
+        self.process.terminate()
+        self.process.wait(timeout=30)
+        shutil.rmtree(self.work, ignore_errors=True)
 
 
 def start_server(site, host="127.0.0.1"):
-    serve = load_server_module()
-    handler = lambda *a, **k: serve.Handler(*a, directory=site, **k)  # noqa: E731
-    server = serve.Server((host, 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"http://{host}:{server.server_address[1]}/"
+    server = Server(site, host)
+    return server, server.url
+
+
+def lan_addresses():
+    """The machine's address on its network: the interface a packet out would take (none is sent)."""
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.connect(("192.0.2.1", 9))
+            found = s.getsockname()[0]
+    except OSError:
+        return []
+    return [] if found.startswith("127.") else [found]
 
 
 # --- pictures ---------------------------------------------------------------------------------
@@ -630,8 +660,7 @@ def screens_of_every_shape(browser, url, out_dir, figures):
 def tabs_over_the_network(browser, site):
     """The page from the machine's network address, as a phone would load it: no secure
     context, so no Web Locks; the tabs still take turns."""
-    serve = load_server_module()
-    addresses = serve.lan_addresses()
+    addresses = lan_addresses()
     if not addresses:
         print("note: no network address; the tabs' turn-taking without Web Locks is not tested")
         return []
@@ -713,8 +742,8 @@ def missing_data_file(browser, site):
     bare = tempfile.mkdtemp(prefix="dustup-site-")
     try:
         for name in os.listdir(site):
-            if name != "game.data":
-                os.symlink(os.path.abspath(os.path.join(site, name)), os.path.join(bare, name))
+            if name != "game.data":  # copies: the server follows no link out of its site
+                shutil.copy(os.path.join(site, name), os.path.join(bare, name))
         server, url = start_server(bare)
         page, target = browser.new_page()
         page.send("Page.enable")
@@ -739,7 +768,9 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--dustup", required=True)
     parser.add_argument("--figures")
+    parser.add_argument("--services", required=True, help="dustup-services, which serves the page")
     args = parser.parse_args()
+    Server.program = args.services
     chromium = devtools.find_chromium()
     if not chromium:
         print("SKIPPED: chromium is not installed (apt-get install chromium); the web build is not tested")
