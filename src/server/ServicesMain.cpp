@@ -117,6 +117,30 @@ void stopOnSignal(httplib::Server& server, double seconds) {
     }).detach();
 }
 
+// Binds the server's port with a wide backlog (the library's own is 5), accepting a connection
+// only once it has sent something; the port (chosen when 0 was asked), or -1 having said why.
+int bindPort(httplib::Server& server, const Options& o) {
+    int listening = -1;
+    server.set_socket_options([&listening](int fd) {
+        const int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &kSilentSeconds, sizeof kSilentSeconds);
+        listening = fd;
+    });
+    const int port =
+        o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);
+    if (port < 0) {
+        std::fprintf(stderr, "dustup-services: cannot listen on %s port %d\n", o.host.c_str(), o.port);
+        return -1;
+    }
+    // Listening again on a listening socket only widens its backlog.
+    if (::listen(listening, kListenBacklog) != 0) {
+        std::fprintf(stderr, "dustup-services: cannot widen the listen backlog\n");
+        return -1;
+    }
+    return port;
+}
+
 int serve(const Options& o) {
     if (!isLoopback(o.host) && o.certificate.empty() && !(o.lan && !o.site.empty())) {
         std::fprintf(stderr,
@@ -151,30 +175,16 @@ int serve(const Options& o) {
     }
     server->new_task_queue = [] { return new ConnectionPool(kConnectionsServed, kConnectionsWaiting); };
     api.mount(*server, site.get());
-    int listening = -1;
-    server->set_socket_options([&listening](int fd) {
-        const int yes = 1;
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &kSilentSeconds, sizeof kSilentSeconds);
-        listening = fd;
-    });
-    const int port =
-        o.port == 0 ? server->bind_to_any_port(o.host) : (server->bind_to_port(o.host, o.port) ? o.port : -1);
-    // The library listens with a backlog of 5; listening again on the socket only widens it.
-    if (port >= 0 && ::listen(listening, kListenBacklog) != 0) {
-        std::fprintf(stderr, "dustup-services: cannot widen the listen backlog\n");
-        return 1;
-    }
-    if (port < 0) {
-        std::fprintf(stderr, "dustup-services: cannot listen on %s port %d\n", o.host.c_str(), o.port);
-        return 1;
-    }
+    const int port = bindPort(*server, o);
+    if (port < 0) return 1;
     // Every file read and compressed before the first answer.
     const StaticSite::Totals t = site ? site->preload() : StaticSite::Totals{};
     std::printf("dustup-services: API v%d on %s://%s:%d/v1 (%s), database sqlite:%s (schema %d), content %s\n",
                 ServicesApi::kVersion, o.certificate.empty() ? "http" : "https", o.host.c_str(), port,
-                o.certificate.empty() ? "plain HTTP, loopback only" : "TLS", file.c_str(), db->schemaVersion(),
-                content.string().c_str());
+                !o.certificate.empty() ? "TLS"
+                : isLoopback(o.host)   ? "plain HTTP, loopback only"
+                                       : "plain HTTP, for the web page on the local network",
+                file.c_str(), db->schemaVersion(), content.string().c_str());
     if (site) {
         tellSite(o, port);
         std::printf("dustup-services: %d files, %ju bytes (gzip %ju, brotli %ju)\n", t.files, t.bytes, t.gzipBytes,
