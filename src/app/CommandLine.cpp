@@ -108,6 +108,9 @@ CLI::App* addReplay(CLI::App& app, Commands& c) {
     replay->add_flag("--check", c.replay.check,
                      "compare the state hash recorded each second; name the first second where the replay parts");
     replay->add_flag("--force", c.replay.force, "play a replay recorded with other content or another version");
+    replay->add_option("--services", c.replay.servicesUrl,
+                       "sign in to the services server at URL and submit the run's scores there, each proven by "
+                       "the replay up to its press");
     return replay;
 }
 

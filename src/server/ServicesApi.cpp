@@ -48,14 +48,31 @@ json rowJson(const BoardRow& r) {
     return {{"rank", r.rank}, {"name", r.name}, {"kills", r.kills}, {"madeAt", r.madeAt}};
 }
 
+// The path as one line of the log: control bytes and bytes outside ASCII as \xHH.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+bool isApiPath(const std::string& path) { return path == "/v1" || path.rfind("/v1/", 0) == 0; }
+
 void logRequest(const Request& req, const Response& res) {
     static std::mutex mutex;
     char when[32];
     const std::time_t t = std::time(nullptr);
     std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
     std::lock_guard lock(mutex);
-    std::fprintf(stderr, "%s %s %s %s %d %s\n", when, req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(),
-                 res.status, requestAccount.empty() ? "-" : requestAccount.c_str());
+    std::fprintf(stderr, "%s %s %s %s %d %s\n", when, req.remote_addr.c_str(), printable(req.method).c_str(),
+                 printable(req.path).c_str(), res.status, requestAccount.empty() ? "-" : requestAccount.c_str());
     requestAccount.clear();
 }
 
@@ -78,11 +95,16 @@ ServicesApi::ServicesApi(ServicesDatabase& db, VerificationQueue& verifications,
       perAddress_(limits.requestsPerSecond, limits.requestBurst),
       submitsPerAccount_(limits.submitsPerSecond, limits.submitBurst) {}
 
-void ServicesApi::mount(httplib::Server& server) {
+void ServicesApi::mount(httplib::Server& server, StaticSite* site) {
     server.set_payload_max_length(limits_.largestBody);
-    server.set_read_timeout(10, 0);
+    server.set_read_timeout(5, 0);
     server.set_write_timeout(10, 0);
-    server.set_pre_routing_handler([this](const Request& req, Response& res) {
+    server.set_keep_alive_timeout(5);
+    server.set_pre_routing_handler([this, site](const Request& req, Response& res) {
+        if (site && (req.method == "GET" || req.method == "HEAD") && !isApiPath(req.path)) {
+            site->answer(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (perAddress_.allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
         refuse(res, 429, "too many requests from this address; try again in a moment");
         return httplib::Server::HandlerResponse::Handled;

@@ -9,6 +9,7 @@
 #include "server/Accounts.h"
 #include "server/RateLimiter.h"
 #include "server/ServicesDatabase.h"
+#include "server/StaticSite.h"
 #include "server/VerificationQueue.h"
 
 namespace httplib {
@@ -31,8 +32,9 @@ public:
     static constexpr int kTopShown = 10;
 
     ServicesApi(ServicesDatabase& db, VerificationQueue& verifications, ApiLimits limits);
-    // Adds the routes and the limits to the server.
-    void mount(httplib::Server& server);
+    // Adds the routes and the limits to the server; with a site, a GET or HEAD of any path
+    // outside /v1 is answered from it (and not counted against the address's rate).
+    void mount(httplib::Server& server, StaticSite* site = nullptr);
 
 private:
     // The account a request's secret signs in; refuses the request (401) when there is none.

@@ -3,14 +3,17 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "frontend/PlayCommand.h"
 #include "frontend/Screenshot.h"
 #include "frontend/ServiceScreens.h"
 #include "frontend/Window.h"
 #include "platform/base/Fatal.h"
+#include "platform/services/NetworkGameServices.h"
 #include "session/GameSession.h"
 #include "session/ReplayFile.h"
 #include "session/ReplayPlayer.h"
@@ -22,6 +25,37 @@ namespace dustup {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr double kServicesWait = 15;  // seconds a headless frame waits at most for the services' answers
+
+// The replay's text up to the end of its first `frames` frames (with the hash lines that follow
+// the last): the run as far as it has been played, which is what proves a score submitted then.
+std::string replayPrefix(const std::string& text, std::size_t frames) {
+    std::size_t at = 0, seen = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        const bool frameLine = text.compare(at, 2, "f ") == 0, hashLine = text.compare(at, 2, "h ") == 0;
+        if (seen >= frames && !hashLine) return text.substr(0, at);
+        if (frameLine) ++seen;
+        at = end;
+    }
+    return text;
+}
+
+// With a services server: the run signs in there, and a score it submits goes with the replay
+// played so far (the frame running included). False when the replay's text cannot be read.
+bool useServer(GameSession& session, const ReplayPlayer& player, const ReplayOptions& o, std::string& text) {
+    if (o.servicesUrl.empty()) return true;
+    std::ifstream in(o.file, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    if (!in) return false;
+    text = read.str();
+    session.useServer(o.servicesUrl).setReplaySource([&text, &player] {
+        return replayPrefix(text, player.played() + 1);
+    });
+    return true;
+}
 
 // What makes a replay another run's than this program's on this content; empty when nothing.
 std::string differences(const ReplayHeader& h, const fs::path& content) {
@@ -51,7 +85,11 @@ int playHeadless(GameSession& session, ReplayPlayer& player, const ReplayOptions
         canvas->renderer().serviceScreens = screens.get();
         world.drawHook = [&] { canvas->draw(world); };
     }
-    while (!player.done() && !(o.shot && player.played() >= static_cast<std::size_t>(*o.shot))) player.playFrame();
+    while (!player.done() && !(o.shot && player.played() >= static_cast<std::size_t>(*o.shot))) {
+        player.playFrame();
+        // As in a scripted run: what a frame asked of the services is answered before the next.
+        if (NetworkGameServices* services = session.networkServices()) services->finish(kServicesWait);
+    }
     world.drawHook = nullptr;
     if (!o.shot) return 0;
     std::string error;
@@ -144,8 +182,14 @@ int replayCommand(const fs::path& content, const ReplayOptions& o, std::ostream&
     session->keepScoresIn({}, /*inMemory=*/true);
     setFatalNote("while replaying " + o.file);
     ReplayPlayer player(replay, *session);
+    std::string text;
+    if (!useServer(*session, player, o, text)) {
+        err << "dustup: " << o.file << ": cannot be read again for the services\n";
+        return 2;
+    }
     bool started = true;
     int code = play(*session, player, replay, o, problems, started, err);
+    if (NetworkGameServices* services = session->networkServices()) services->finish(kServicesWait);
     setFatalNote({});
     printProblems(problems);
     if (!started) return 2;

@@ -1,6 +1,7 @@
 #pragma once
 // `dustup replay FILE`: plays a recorded run again, headless (printing its outcome), with its
-// state hashes checked, as the picture of one frame, or in a window at real speed.
+// state hashes checked, as the picture of one frame, or in a window at real speed; with a
+// services server, the scores it submits go there, each with the replay up to its press.
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -15,6 +16,7 @@ struct ReplayOptions {
     std::string out;          // ... into this PNG file
     bool check = false;       // compare the recorded state hashes, name the first second that parts
     bool force = false;       // play a replay of other content or another version all the same
+    std::string servicesUrl;  // sign in to this services server and submit the run's scores there
 };
 
 // 0 when played (and, with --check, every hash matched); 1 when the replay parts from the

@@ -53,6 +53,7 @@ def main():
         port = int(re.search(r"127\.0\.0\.1:(\d+)/v1", started).group(1))
         url = "http://127.0.0.1:%d" % port
         play(port, url, check)
+        replayed_to_the_server(port, url, check)
         refusals(port, check)
         bad_requests(port, check)
         check(request(port, "GET", "/v1")[0] == 200, "the server still serves")
@@ -88,6 +89,20 @@ def play(port, url, check):
     check(len(top) == 1 and top[0]["kills"] == 2 and top[0]["name"].startswith("Player-"),
           "the board holds the run's 2 kills under the player's name: %s" % b)
     check(b.get("player", {}) and b["player"]["rank"] == 1, "the player's standing is first")
+
+
+def replayed_to_the_server(port, url, check):
+    """`dustup replay --services` of the run, by another player: it signs in with an account of
+    its own and the replay up to the Submit press proves the same score on the board."""
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(WORK, "second-player"))
+    run = subprocess.run([DUSTUP, "--content", CONTENT, "-v", "replay", os.path.join(WORK, "run.replay"),
+                          "--services", url], env=env, capture_output=True, text=True, timeout=240)
+    check(run.returncode == 0 and "kills 2" in run.stdout, "the replay plays: " + (run.stdout + run.stderr)[-400:])
+    check("Logged in successfully" in run.stderr, "the replay signs in")
+    check("score recorded" in run.stderr, "the replay's score was recorded: " + run.stderr[-300:])
+    top = board(port).get("top", [])
+    check(len(top) == 2 and all(r["kills"] == 2 for r in top) and top[0]["name"] != top[1]["name"],
+          "the board holds the replayed run's 2 kills under the second player's name: %s" % top)
 
 
 def refusals(port, check):

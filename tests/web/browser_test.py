@@ -2,19 +2,21 @@
 """The web build in a real browser: headless chromium, driven over its DevTools protocol, plays
 the page served from a local server the way a phone would.
 
-usage: browser_test.py SITE OUT_DIR --dustup PROGRAM [--figures FILE.json]
+usage: browser_test.py SITE OUT_DIR --dustup PROGRAM --services SERVER [--figures FILE.json]
   SITE     the web build's site folder (build/web/site)
   OUT_DIR  where the screenshots and the page's replays go
   PROGRAM  the native dustup, which replays what the page recorded
+  SERVER   dustup-services, which serves the page and the services API from one port
 Exits 0 when every check held, 1 at the first that failed, 77 (skipped) without chromium or
 without a web build.
 """
 import argparse
 import base64
-import importlib.util
+import http.client
 import json
 import os
 import shutil
+import socket
 import re
 import struct
 import subprocess
@@ -42,19 +44,48 @@ def check(condition, what):
     print("ok:", what, flush=True)
 
 
-def load_server_module():
-    found = importlib.util.spec_from_file_location("serve", os.path.join(ROOT, "web", "serve.py"))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
+class Server:
+    """dustup-services serving the site and the API from one port (0: a free one), over a SQLite
+    file of its own; from a network address with --lan, as `./run web --lan` serves it."""
+
+    program = None  # dustup-services, from --services
+
+    def __init__(self, site, host="127.0.0.1"):
+        self.work = tempfile.mkdtemp(prefix="dustup-services-")
+        flags = ["--port", "0", "--site", site, "--database", "sqlite:" + os.path.join(self.work, "services.sqlite"),
+                 "--content", os.path.join(ROOT, "content")]
+        if host != "127.0.0.1":
+            flags += ["--host", host, "--lan"]
+        self.log = os.path.join(self.work, "server.log")
+        self.process = subprocess.Popen([Server.program] + flags, stdout=subprocess.PIPE,
+                                        stderr=open(self.log, "w"), text=True)
+        found = re.search(r":(\d+)/v1", self.process.stdout.readline())
+        if not found:
+            raise Failed("dustup-services did not start: " + open(self.log).read()[-500:])
+        self.port = int(found.group(1))
+        self.url = f"http://{host}:{self.port}/"
+        threading.Thread(target=self.process.stdout.read, daemon=True).start()
+
+    def shutdown(self):
+        self.process.terminate()
+        self.process.wait(timeout=30)
+        shutil.rmtree(self.work, ignore_errors=True)
 
 
 def start_server(site, host="127.0.0.1"):
-    serve = load_server_module()
-    handler = lambda *a, **k: serve.Handler(*a, directory=site, **k)  # noqa: E731
-    server = serve.Server((host, 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"http://{host}:{server.server_address[1]}/"
+    server = Server(site, host)
+    return server, server.url
+
+
+def lan_addresses():
+    """The machine's address on its network: the interface a packet out would take (none is sent)."""
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.connect(("192.0.2.1", 9))
+            found = s.getsockname()[0]
+    except OSError:
+        return []
+    return [] if found.startswith("127.") else [found]
 
 
 # --- pictures ---------------------------------------------------------------------------------
@@ -413,28 +444,74 @@ def mouse_and_keyboard(page, game):
     check(walked > 0.2, f"holding L, rebound to right, walked the character right ({walked:.2f})")
 
 
-# The stored leaderboard's text, null while there is none.
-READ_LEADERBOARD = ("(() => { try { return new TextDecoder().decode("
-                    "Module.FS.readFile('/save/data/dustup/leaderboards.json')); } catch (e) { return null; } })()")
+# The page's saved account for the services (its secret among the player's files in the store),
+# null while there is none.
+READ_ACCOUNTS = ("(() => { try { return new TextDecoder().decode("
+                 "Module.FS.readFile('/save/data/dustup/services-accounts.json')); } catch (e) { return null; } })()")
+BOARD = json.load(open(os.path.join(ROOT, "content", "settings.json")))["services"]["leaderboardId"]
 
 
-def escape_pauses_and_submits_score(page, game, url):
-    """Escape is not the back button: in a level it presses Pause, as in the window."""
+def api(server, method, path, token=None):
+    """A request to the services as the desktop client makes it: JSON, the account as a bearer."""
+    conn = http.client.HTTPConnection("127.0.0.1", server.port, timeout=30)
+    conn.request(method, path, body=b"{}" if method == "POST" else None,
+                 headers={"Content-Type": "application/json", **({"Authorization": "Bearer " + token} if token else {})})
+    res = conn.getresponse()
+    status, body = res.status, res.read()
+    conn.close()
+    return status, json.loads(body) if body else {}
+
+
+def signed_in_to_the_server(page, game, server):
+    """Served by dustup-services, the page found the API at its own origin, signed in at start
+    and keeps the account in its saved store."""
+    origin = server.url.rstrip("/")
+    check(page.evaluate("window.dustup.services") == origin, f"the page reaches the services at {origin}")
+    state = game.wait(lambda s: s["signIn"] is not None, "the sign-in at start", seconds=20)
+    check(state["signIn"] == "Logged in successfully", f"the sign-in at start logged {state['signIn']!r}")
+    end = time.monotonic() + 10
+    saved = None
+    while time.monotonic() < end and not saved:
+        page.pump(0.1)
+        saved = page.evaluate(READ_ACCOUNTS)
+    check(saved is not None and origin in json.loads(saved)["servers"], "the account is kept in the page's store")
+    return saved
+
+
+def account_token(saved, server):
+    mine = json.loads(saved)["servers"][server.url.rstrip("/")]
+    return mine["account"] + "." + mine["secret"]
+
+
+def escape_pauses_and_submits_score(page, game, url, server, saved):
+    """Escape is not the back button: in a level it presses Pause, as in the window. Submit
+    Score there sends the kill count with the run's replay; the server proves it and the board
+    holds it under the player's name."""
     escape = {"key": "Escape", "code": "Escape", "windowsVirtualKeyCode": 27}
     for kind in ("keyDown", "keyUp"):
         page.send("Input.dispatchKeyEvent", type=kind, **escape)
         page.pump(0.1)
-    game.wait(lambda s: s["timeScale"] == 0 and s["object"] and s["object"]["active"],
-              "the pause panel after Escape", path="Canvas/PausePanel")
+    state = game.wait(lambda s: s["timeScale"] == 0 and s["object"] and s["object"]["active"],
+                      "the pause panel after Escape", path="Canvas/PausePanel")
     check(page.evaluate("location.href") == url, "Escape paused the level and stayed on the page")
+    token = account_token(saved, server)
+    status, me = api(server, "POST", "/v1/sign-in", token)
+    check(status == 200 and me.get("name"), f"the page's account signs in ({status} {me})")
     game.tap("Canvas/PausePanel/SubmitScoreButton")
-    end = time.monotonic() + 10
-    stored = None
-    while time.monotonic() < end and not stored:
-        page.pump(0.1)
-        stored = page.evaluate(READ_LEADERBOARD)
-    check(stored is not None, "the score was written to the leaderboard store")
-    return stored
+    end = time.monotonic() + 60
+    standing = None
+    while time.monotonic() < end and not standing:
+        page.pump(0.2)
+        standing = api(server, "GET", f"/v1/boards/{BOARD}", token)[1].get("player")
+    check(standing is not None and standing["name"] == me["name"] and standing["kills"] == state["kills"],
+          f"the server proved the page's score: {standing} for {me['name']} with {state['kills']} kills")
+    # The desktop client, signed in with an account of its own, reads the same board.
+    status, desktop = api(server, "POST", "/v1/accounts")
+    board = api(server, "GET", f"/v1/boards/{BOARD}", desktop.get("account", "") + "." + desktop.get("secret", ""))[1]
+    check(status == 201 and {"name": me["name"], "kills": state["kills"]} in
+          [{"name": r["name"], "kills": r["kills"]} for r in board.get("top", [])],
+          "the desktop client reads the page's score on the same board")
+    return saved
 
 
 def back_leaves_the_level(page, game, url):
@@ -490,19 +567,22 @@ def saved_replay_button(page, game, dustup, out_dir):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def reload_keeps_score(page, game, stored):
-    """After a reload the stored leaderboard is the one submitted."""
+def reload_keeps_score(page, game, stored, server):
+    """After a reload the page signs in with the same account, and the board holds its one
+    score."""
     page.pump(1)  # the store's write back to IndexedDB
     seen = len(page.events)
     page.send("Page.reload")
     end = time.monotonic() + 60
     while time.monotonic() < end and not any(e["method"] == "Page.loadEventFired" for e in page.events[seen:]):
         page.pump(0.05)
-    game.wait(lambda s: s["frames"] > 2, "the game after a reload", seconds=60)
-    again = page.evaluate(READ_LEADERBOARD)
-    check(again is not None and json.loads(again) == json.loads(stored), "the leaderboard survived the reload intact")
-    scores = json.loads(again)["leaderboards"]
-    check(len(scores.get("dustup_cowboys_down", [])) == 1, "one score stored, as submitted once")
+    state = game.wait(lambda s: s["frames"] > 2 and s["signIn"] is not None, "the game after a reload", seconds=60)
+    again = page.evaluate(READ_ACCOUNTS)
+    check(again is not None and json.loads(again) == json.loads(stored), "the account survived the reload intact")
+    check(state["signIn"] == "Logged in successfully", "the page signed in again with it")
+    top = api(server, "GET", f"/v1/boards/{BOARD}", account_token(stored, server))[1]
+    check(top["player"] and sum(1 for r in top["top"] if r["name"] == top["player"]["name"]) == 1,
+          "one score on the board for the page's player, as submitted once")
 
 
 def second_tab(browser, page, first_id, url, stored, how=""):
@@ -525,8 +605,7 @@ def second_tab(browser, page, first_id, url, stored, how=""):
     game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the second tab to start", seconds=60)
     check(True, "with the first tab closed the second started by itself")
     if stored is not None:
-        read = "new TextDecoder().decode(Module.FS.readFile('/save/data/dustup/leaderboards.json'))"
-        check(json.loads(second.evaluate(read)) == json.loads(stored), "the second tab reads the same leaderboard")
+        check(json.loads(second.evaluate(READ_ACCOUNTS)) == json.loads(stored), "the second tab has the same account")
     return second, second_id, errors + second.errors()
 
 
@@ -643,8 +722,7 @@ def screens_of_every_shape(browser, url, out_dir):
 def tabs_over_the_network(browser, site):
     """The page from the machine's network address, as a phone would load it: no secure
     context, so no Web Locks; the tabs still take turns."""
-    serve = load_server_module()
-    addresses = serve.lan_addresses()
+    addresses = lan_addresses()
     if not addresses:
         print("note: no network address; the tabs' turn-taking without Web Locks is not tested")
         return []
@@ -821,8 +899,8 @@ def missing_data_file(browser, site):
     bare = tempfile.mkdtemp(prefix="dustup-site-")
     try:
         for name in os.listdir(site):
-            if name != "game.data":
-                os.symlink(os.path.abspath(os.path.join(site, name)), os.path.join(bare, name))
+            if name != "game.data":  # copies: the server follows no link out of its site
+                shutil.copy(os.path.join(site, name), os.path.join(bare, name))
         server, url = start_server(bare)
         page, target = browser.new_page()
         page.send("Page.enable")
@@ -847,7 +925,9 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--dustup", required=True)
     parser.add_argument("--figures")
+    parser.add_argument("--services", required=True, help="dustup-services, which serves the page")
     args = parser.parse_args()
+    Server.program = args.services
     chromium = devtools.find_chromium()
     if not chromium:
         print("SKIPPED: chromium is not installed (apt-get install chromium); the web build is not tested")
@@ -863,13 +943,14 @@ def main():
     page = None
     try:
         page, first_id, game = play_level_one(browser, url, args.out_dir, figures)
+        saved = signed_in_to_the_server(page, game, server)
         replayed_natively(page, game, args.dustup, args.out_dir, "web-two-fingers.replay")
         advertisement_and_focus(page, game, args.out_dir)
         mouse_and_keyboard(page, game)
-        stored = escape_pauses_and_submits_score(page, game, url)
+        stored = escape_pauses_and_submits_score(page, game, url, server, saved)
         saved_replay_button(page, game, args.dustup, args.out_dir)
         back_leaves_the_level(page, game, url)
-        reload_keeps_score(page, game, stored)
+        reload_keeps_score(page, game, stored, server)
         page, page_id, errors = second_tab(browser, page, first_id, url, stored)
         errors += tabs_over_the_network(browser, args.site)
         page.close()

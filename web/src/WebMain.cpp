@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include "platform/base/Logger.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/services/NetworkGameServices.h"
 #include "platform/services/PlayerFiles.h"
 #include "platform/ui/Widget.h"
 #include "session/GameSession.h"
@@ -104,6 +106,18 @@ void followTurn(WebGame& g) {
 // While the turn prompt covers the game, a touch or a click that begins does not reach it.
 bool heldBackByTurn(const WebGame& g, const SDL_Event& e) {
     return g.upright && (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN);
+}
+
+// Served by dustup-services, the page signs in to it (the page found the API at its own origin
+// and named it in DUSTUP_SERVICES); elsewhere the local services keep the scores in the store.
+// The account's secret is one of the player's files, in the page's saved store.
+void useServicesServer(WebGame& g) {
+    const char* url = std::getenv("DUSTUP_SERVICES");
+    if (!url || !*url) return;
+    g.session->useServer(url).setReplaySource([&g] {
+        std::string outcome;
+        return g.recorder->closedCopy(g.session->world(), outcome);
+    });
 }
 
 // The browser's touchcancel: SDL turns it into a finger going up, so the touches are handed to
@@ -268,6 +282,7 @@ int main() {
 
     g->screens = std::make_unique<ServiceScreens>(&g->session->adsService(), &g->session->gameServices());
     g->recorder = std::make_unique<ReplayRecorder>(std::vector<std::filesystem::path>{kReplayFile});
+    useServicesServer(*g);
     g->input = std::make_unique<InputMapper>(g->screens.get(), g->recorder.get());
     g->renderer = std::make_unique<Renderer>(g->target, &g->session->assets());
     g->renderer->serviceScreens = g->screens.get();

@@ -93,6 +93,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustup_query(const char* path) {
         q["scene"] = world.sceneIndex();
         q["timeScale"] = world.time().timeScale();
         q["frames"] = webFrames(*g);
+        // The sign-in's line in the game's log, null before it came.
+        q["signIn"] = world.log().count("Logged in successfully") ? json("Logged in successfully")
+                      : world.log().count("Login Failed")         ? json("Login Failed")
+                                                                  : json(nullptr);
         q["touches"] = {{"began", webTouchesListed(*g, TouchPhase::Began)},
                         {"moved", webTouchesListed(*g, TouchPhase::Moved)},
                         {"stationary", webTouchesListed(*g, TouchPhase::Stationary)},

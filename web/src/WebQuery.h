@@ -1,7 +1,7 @@
 #pragma once
 // A read-only look at the running web game for the page's tests:
 // `Module.ccall('dustup_query', 'string', ['string'], [path])` answers one line of JSON with
-// the scene, the clock's scale, the frames run, how many touches the frames listed in each
+// the scene, the clock's scale, the frames run, the sign-in's log line, how many touches the frames listed in each
 // phase, the player's shots, hits and kills (the plays of their sound cues), where the player
 // and the live enemies stand, the object at `path` (its state, whether a button takes taps,
 // where it shows), and the services' page over the game with its control (Skip or Close).

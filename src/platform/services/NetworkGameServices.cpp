@@ -1,9 +1,5 @@
 #include "platform/services/NetworkGameServices.h"
 
-#ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
-#endif
-
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -19,23 +15,10 @@ using nlohmann::json;
 
 namespace {
 
-#ifndef __EMSCRIPTEN__
-struct Received {
-    std::string body;
-    bool tooLarge = false;
-};
-
-std::size_t receive(char* data, std::size_t size, std::size_t count, void* to) {
-    auto* r = static_cast<Received*>(to);
-    const std::size_t bytes = size * count;
-    if (r->body.size() + bytes > NetworkGameServices::kLargestAnswer) {
-        r->tooLarge = true;
-        return 0;  // curl stops the transfer
-    }
-    r->body.append(data, bytes);
-    return bytes;
+NetworkGameServices::Options withoutTrailingSlash(NetworkGameServices::Options options) {
+    while (!options.url.empty() && options.url.back() == '/') options.url.pop_back();
+    return options;
 }
-#endif
 
 json parsed(const std::string& body) {
     json j = json::parse(body, nullptr, /*allow_exceptions=*/false);
@@ -58,25 +41,12 @@ json readAccounts(const std::filesystem::path& file) {
 
 }  // namespace
 
-NetworkGameServices::NetworkGameServices(Options options) : options_(std::move(options)) {
-    while (!options_.url.empty() && options_.url.back() == '/') options_.url.pop_back();
+NetworkGameServices::NetworkGameServices(Options options)
+    : options_(withoutTrailingSlash(std::move(options))), transport_(options_.url, options_.timeoutSeconds) {
     if (options_.accountFile.empty()) {
         std::filesystem::path dir = userDataDirectory();
         if (!dir.empty()) options_.accountFile = dir / "services-accounts.json";
     }
-#ifndef __EMSCRIPTEN__
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-#endif
-    worker_ = std::thread([this] { work(); });
-}
-
-NetworkGameServices::~NetworkGameServices() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
 }
 
 void NetworkGameServices::note(const std::string& line) const {
@@ -85,68 +55,6 @@ void NetworkGameServices::note(const std::string& line) const {
         World::current().log().write(text);
     else
         logInfo(text);
-}
-
-bool NetworkGameServices::send(Request request) {
-    {
-        std::lock_guard lock(mutex_);
-        if (inFlight_ >= kMostRequests) return false;
-        ++inFlight_;
-        requests_.push_back(std::move(request));
-    }
-    wake_.notify_one();
-    return true;
-}
-
-void NetworkGameServices::work() {
-    for (;;) {
-        Request r;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
-            if (stopping_) break;
-            r = std::move(requests_.front());
-            requests_.pop_front();
-        }
-        Finished f = perform(r);
-        std::lock_guard lock(mutex_);
-        finished_.push_back(std::move(f));
-        answered_.notify_all();
-    }
-}
-
-// The page has no libcurl: there, every request goes unanswered until it gets the browser's
-// fetch.
-NetworkGameServices::Finished NetworkGameServices::perform(const Request& r) const {
-    Finished f{0, {}, r.then};
-#ifndef __EMSCRIPTEN__
-    CURL* curl = curl_easy_init();
-    if (!curl) return f;
-    Received received;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    if (!r.authorization.empty()) headers = curl_slist_append(headers, r.authorization.c_str());
-    const std::string url = options_.url + r.path;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 3L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options_.timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-    if (r.method != "GET") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-    }
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &receive);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
-    if (curl_easy_perform(curl) == CURLE_OK && !received.tooLarge) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &f.status);
-        f.body = std::move(received.body);
-    }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-#endif
-    return f;
 }
 
 void NetworkGameServices::deliverAnswers() {
@@ -160,25 +68,19 @@ void NetworkGameServices::deliverAnswers() {
                 still.push_back(std::move(s));
         waitingScores_ = std::move(still);
     }
-    std::deque<Finished> ready;
-    {
-        std::lock_guard lock(mutex_);
-        ready.swap(finished_);
-        inFlight_ -= ready.size();
-    }
-    for (Finished& f : ready)
+    for (HttpTransport::Finished& f : transport_.takeFinished())
         if (f.then) f.then(f.status, f.body);
 }
 
 void NetworkGameServices::finish(double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     for (WaitingScore& s : waitingScores_) sendScore(std::move(s));
     waitingScores_.clear();
     for (;;) {
         deliverAnswers();
-        std::unique_lock lock(mutex_);
-        if (inFlight_ == 0) return;
-        if (!answered_.wait_until(lock, deadline, [this] { return !finished_.empty(); })) return;
+        if (!transport_.busy() || !transport_.waitForAnswer(deadline)) return;
     }
 }
 

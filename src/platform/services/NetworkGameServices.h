@@ -1,41 +1,35 @@
 #pragma once
 // A game-services client over the network: the game's own services server (dustup-services,
-// docs/services.md). Requests go out on a thread of their own with libcurl, bounded in time and
-// in size; their answers are handed to the game's thread between frames (deliverAnswers), so no
-// frame ever waits on the network and a slow, dead or lying server only makes requests fail.
+// docs/services.md). Requests go out through an HttpTransport (libcurl on a thread of its own on
+// the desktop, the browser's fetch in the page), bounded in time and in size; their answers are
+// handed to the game's thread between frames (deliverAnswers), so no frame ever waits on the
+// network and a slow, dead or lying server only makes requests fail.
 // A score goes out with the run's replay up to its Submit press, asked of the replay source
 // one frame after the press (when that frame is in the replay), so the server can prove it.
-// The account's secret is kept in a file of mode 0600 beside the player's files.
-#include <condition_variable>
+// The account's secret is kept in a file of mode 0600 beside the player's files (in the page,
+// its saved store).
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/services/GameServices.h"
+#include "platform/services/HttpTransport.h"
 
 namespace dustup {
 
 class NetworkGameServices : public GameServicesClient {
 public:
-    static constexpr std::size_t kMostRequests = 32;         // waiting or on their way
-    static constexpr std::size_t kLargestAnswer = 1u << 20;  // bytes; a larger answer fails
-
     struct Options {
         std::string url;                    // the server, as "http://127.0.0.1:8088"
         std::filesystem::path accountFile;  // empty: services-accounts.json in the user's data folder
         long timeoutSeconds = 10;           // one request, all told
         std::string leaderboardId;          // the board the built-in screen reads
     };
-    // A finished request: the HTTP status (0 when none came) and the body.
-    using Then = std::function<void(long status, const std::string& body)>;
+    using Then = HttpTransport::Then;
 
     explicit NetworkGameServices(Options options);
-    ~NetworkGameServices() override;
 
     // The run's replay so far, asked on the game's thread between frames.
     void setReplaySource(std::function<std::string()> source) { replaySource_ = std::move(source); }
@@ -58,16 +52,7 @@ public:
     const std::string& displayName() const { return name_; }
 
 private:
-    struct Request {
-        std::string method, path, body;
-        std::string authorization;  // the header, when the request needs the account
-        Then then;
-    };
-    struct Finished {
-        long status = 0;
-        std::string body;
-        Then then;
-    };
+    using Request = HttpTransport::Request;
     struct WaitingScore {
         std::string board;
         std::int64_t kills = 0;
@@ -75,10 +60,8 @@ private:
         Answer done;
     };
 
-    // Queues a request; false (and nothing sent) when too many are on their way.
-    bool send(Request request);
-    void work();
-    Finished perform(const Request& request) const;
+    // Sends a request; false (and nothing sent) when too many are on their way.
+    bool send(Request request) { return transport_.send(std::move(request)); }
     void signInWith(const std::string& account, const std::string& secret, Answer done);
     void createAccount(Answer done);
     void sendScore(WaitingScore score);
@@ -92,14 +75,7 @@ private:
     std::string lastBoard_, lastAchievements_;
     std::function<std::string()> replaySource_;
     std::vector<WaitingScore> waitingScores_;
-
-    std::mutex mutex_;
-    std::condition_variable wake_, answered_;
-    std::deque<Request> requests_;
-    std::deque<Finished> finished_;
-    std::size_t inFlight_ = 0;  // queued, being sent or answered and not yet delivered
-    bool stopping_ = false;
-    std::thread worker_;
+    HttpTransport transport_;
 };
 
 }  // namespace dustup
