@@ -4,7 +4,8 @@ with a phone's network emulated (9 Mbit/s down, 1.5 Mbit/s up, 170 ms round trip
 no service worker, the time from navigation to each page's first frame, runs interleaved; and
 the bytes each page downloaded, as the server sent them (compressed where it negotiated it).
 
-usage: start-time.py SITE BARE_SITE [RUNS]   (./run bench web builds both and runs this)
+usage: start-time.py SITE BARE_SITE DUSTUP_SERVICES [RUNS]   (./run bench web builds all and runs this)
+Both pages are served by dustup-services, as ./run web serves the game.
 """
 import json
 import os
@@ -47,10 +48,11 @@ def one_start(browser, url):
 
 
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4:
         raise SystemExit(__doc__)
     site, bare_site = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    browser_test.Server.program = sys.argv[3]
+    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
     chromium = devtools.find_chromium()
     if not chromium:
         raise SystemExit("chromium is not installed")
