@@ -1,5 +1,6 @@
 #include "server/StaticSite.h"
 
+#include <brotli/decode.h>
 #include <brotli/encode.h>
 #include <fcntl.h>
 #include <httplib.h>
@@ -92,6 +93,35 @@ std::string brotlied(const std::string& plain) {
         return {};
     out.resize(size);
     return out;
+}
+
+// The brotli form the site's build made beside a file (FILE.br, at the smallest setting, which
+// takes too long to make at every start), when it is a regular file and gives back exactly the
+// file's bytes; else empty.
+std::string builtBrotli(const fs::path& real, const std::string& plain) {
+    const int fd = ::open((real.string() + ".br").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string packed;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) < plain.size()) {
+        packed.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < packed.size()) {
+            const ssize_t n = ::read(fd, packed.data() + got, packed.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        packed.resize(got);
+    }
+    ::close(fd);
+    if (packed.empty()) return {};
+    std::string back(plain.size(), '\0');
+    std::size_t size = back.size();
+    if (BrotliDecoderDecompress(packed.size(), reinterpret_cast<const std::uint8_t*>(packed.data()), &size,
+                                reinterpret_cast<std::uint8_t*>(back.data())) != BROTLI_DECODER_RESULT_SUCCESS ||
+        size != plain.size() || back != plain)
+        return {};
+    return packed;
 }
 
 std::string sha256Hex(const std::string& bytes) {
@@ -203,7 +233,8 @@ std::shared_ptr<const StaticSite::Kept> StaticSite::file(const std::string& rela
     if (typeOf(relative).compressible) {
         kept->gzip = gzipped(kept->plain);
         if (kept->gzip.size() >= kept->plain.size()) kept->gzip.clear();
-        kept->brotli = brotlied(kept->plain);
+        kept->brotli = builtBrotli(real, kept->plain);
+        if (kept->brotli.empty()) kept->brotli = brotlied(kept->plain);
         if (kept->brotli.size() >= kept->plain.size()) kept->brotli.clear();
     }
     kept_[relative] = kept;
