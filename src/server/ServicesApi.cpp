@@ -94,6 +94,16 @@ void ServicesApi::mount(httplib::Server& server) {
         else
             refuse(res, res.status, res.status == 404 ? "no such resource" : "the request cannot be served");
     });
+    server.set_exception_handler([](const Request&, Response& res, std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DatabaseUnavailable& e) {
+            std::fprintf(stderr, "the database failed: %s\n", e.what());
+            refuse(res, 503, "the records cannot be reached now; try again later");
+        } catch (...) {
+            refuse(res, 500, "the request cannot be served");
+        }
+    });
     server.set_logger(&logRequest);
     server.Get("/v1", [this](const Request&, Response& res) {
         answer(res, 200, {{"api", kVersion}, {"schema", db_.schemaVersion()}, {"version", DUSTUP_VERSION}});

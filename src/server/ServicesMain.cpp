@@ -1,5 +1,5 @@
-// dustup-services: the game's online services (docs/services.md). Serves the HTTP API over a
-// SQLite database, and verifies each submitted score by playing its replay in a child process
+// dustup-services: the game's online services (docs/services.md). Serves the HTTP API over its
+// database (SQLite or PostgreSQL), and verifies each submitted score by playing its replay in a child process
 // of itself (`dustup-services verify`, not for people).
 #include <httplib.h>
 #include <signal.h>
@@ -32,22 +32,18 @@ struct Options {
 
 bool isLoopback(const std::string& host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
 
-// sqlite:FILE, or the embedded default under $XDG_DATA_HOME.
-std::string databaseFile(const std::string& given, std::string& error) {
-    if (given.empty()) {
-        std::filesystem::path dir = userDataDirectory();
-        if (dir.empty()) {
-            error = "no data folder (neither XDG_DATA_HOME nor HOME is set); give --database sqlite:FILE";
-            return {};
-        }
-        dir = dir.parent_path() / "dustup-services";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        return (dir / "services.sqlite").string();
+// The given database, or the embedded default: a SQLite file under $XDG_DATA_HOME.
+std::string databaseUrl(const std::string& given, std::string& error) {
+    if (!given.empty()) return given;
+    std::filesystem::path dir = userDataDirectory();
+    if (dir.empty()) {
+        error = "no data folder (neither XDG_DATA_HOME nor HOME is set); give --database sqlite:FILE";
+        return {};
     }
-    if (given.rfind("sqlite:", 0) == 0 && given.size() > 7) return given.substr(7);
-    error = "--database takes sqlite:FILE (this build has no other database)";
-    return {};
+    dir = dir.parent_path() / "dustup-services";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return "sqlite:" + (dir / "services.sqlite").string();
 }
 
 // Stops the server at SIGINT or SIGTERM, or after `seconds` when that is set.
@@ -77,8 +73,8 @@ int serve(const Options& o) {
         return 2;
     }
     std::string error;
-    const std::string file = databaseFile(o.database, error);
-    auto db = file.empty() ? nullptr : ServicesDatabase::open(file, error);
+    const std::string url = databaseUrl(o.database, error);
+    auto db = url.empty() ? nullptr : ServicesDatabase::open(url, error);
     if (!db) {
         std::fprintf(stderr, "dustup-services: %s\n", error.c_str());
         return 1;
@@ -103,10 +99,10 @@ int serve(const Options& o) {
         std::fprintf(stderr, "dustup-services: cannot listen on %s port %d\n", o.host.c_str(), o.port);
         return 1;
     }
-    std::printf("dustup-services: API v%d on %s://%s:%d/v1 (%s), database sqlite:%s (schema %d), content %s\n",
+    std::printf("dustup-services: API v%d on %s://%s:%d/v1 (%s), database %s (schema %d), content %s\n",
                 ServicesApi::kVersion, o.certificate.empty() ? "http" : "https", o.host.c_str(), port,
-                o.certificate.empty() ? "plain HTTP, loopback only" : "TLS", file.c_str(), db->schemaVersion(),
-                content.string().c_str());
+                o.certificate.empty() ? "plain HTTP, loopback only" : "TLS", db->description().c_str(),
+                db->schemaVersion(), content.string().c_str());
     std::fflush(stdout);
     stopOnSignal(*server, o.stopAfter);
     server->listen_after_bind();
@@ -122,7 +118,8 @@ int main(int argc, char** argv) {
     app.add_option("--host", o.host, "the address to listen on (plain HTTP: loopback only)");
     app.add_option("--port", o.port, "the port (0: any free one, printed at start)")->check(CLI::Range(0, 65535));
     app.add_option("--database", o.database,
-                   "sqlite:FILE (default: services.sqlite in $XDG_DATA_HOME/dustup-services)");
+                   "sqlite:FILE or postgresql://USER@HOST:PORT/DATABASE (default: services.sqlite in "
+                   "$XDG_DATA_HOME/dustup-services)");
     app.add_option("--content", o.content, "the game's content folder the replays are played over");
     app.add_option("--cert", o.certificate, "a TLS certificate (PEM); with --key, the API is served over TLS");
     app.add_option("--key", o.key, "the certificate's private key (PEM)");

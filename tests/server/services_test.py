@@ -3,7 +3,6 @@
 file; a headless run of level one signs in, presses Submit and its score is proven by its replay;
 forged, edited, foreign and cut replays and a table of bad requests are refused, each with a
 status and a message, the board unchanged and the server still serving."""
-import http.client
 import json
 import os
 import re
@@ -13,26 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+from services_http import BOARD, request
+
 SERVER, DUSTUP, CONTENT, SCENARIO, WORK = sys.argv[1:6]
-BOARD = "dustup_cowboys_down"
-
-
-def request(port, method, path, body=None, token=None, raw=None):
-    conn = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
-    headers = {"Content-Type": "application/json"}
-    if token:
-        headers["Authorization"] = "Bearer " + token
-    data = raw if raw is not None else (None if body is None else json.dumps(body).encode())
-    try:
-        conn.request(method, path, body=data, headers=headers)
-    except (BrokenPipeError, ConnectionResetError):
-        pass  # the server answered before the whole body was sent
-    try:
-        res = conn.getresponse()
-        status, text = res.status, res.read().decode()
-    finally:
-        conn.close()
-    return status, (json.loads(text) if text else {})
 
 
 def main():
