@@ -5,70 +5,17 @@ through both at once, and one consistent board: every player's best the same thr
 process, one row per player, no lost or doubled score, a lower score never replacing a best. The
 cluster is stopped and removed at the end, whatever happened. Skips (77) without PostgreSQL."""
 import concurrent.futures
-import glob
 import os
-import pwd
 import re
 import shutil
-import socket
 import subprocess
 import sys
-import tempfile
 
+from postgres_cluster import Cluster, postgres_bin
 from services_http import BOARD, request
 
 SERVER, DUSTUP, CONTENT, SCENARIO, EARLY_SCENARIO, WORK = sys.argv[1:7]
 ACCOUNTS = 12
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class Cluster:
-    """A PostgreSQL cluster of its own in a temporary folder, run by an unprivileged user."""
-
-    def __init__(self, bin_dir):
-        self.bin = bin_dir
-        self.dir = tempfile.mkdtemp(prefix="dustup-postgres-")
-        self.port = free_port()
-        self.as_user = []
-        if os.getuid() == 0:  # PostgreSQL refuses to run as root
-            nobody = pwd.getpwnam("nobody")
-            os.chown(self.dir, nobody.pw_uid, nobody.pw_gid)
-            self.as_user = ["setpriv", "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid, "--clear-groups"]
-        self.data = os.path.join(self.dir, "data")
-        self.url = "postgresql://dustup@127.0.0.1:%d/postgres" % self.port
-
-    def run(self, *args):
-        return subprocess.run(self.as_user + list(args), capture_output=True, text=True, timeout=120, cwd=self.dir)
-
-    def start(self):
-        made = self.run(os.path.join(self.bin, "initdb"), "-D", self.data, "-U", "dustup", "--auth=trust",
-                        "-E", "UTF8", "--no-sync")
-        if made.returncode != 0:
-            raise RuntimeError("initdb failed: " + made.stderr)
-        options = "-p %d -k %s -c listen_addresses=127.0.0.1 -c fsync=off" % (self.port, self.dir)
-        started = self.run(os.path.join(self.bin, "pg_ctl"), "-D", self.data, "-l", os.path.join(self.dir, "log"),
-                           "-w", "-o", options, "start")
-        if started.returncode != 0:
-            raise RuntimeError("pg_ctl start failed: " + started.stderr + self.log())
-
-    def sql(self, query):
-        out = subprocess.run([os.path.join(self.bin, "psql"), self.url, "-Atc", query], capture_output=True,
-                             text=True, timeout=60)
-        return out.stdout.strip()
-
-    def log(self):
-        path = os.path.join(self.dir, "log")
-        return open(path).read()[-2000:] if os.path.exists(path) else ""
-
-    def remove(self):
-        if os.path.exists(os.path.join(self.data, "postmaster.pid")):
-            self.run(os.path.join(self.bin, "pg_ctl"), "-D", self.data, "-m", "immediate", "-w", "stop")
-        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 def start_server(url, name):
@@ -90,8 +37,8 @@ def record(port, scenario, name):
 
 
 def main():
-    found = sorted(glob.glob("/usr/lib/postgresql/*/bin/initdb"))
-    if not found or not shutil.which("setpriv"):
+    bin_dir = postgres_bin()
+    if not bin_dir:
         print("skipped: PostgreSQL is not installed (./run test installs it)")
         return 77
     shutil.rmtree(WORK, ignore_errors=True)
@@ -103,7 +50,7 @@ def main():
         if not ok:
             failures.append(what)
 
-    cluster = Cluster(os.path.dirname(found[-1]))
+    cluster = Cluster(bin_dir)
     servers = []
     try:
         cluster.start()
