@@ -9,6 +9,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/GameServices.h"
+
 namespace dustup {
 
 using httplib::Request;
@@ -141,7 +143,7 @@ void ServicesApi::routeAccounts(httplib::Server& server) {
         if (!bodyObject(req, res, body)) return;
         auto name = body.find("name");
         if (name == body.end() || !name->is_string()) return refuse(res, 400, "'name' must be a string");
-        const std::string problem = Accounts::nameProblem(name->get<std::string>());
+        const std::string problem = displayNameProblem(name->get<std::string>());
         if (!problem.empty()) return refuse(res, 400, problem);
         if (!db_.rename(*account, name->get<std::string>())) return refuse(res, 409, "another player has that name");
         answer(res, 200, {{"name", *name}});

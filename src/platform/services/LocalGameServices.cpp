@@ -233,6 +233,11 @@ void LocalGameServices::reportProgress(const std::string& achievementId, double 
     if (done) done(ok);
 }
 
+std::string LocalGameServices::titleOf(const std::string& id) const {
+    auto t = options_.titles.find(id);
+    return t == options_.titles.end() ? std::string() : t->second;
+}
+
 void LocalGameServices::showLeaderboardUI() {
     if (!signedIn_) {
         report("leaderboards not shown: not signed in");
@@ -242,7 +247,7 @@ void LocalGameServices::showLeaderboardUI() {
     LeaderboardScreen screen;
     for (const auto& [id, list] : boards_) {
         auto end = list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), kScoresShown));
-        screen.boards.push_back({id, std::vector<ScoreEntry>(list.begin(), end)});
+        screen.boards.push_back({id, std::vector<ScoreEntry>(list.begin(), end), titleOf(id), std::nullopt});
     }
     screen_ = std::move(screen);
     note("showing the leaderboards");
@@ -255,7 +260,7 @@ void LocalGameServices::showAchievementsUI() {
     }
     openAchievements();
     AchievementsScreen screen;
-    for (const auto& [id, p] : progress_) screen.achievements.push_back({id, p, p >= 100.0});
+    for (const auto& [id, p] : progress_) screen.achievements.push_back({id, p, p >= 100.0, titleOf(id)});
     screen_ = std::move(screen);
     note("showing the achievements");
 }

@@ -14,30 +14,6 @@
 
 namespace dustup {
 
-struct ScoreEntry {
-    std::int64_t score = 0;
-    std::uint64_t order = 0;      // counts up with every report: larger is newer
-    std::int64_t reportedAt = 0;  // seconds since 1970 (UTC); 0 in files kept before it was noted
-};
-
-// Every leaderboard with its best scores: highest first, the newest first among equals.
-struct LeaderboardScreen {
-    struct Board {
-        std::string leaderboardId;
-        std::vector<ScoreEntry> topScores;
-    };
-    std::vector<Board> boards;  // by identifier
-};
-
-struct AchievementsScreen {
-    struct Row {
-        std::string achievementId;
-        double percent = 0;
-        bool unlocked = false;
-    };
-    std::vector<Row> achievements;  // by identifier
-};
-
 class LocalGameServices : public GameServicesClient {
 public:
     static constexpr std::size_t kScoresKept = 100;  // per leaderboard, in the file
@@ -47,6 +23,8 @@ public:
         bool signsIn = true;  // the answer to every sign-in
         // Where the files go; empty: the user's data directory.
         std::filesystem::path directory;
+        // Boards' and achievements' titles for people, by identifier.
+        std::map<std::string, std::string> titles;
     };
 
     LocalGameServices() : LocalGameServices(Options{}) {}
@@ -61,10 +39,9 @@ public:
     void showLeaderboardUI() override;
     void showAchievementsUI() override;
 
-    // The built-in screen being shown, if any.
-    const LeaderboardScreen* leaderboardScreen() const { return std::get_if<LeaderboardScreen>(&screen_); }
-    const AchievementsScreen* achievementsScreen() const { return std::get_if<AchievementsScreen>(&screen_); }
-    void closeScreen() { screen_ = std::monostate{}; }
+    const LeaderboardScreen* leaderboardScreen() const override { return std::get_if<LeaderboardScreen>(&screen_); }
+    const AchievementsScreen* achievementsScreen() const override { return std::get_if<AchievementsScreen>(&screen_); }
+    void closeScreen() override { screen_ = std::monostate{}; }
 
     const GameServicesConfig& config() const { return config_; }
     bool debugLogging() const { return debugLogging_; }
@@ -91,6 +68,7 @@ private:
     template <class Take>
     void open(Store& store, Take take);
     bool save(Store& store, const std::string& text);
+    std::string titleOf(const std::string& id) const;
     void note(const std::string& line) const;    // with debug logging on
     void report(const std::string& line) const;  // always
 
