@@ -15,6 +15,9 @@ public:
     bool signsIn = true;
     bool reportsSucceed = true;
     bool holdsScoreAnswers = false;
+    std::string name = "Player-1";  // the display name; empty: the services keep none
+    std::string nameRefusal;        // the answer to every new name; empty: taken
+    std::vector<std::string> namesAsked;
     std::vector<Answer> heldScoreAnswers;
 
     int initializeCalls = 0;
@@ -47,6 +50,12 @@ public:
     void reportProgress(const std::string& id, double percent, Answer done) override {
         progress.emplace_back(id, percent);
         done(true);
+    }
+    const std::string& displayName() const override { return name; }
+    void setDisplayName(const std::string& wanted, NameAnswer done) override {
+        namesAsked.push_back(wanted);
+        if (nameRefusal.empty()) name = wanted;
+        done(nameRefusal);
     }
     void showLeaderboardUI() override { ++leaderboardShows; }
     void showAchievementsUI() override { ++achievementShows; }

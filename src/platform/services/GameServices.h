@@ -83,7 +83,10 @@ public:
     virtual void closeScreen() {}
 
     // The signed-in player's display name; empty where the services keep none.
-    virtual std::string displayName() const { return {}; }
+    virtual const std::string& displayName() const {
+        static const std::string none;
+        return none;
+    }
     // Asks for a new display name; `done` receives "" when it is taken, else why not in words.
     using NameAnswer = std::function<void(const std::string& problem)>;
     virtual void setDisplayName(const std::string& name, NameAnswer done) {

@@ -55,7 +55,7 @@ public:
     const LeaderboardScreen* leaderboardScreen() const override { return std::get_if<LeaderboardScreen>(&screen_); }
     const AchievementsScreen* achievementsScreen() const override { return std::get_if<AchievementsScreen>(&screen_); }
     void closeScreen() override { screen_ = std::monostate{}; }
-    std::string displayName() const override { return name_; }
+    const std::string& displayName() const override { return name_; }
     void setDisplayName(const std::string& name, NameAnswer done) override;
     void deliverAnswers() override;
 
