@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 from postgres_cluster import Cluster, postgres_bin
-from services_http import BOARD, request
+from services_http import BOARD, Checks, request
 
 SERVER, DUSTUP, CONTENT, SCENARIO, EARLY_SCENARIO, WORK = sys.argv[1:7]
 ACCOUNTS = 12
@@ -43,12 +43,7 @@ def main():
         return 77
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
-    failures = []
-
-    def check(ok, what):
-        print(("ok   " if ok else "FAIL ") + what)
-        if not ok:
-            failures.append(what)
+    check = Checks()
 
     cluster = Cluster(bin_dir)
     servers = []
@@ -69,8 +64,8 @@ def main():
             s.wait(timeout=30)
         cluster.remove()
     check(not os.path.exists(cluster.dir), "the cluster is stopped and removed")
-    print("%d failed" % len(failures))
-    return 1 if failures else 0
+    print("%d failed" % len(check.failures))
+    return 1 if check.failures else 0
 
 
 def submit_through_both(cluster, ports, check):

@@ -5,6 +5,18 @@ import json
 BOARD = "dustup_cowboys_down"
 
 
+class Checks:
+    """Prints each check as it is made and keeps the failed ones."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, ok, what):
+        print(("ok   " if ok else "FAIL ") + what)
+        if not ok:
+            self.failures.append(what)
+
+
 def request(port, method, path, body=None, token=None, raw=None):
     conn = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
     headers = {"Content-Type": "application/json"}

@@ -12,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-from services_http import BOARD, request
+from services_http import BOARD, Checks, request
 
 SERVER, DUSTUP, CONTENT, SCENARIO, WORK = sys.argv[1:6]
 
@@ -20,12 +20,7 @@ SERVER, DUSTUP, CONTENT, SCENARIO, WORK = sys.argv[1:6]
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
-    failures = []
-
-    def check(ok, what):
-        print(("ok   " if ok else "FAIL ") + what)
-        if not ok:
-            failures.append(what)
+    check = Checks()
 
     server = subprocess.Popen([SERVER, "--port", "0", "--database", "sqlite:" + os.path.join(WORK, "services.sqlite"),
                                "--content", CONTENT, "--verify-seconds", "10", "--stop-after", "280"],
@@ -43,8 +38,8 @@ def main():
     finally:
         server.terminate()
         server.wait(timeout=30)
-    print("%d failed" % len(failures))
-    return 1 if failures else 0
+    print("%d failed" % len(check.failures))
+    return 1 if check.failures else 0
 
 
 ACCOUNT = {}
