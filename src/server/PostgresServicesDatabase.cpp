@@ -23,10 +23,11 @@ const std::pair<const char*, const char*> kStatements[] = {
     {"best", "SELECT kills FROM scores WHERE board = $1 AND account = $2"},
     {"top",
      "SELECT a.name, s.kills, s.made_at FROM scores s JOIN accounts a ON a.id = s.account WHERE s.board = $1"
-     " ORDER BY s.kills DESC, s.made_at ASC LIMIT $2"},
+     " ORDER BY s.kills DESC, s.made_at ASC, s.account ASC LIMIT $2"},
     {"standing",
      "SELECT a.name, s.kills, s.made_at, (SELECT COUNT(*) FROM scores o WHERE o.board = s.board AND"
-     " (o.kills > s.kills OR (o.kills = s.kills AND o.made_at < s.made_at))) + 1"
+     " (o.kills > s.kills OR (o.kills = s.kills AND (o.made_at < s.made_at OR"
+     " (o.made_at = s.made_at AND o.account < s.account))))) + 1"
      " FROM scores s JOIN accounts a ON a.id = s.account WHERE s.board = $1 AND s.account = $2"},
     {"record_progress",
      "INSERT INTO achievements (account, achievement, percent, updated_at) VALUES ($1, $2, $3, $4)"
@@ -110,11 +111,17 @@ auto PostgresServicesDatabase::withConnection(Work&& work) {
             db.released_.notify_one();
         }
     } giveBack{*this, c};
-    try {
-        pqxx::work tx(c->c);
-        return work(tx);
-    } catch (const pqxx::failure& e) {
-        throw DatabaseUnavailable(e.what());
+    // A connection found broken is made again once: the database may have restarted. Every
+    // statement here may run twice (a best is kept, not added to).
+    for (int attempt = 0;; ++attempt) {
+        try {
+            pqxx::work tx(c->c);
+            return work(tx);
+        } catch (const pqxx::broken_connection& e) {
+            if (attempt > 0) throw DatabaseUnavailable(e.what());
+        } catch (const pqxx::failure& e) {
+            throw DatabaseUnavailable(e.what());
+        }
     }
 }
 

@@ -33,9 +33,10 @@ const char* const kStatements[] = {
     " DO UPDATE SET kills = ?3, made_at = ?4 WHERE ?3 > kills",
     "SELECT kills FROM scores WHERE board = ? AND account = ?",
     "SELECT a.name, s.kills, s.made_at FROM scores s JOIN accounts a ON a.id = s.account WHERE s.board = ?"
-    " ORDER BY s.kills DESC, s.made_at ASC LIMIT ?",
+    " ORDER BY s.kills DESC, s.made_at ASC, s.account ASC LIMIT ?",
     "SELECT a.name, s.kills, s.made_at, (SELECT COUNT(*) FROM scores o WHERE o.board = s.board AND"
-    " (o.kills > s.kills OR (o.kills = s.kills AND o.made_at < s.made_at))) + 1"
+    " (o.kills > s.kills OR (o.kills = s.kills AND (o.made_at < s.made_at OR"
+    " (o.made_at = s.made_at AND o.account < s.account))))) + 1"
     " FROM scores s JOIN accounts a ON a.id = s.account WHERE s.board = ? AND s.account = ?",
     "INSERT INTO achievements (account, achievement, percent, updated_at) VALUES (?1, ?2, ?3, ?4)"
     " ON CONFLICT (account, achievement) DO UPDATE SET percent = ?3, updated_at = ?4 WHERE ?3 > percent",

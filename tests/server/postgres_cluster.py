@@ -43,11 +43,17 @@ class Cluster:
                         "-E", "UTF8", "--no-sync")
         if made.returncode != 0:
             raise RuntimeError("initdb failed: " + made.stderr)
+        self.start_again()
+
+    def start_again(self):
         options = "-p %d -k %s -c listen_addresses=127.0.0.1 -c fsync=off" % (self.port, self.dir)
         started = self.run(os.path.join(self.bin, "pg_ctl"), "-D", self.data, "-l", os.path.join(self.dir, "log"),
                            "-w", "-o", options, "start")
         if started.returncode != 0:
             raise RuntimeError("pg_ctl start failed: " + started.stderr + self.log())
+
+    def stop(self):
+        self.run(os.path.join(self.bin, "pg_ctl"), "-D", self.data, "-m", "fast", "-w", "stop")
 
     def sql(self, query):
         out = subprocess.run([os.path.join(self.bin, "psql"), self.url, "-Atc", query], capture_output=True,

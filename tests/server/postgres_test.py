@@ -56,6 +56,7 @@ def main():
               "both processes start on the database, migrated once: %s" % lines)
         check(cluster.sql("SELECT version FROM schema_version") == "1", "the schema's version is kept in the database")
         submit_through_both(cluster, ports, check)
+        database_lost_and_back(cluster, ports, check)
     except RuntimeError as e:
         check(False, str(e))
     finally:
@@ -95,6 +96,8 @@ def submit_through_both(cluster, ports, check):
     for i, token in enumerate(tokens):
         mine = [request(p, "GET", "/v1/boards/" + BOARD, token=token)[1]["player"] for p in ports]
         check(mine[0] == mine[1] and mine[0]["kills"] == 2, "account %d's best is 2 through either process: %s" % (i, mine))
+        listed = [row["rank"] for row in boards[0]["top"] if row["name"] == mine[0]["name"]]
+        check(listed in ([], [mine[0]["rank"]]), "account %d's rank is the one the top lists: %s" % (i, listed))
     rows = cluster.sql("SELECT COUNT(*), COUNT(DISTINCT account), SUM(kills) FROM scores WHERE board = '%s'" % BOARD)
     check(rows == "%d|%d|%d" % (ACCOUNTS + 2, ACCOUNTS + 2, 2 * ACCOUNTS + 2),
           "one row per player, none lost or doubled, the early run's 0 beside the others' 2: %s" % rows)
@@ -105,6 +108,18 @@ def submit_through_both(cluster, ports, check):
     check(status == 409, "the other process refuses the same name to another player: %d %s" % (status, refused_name))
     signed = request(ports[1], "POST", "/v1/sign-in", token=tokens[0])[1]
     check(signed.get("name") == "Shared Name", "the other process signs the player in under the new name: %s" % signed)
+
+
+def database_lost_and_back(cluster, ports, check):
+    """Without its database a process answers 503 with a message and keeps serving; once the
+    database is back it answers from it again at once."""
+    before = request(ports[0], "GET", "/v1/boards/" + BOARD)
+    cluster.stop()
+    status, answer = request(ports[0], "GET", "/v1/boards/" + BOARD)
+    check(status == 503 and "records" in answer.get("error", ""), "no database: %d %s" % (status, answer))
+    cluster.start_again()
+    after = request(ports[0], "GET", "/v1/boards/" + BOARD)
+    check(after == before, "the database back, the same board: %s" % (after,))
 
 
 if __name__ == "__main__":
