@@ -41,8 +41,6 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     for (const std::string& problem : session->usePlayerFiles(PlayerFiles::userPaths())) logWarning(problem);
     options.playerFiles = &session->playerFiles();
     options.fullscreen = options.fullscreen || options.playerFiles->settings().fullscreen;
-    ServiceScreens screens(&session->adsService(), &session->gameServices());
-
     std::vector<std::filesystem::path> files;
     const std::filesystem::path kept = newKeptReplay();
     if (!kept.empty()) files.push_back(kept);
@@ -54,6 +52,7 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
             std::string outcome;
             return recorder.closedCopy(session->world(), outcome);
         });
+    ServiceScreens screens(&session->adsService(), &session->activeGameServices());
     bool recording = false;
     bool entered = true;
     int code = runWindow(session->world(), session->assets(), screens, options, [&] {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/services/GameServices.h"
 #include "platform/services/LocalAdsService.h"
-#include "platform/services/LocalGameServices.h"
 
 namespace dustup {
 
@@ -15,8 +15,10 @@ ServicePageDrawing::~ServicePageDrawing() {
 
 namespace {
 
-// The light ink of the pages' writing.
+// The light ink of the pages' writing, the softer one of headings and the gold of the player's own.
 constexpr Color kPageInk{1, 0.96f, 0.86f, 1};
+constexpr Color kPageSoftInk{0.95f, 0.82f, 0.6f, 1};
+constexpr Color kPageGold{1, 0.85f, 0.3f, 1};
 
 std::string dateOf(std::int64_t secondsSince1970) {
     if (secondsSince1970 <= 0) return "-";
@@ -171,53 +173,72 @@ void ServicePageDrawing::drawAdvertisement(const ServiceScreens& screens) {
 void ServicePageDrawing::drawLeaderboards(const ServiceScreens& screens) {
     const LeaderboardScreen& page = *screens.games()->leaderboardScreen();
     ScreenBox card = drawPageBoard(ServiceScreens::Page::Leaderboards, "Leaderboards");
-    Color ink = kPageInk, soft{0.95f, 0.82f, 0.6f, 1};
-    float top = card.y + card.height;
-
-    // Rank, score and date columns.
-    float rankX = card.x + 40, scoreX = card.x + card.width * 0.28f, dateX = card.x + card.width * 0.56f;
-    float rankW = scoreX - rankX, scoreW = dateX - scoreX, dateW = card.x + card.width - 40 - dateX;
-    float y = top - 130;
+    float y = card.y + card.height - 130;
     constexpr float kRow = 38;
+    if (!page.notice.empty() || page.boards.empty())
+        drawLabel(page.notice.empty() ? "No scores yet" : page.notice, {card.x, y - kRow, card.width, kRow}, 26,
+                  kPageSoftInk);
     int rows = 0;
-    if (page.boards.empty()) drawLabel("No scores yet", {card.x, y - kRow, card.width, kRow}, 26, soft);
     for (const auto& board : page.boards) {
         if (rows >= ServiceScreens::kRowsShown) break;
-        drawLabel(board.leaderboardId, {card.x, y - kRow, card.width, kRow}, 24, soft, true);
-        y -= kRow;
-        drawLabel("Rank", {rankX, y - kRow, rankW, kRow}, 20, soft);
-        drawLabel("Score", {scoreX, y - kRow, scoreW, kRow}, 20, soft);
-        drawLabel("Date", {dateX, y - kRow, dateW, kRow}, 20, soft);
-        y -= kRow;
-        if (board.topScores.empty()) {
-            drawLabel("No scores yet", {card.x, y - kRow, card.width, kRow}, 24, ink);
-            y -= kRow;
-        }
-        for (std::size_t i = 0; i < board.topScores.size() && rows < ServiceScreens::kRowsShown; ++i, ++rows) {
-            const ScoreEntry& e = board.topScores[i];
-            drawLabel(std::to_string(i + 1), {rankX, y - kRow, rankW, kRow}, 24, ink, true);
-            drawLabel(std::to_string(e.score), {scoreX, y - kRow, scoreW, kRow}, 24, ink);
-            drawLabel(dateOf(e.reportedAt), {dateX, y - kRow, dateW, kRow}, 24, ink);
-            y -= kRow;
-        }
+        y = drawBoard(board, card, y, rows);
     }
+}
+
+// A board's title, its columns (the player's name among them when the board has names), its
+// rows, and the player's own standing at the card's foot; the height left below them.
+float ServicePageDrawing::drawBoard(const LeaderboardScreen::Board& board, const ScreenBox& card, float y, int& rows) {
+    constexpr float kRow = 38;
+    const bool named = std::any_of(board.topScores.begin(), board.topScores.end(),
+                                   [](const ScoreEntry& e) { return !e.name.empty(); });
+    const float rankX = card.x + 40, nameX = card.x + card.width * (named ? 0.16f : 0.28f);
+    const float scoreX = card.x + card.width * (named ? 0.50f : 0.28f), dateX = card.x + card.width * 0.66f;
+    const float right = card.x + card.width - 40;
+    const float rankW = (named ? nameX : scoreX) - rankX, nameW = scoreX - nameX, scoreW = dateX - scoreX;
+    const float dateW = right - dateX;
+    drawLabel(board.title.empty() ? board.leaderboardId : board.title, {card.x, y - kRow, card.width, kRow}, 24,
+              kPageSoftInk, true);
+    y -= kRow;
+    drawLabel("Rank", {rankX, y - kRow, rankW, kRow}, 20, kPageSoftInk);
+    if (named) drawLabel("Player", {nameX, y - kRow, nameW, kRow}, 20, kPageSoftInk);
+    drawLabel("Score", {scoreX, y - kRow, scoreW, kRow}, 20, kPageSoftInk);
+    drawLabel("Date", {dateX, y - kRow, dateW, kRow}, 20, kPageSoftInk);
+    y -= kRow;
+    if (board.topScores.empty()) {
+        drawLabel("No scores yet", {card.x, y - kRow, card.width, kRow}, 24, kPageInk);
+        y -= kRow;
+    }
+    for (std::size_t i = 0; i < board.topScores.size() && rows < ServiceScreens::kRowsShown; ++i, ++rows) {
+        const ScoreEntry& e = board.topScores[i];
+        drawLabel(std::to_string(i + 1), {rankX, y - kRow, rankW, kRow}, 24, kPageInk, true);
+        if (named) drawLabel(e.name, {nameX, y - kRow, nameW, kRow}, 22, kPageInk);
+        drawLabel(std::to_string(e.score), {scoreX, y - kRow, scoreW, kRow}, 24, kPageInk);
+        drawLabel(dateOf(e.reportedAt), {dateX, y - kRow, dateW, kRow}, 22, kPageInk);
+        y -= kRow;
+    }
+    if (board.player)
+        drawLabel("You: rank " + std::to_string(board.player->rank) + ", best " + std::to_string(board.player->best),
+                  {card.x, card.y + 6, card.width, 30}, 22, kPageGold, true);
+    return y;
 }
 
 void ServicePageDrawing::drawAchievements(const ServiceScreens& screens) {
     const AchievementsScreen& page = *screens.games()->achievementsScreen();
     ScreenBox card = drawPageBoard(ServiceScreens::Page::Achievements, "Achievements");
-    Color ink = kPageInk, soft{0.95f, 0.82f, 0.6f, 1}, gold{1, 0.85f, 0.3f, 1};
+    Color ink = kPageInk, soft = kPageSoftInk, gold = kPageGold;
     float top = card.y + card.height;
 
     float nameX = card.x + 40, stateX = card.x + card.width * 0.62f;
     float nameW = stateX - nameX, stateW = card.x + card.width - 40 - stateX;
     float y = top - 130;
     constexpr float kRow = 40;
-    if (page.achievements.empty()) drawLabel("No achievements yet", {card.x, y - kRow, card.width, kRow}, 26, soft);
+    if (!page.notice.empty() || page.achievements.empty())
+        drawLabel(page.notice.empty() ? "No achievements yet" : page.notice, {card.x, y - kRow, card.width, kRow}, 26,
+                  soft);
     int rows = 0;
     for (const auto& a : page.achievements) {
         if (rows++ >= ServiceScreens::kRowsShown) break;
-        drawLabel(a.achievementId, {nameX, y - kRow, nameW, kRow}, 24, ink);
+        drawLabel(a.title.empty() ? a.achievementId : a.title, {nameX, y - kRow, nameW, kRow}, 24, ink);
         std::string state = a.unlocked ? "Unlocked" : std::to_string(static_cast<int>(a.percent)) + " %";
         drawLabel(state, {stateX, y - kRow, stateW, kRow}, 24, a.unlocked ? gold : soft, a.unlocked);
         y -= kRow;

@@ -10,6 +10,7 @@
 
 #include "frontend/Painter.h"
 #include "frontend/ServiceScreens.h"
+#include "platform/services/GameServices.h"
 
 namespace dustup {
 
@@ -40,6 +41,7 @@ private:
     ScreenBox drawPageBoard(ServiceScreens::Page page, const char* title);
     void drawAdvertisement(const ServiceScreens& screens);
     void drawLeaderboards(const ServiceScreens& screens);
+    float drawBoard(const LeaderboardScreen::Board& board, const ScreenBox& card, float y, int& rows);
     void drawAchievements(const ServiceScreens& screens);
 
     Painter& painter_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/services/GameServices.h"
 #include "platform/services/LocalAdsService.h"
-#include "platform/services/LocalGameServices.h"
 
 namespace dustup {
 

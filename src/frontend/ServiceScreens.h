@@ -11,7 +11,7 @@
 namespace dustup {
 
 class LocalAdsService;
-class LocalGameServices;
+class GameServicesClient;
 
 // A screen rectangle by its bottom-left corner.
 struct ScreenBox {
@@ -24,7 +24,7 @@ public:
     enum class Page { None, Advertisement, Leaderboards, Achievements };
 
     // Either service may be missing.
-    ServiceScreens(LocalAdsService* ads, LocalGameServices* games) : ads_(ads), games_(games) {}
+    ServiceScreens(LocalAdsService* ads, GameServicesClient* games) : ads_(ads), games_(games) {}
 
     // An advertisement covers everything, a services page too.
     Page page() const;
@@ -45,11 +45,11 @@ public:
     Action back();
 
     LocalAdsService* ads() const { return ads_; }
-    LocalGameServices* games() const { return games_; }
+    GameServicesClient* games() const { return games_; }
 
 private:
     LocalAdsService* ads_;
-    LocalGameServices* games_;
+    GameServicesClient* games_;
 };
 
 }  // namespace dustup

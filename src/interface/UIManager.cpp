@@ -27,6 +27,7 @@ DUSTUP_KIND(UIManager) {
         .field("enemiesKilledText", &UIManager::enemiesKilledText)
         .required()
         .field("leaderboardID", &UIManager::leaderboardID)
+        .field("submitScoreText", &UIManager::submitScoreText)
         .field("levelEndPanels", &UIManager::levelEndPanels)
         .field("playOnlyWidgets", &UIManager::playOnlyWidgets)
         .operation("PauseGame", &UIManager::PauseGame)
@@ -70,6 +71,7 @@ void UIManager::onStart() {
     world().time().setTimeScale(1);
     showHealthAndCoins();
     world().application().setBackKeyLeaves(true);
+    if (submitScoreText) submitLabel = submitScoreText->text;
 }
 
 void UIManager::onFrame() {
@@ -104,6 +106,7 @@ void UIManager::PauseGame() {
     if (time.timeScale() == 0) return;
     time.setTimeScale(0);
     pausePanel->setActive(true);
+    if (submitScoreText) submitScoreText->text = submitLabel;
 }
 
 void UIManager::ResumeGame() {
@@ -114,7 +117,15 @@ void UIManager::ResumeGame() {
 void UIManager::BackToMainMenu() { world().requestSceneLoad(0); }
 
 void UIManager::SubmitScore() {
-    PlayGames::instance->AddScoreToLeaderboard(leaderboardID, CurrencyManager::instance->enemiesKilled);
+    if (submitScoreText) submitScoreText->text = "Sending…";
+    // The answer may come after the level is gone: the label is reached through a Ref.
+    PlayGames::instance->AddScoreToLeaderboard(
+        leaderboardID, CurrencyManager::instance->enemiesKilled, [label = submitScoreText](PlayGames::Submission s) {
+            if (!label) return;
+            label->text = s == PlayGames::Submission::Sent          ? "Score sent"
+                          : s == PlayGames::Submission::NotSignedIn ? "Not signed in"
+                                                                    : "Score not sent";
+        });
 }
 
 void UIManager::ShowLeaderboardsButton() { PlayGames::instance->ShowLeaderboard(); }

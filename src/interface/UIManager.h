@@ -21,6 +21,9 @@ public:
     Ref<Object> pausePanel;
     Ref<Text> enemiesKilledText;
     std::string leaderboardID = "dustup_cowboys_down";  // the leaderboard that receives the kill count
+    // The Submit score button's label: it says what became of the last score while the pause
+    // panel shows ("Sending…", "Score sent", "Not signed in", "Score not sent").
+    Ref<Text> submitScoreText;
     // The panels that end the level (game over, level cleared), and the widgets that belong to
     // play only (pause button, shop): these are hidden while one of those panels shows.
     std::vector<Ref<Object>> levelEndPanels;
@@ -45,6 +48,8 @@ public:
 private:
     // Health number, bar, coins: the part of the display filled before the first frame too.
     void showHealthAndCoins();
+
+    std::string submitLabel;  // the button's own label, shown again when the panel opens
 };
 
 }  // namespace dustup

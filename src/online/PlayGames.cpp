@@ -48,11 +48,17 @@ void PlayGames::SignInUser() {
         [&log = world().log()](bool signedIn) { log.write(signedIn ? "Logged in successfully" : "Login Failed"); });
 }
 
-void PlayGames::AddScoreToLeaderboard(const std::string& ID, int score) {
+void PlayGames::AddScoreToLeaderboard(const std::string& ID, int score, SubmissionAnswer answered) {
     leaderboardID = ID;
     playerScore = score;
-    if (!authenticated()) return;
-    (*platform)->reportScore(leaderboardID, static_cast<std::int64_t>(playerScore), [](bool) {});
+    if (!authenticated()) {
+        if (answered) answered(Submission::NotSignedIn);
+        return;
+    }
+    // A failed submission is otherwise ignored.
+    (*platform)->reportScore(leaderboardID, static_cast<std::int64_t>(playerScore), [answered](bool sent) {
+        if (answered) answered(sent ? Submission::Sent : Submission::Failed);
+    });
 }
 
 void PlayGames::ShowLeaderboard() {

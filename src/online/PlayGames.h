@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,10 @@ namespace dustup {
 // submits leaderboard scores, opens the built-in screens. Lives for the whole run.
 class PlayGames : public Component {
 public:
+    // What became of a submitted score, as the services report it.
+    enum class Submission { Sent, NotSignedIn, Failed };
+    using SubmissionAnswer = std::function<void(Submission)>;
+
     // The activated client: set by the world's first sign-in, never cleared.
     static inline PerWorld<std::shared_ptr<GameServicesClient>, PlayGames> platform;
     static inline InstanceSlot<PlayGames> instance;
@@ -26,7 +31,8 @@ public:
     void onStart() override;
 
     void SignInUser();
-    void AddScoreToLeaderboard(const std::string& ID, int score);
+    // A score while not signed in is lost; `answered` (if any) hears what became of it.
+    void AddScoreToLeaderboard(const std::string& ID, int score, SubmissionAnswer answered = {});
     void ShowLeaderboard();
     void ShowAchievements();
     void UnlockAchievement();

@@ -71,16 +71,4 @@ std::optional<std::string> Accounts::authenticate(const std::string& header) {
     return id;
 }
 
-std::string Accounts::nameProblem(const std::string& name) {
-    if (name.empty()) return "the name is empty";
-    if (name.size() > kLongestName) return "the name is longer than " + std::to_string(kLongestName) + " characters";
-    for (char c : name) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                             c == '-' || c == '_' || c == '.';
-        if (!allowed) return "a name holds letters, digits, spaces, '-', '_' and '.' only";
-    }
-    if (name.front() == ' ' || name.back() == ' ') return "the name begins or ends with a space";
-    return {};
-}
-
 }  // namespace dustup

@@ -1,7 +1,8 @@
 #pragma once
 // Anonymous accounts: a random identifier and secret made at the first sign-in; only a salted
 // SHA-256 of the secret is stored (the secret is 256 random bits, so no slow hash is needed),
-// and a presented secret is compared in constant time. Display names are checked here.
+// and a presented secret is compared in constant time. Display names are checked by the
+// game's own rule (displayNameProblem).
 #include <optional>
 #include <string>
 
@@ -15,16 +16,12 @@ struct NewAccount {
 
 class Accounts {
 public:
-    static constexpr std::size_t kLongestName = 24;
-
     explicit Accounts(ServicesDatabase& db) : db_(db) {}
 
     // Empty when no account could be made.
     std::optional<NewAccount> create();
     // The account an "Authorization: Bearer ID.SECRET" header names, when its secret is right.
     std::optional<std::string> authenticate(const std::string& header);
-    // Empty when the name may be used; else why not.
-    static std::string nameProblem(const std::string& name);
 
 private:
     ServicesDatabase& db_;

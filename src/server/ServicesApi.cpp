@@ -9,6 +9,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/GameServices.h"
+
 namespace dustup {
 
 using httplib::Request;
@@ -116,6 +118,16 @@ void ServicesApi::mount(httplib::Server& server, StaticSite* site) {
         else
             refuse(res, res.status, res.status == 404 ? "no such resource" : "the request cannot be served");
     });
+    server.set_exception_handler([](const Request&, Response& res, std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DatabaseUnavailable& e) {
+            std::fprintf(stderr, "the database failed: %s\n", e.what());
+            refuse(res, 503, "the records cannot be reached now; try again later");
+        } catch (...) {
+            refuse(res, 500, "the request cannot be served");
+        }
+    });
     server.set_logger(&logRequest);
     server.Get("/v1", [this](const Request&, Response& res) {
         answer(res, 200, {{"api", kVersion}, {"schema", db_.schemaVersion()}, {"version", DUSTUP_VERSION}});
@@ -153,7 +165,7 @@ void ServicesApi::routeAccounts(httplib::Server& server) {
         if (!bodyObject(req, res, body)) return;
         auto name = body.find("name");
         if (name == body.end() || !name->is_string()) return refuse(res, 400, "'name' must be a string");
-        const std::string problem = Accounts::nameProblem(name->get<std::string>());
+        const std::string problem = displayNameProblem(name->get<std::string>());
         if (!problem.empty()) return refuse(res, 400, problem);
         if (!db_.rename(*account, name->get<std::string>())) return refuse(res, 409, "another player has that name");
         answer(res, 200, {{"name", *name}});

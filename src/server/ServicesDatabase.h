@@ -1,17 +1,16 @@
 #pragma once
-// The services' records in SQLite: accounts (a hash of each secret, never the secret), the best
-// score per board and account with the time it was made, and achievement progress. The schema
-// is versioned and migrated when the database opens; every statement is prepared once, with its
-// values bound. One connection, used by one request at a time.
+// The services' records: accounts (a hash of each secret, never the secret), the best score per
+// board and account with the time it was made, and achievement progress. Two implementations
+// keep them, SQLite (one file, one machine) and PostgreSQL (several server processes on one
+// database), with the same versioned schema, migrated when the database opens, and every
+// statement prepared once with its values bound. A record that cannot be reached throws
+// `DatabaseUnavailable`; the API answers it with 503.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace dustup {
 
@@ -28,41 +27,41 @@ struct AchievementRow {
     std::int64_t updatedAt = 0;
 };
 
+struct DatabaseUnavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class ServicesDatabase {
 public:
     static constexpr int kSchemaVersion = 1;
+    // The statements that take the schema from version i to i + 1, the same on both databases.
+    static const char* const kMigrations[kSchemaVersion];
 
-    // Opens (creating) the file and migrates it; empty with the reason when it cannot.
-    static std::unique_ptr<ServicesDatabase> open(const std::string& file, std::string& error);
-    ~ServicesDatabase();
-    ServicesDatabase(const ServicesDatabase&) = delete;
-    ServicesDatabase& operator=(const ServicesDatabase&) = delete;
+    // `sqlite:FILE` (created when missing) or `postgresql://…`, migrated; empty with the reason
+    // when it cannot be opened.
+    static std::unique_ptr<ServicesDatabase> open(const std::string& url, std::string& error);
+    virtual ~ServicesDatabase() = default;
 
-    int schemaVersion();
-    bool createAccount(const std::string& id, const std::string& secretHash, const std::string& salt,
-                       const std::string& name);
+    // The database as the start line shows it (no password).
+    virtual std::string description() const = 0;
+    virtual int schemaVersion() = 0;
+    // False when the identifier or the name is taken.
+    virtual bool createAccount(const std::string& id, const std::string& secretHash, const std::string& salt,
+                               const std::string& name) = 0;
     // The stored hash and salt of an account's secret.
-    std::optional<std::pair<std::string, std::string>> secretOf(const std::string& id);
-    std::string nameOf(const std::string& id);
+    virtual std::optional<std::pair<std::string, std::string>> secretOf(const std::string& id) = 0;
+    virtual std::string nameOf(const std::string& id) = 0;
     // False when another account has the name.
-    bool rename(const std::string& id, const std::string& name);
+    virtual bool rename(const std::string& id, const std::string& name) = 0;
     // Keeps the better of the account's best and this score; returns the best now.
-    std::int64_t recordScore(const std::string& board, const std::string& id, std::int64_t kills, std::int64_t at);
-    std::vector<BoardRow> top(const std::string& board, int count);
-    std::optional<BoardRow> standing(const std::string& board, const std::string& id);
+    virtual std::int64_t recordScore(const std::string& board, const std::string& id, std::int64_t kills,
+                                     std::int64_t at) = 0;
+    virtual std::vector<BoardRow> top(const std::string& board, int count) = 0;
+    virtual std::optional<BoardRow> standing(const std::string& board, const std::string& id) = 0;
     // Progress never goes back; returns the progress kept.
-    double recordProgress(const std::string& id, const std::string& achievement, double percent, std::int64_t at);
-    std::vector<AchievementRow> achievements(const std::string& id);
-
-private:
-    explicit ServicesDatabase(sqlite3* db) : db_(db) {}
-    bool migrate(std::string& error);
-    sqlite3_stmt* statement(int which);
-    bool exec(const char* sql, std::string& error);
-
-    sqlite3* db_;
-    std::vector<sqlite3_stmt*> statements_;
-    std::mutex mutex_;
+    virtual double recordProgress(const std::string& id, const std::string& achievement, double percent,
+                                  std::int64_t at) = 0;
+    virtual std::vector<AchievementRow> achievements(const std::string& id) = 0;
 };
 
 }  // namespace dustup

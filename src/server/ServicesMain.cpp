@@ -1,5 +1,5 @@
-// dustup-services: the game's online services (docs/services.md). Serves the HTTP API over a
-// SQLite database, and verifies each submitted score by playing its replay in a child process
+// dustup-services: the game's online services (docs/services.md). Serves the HTTP API over its
+// database (SQLite or PostgreSQL), and verifies each submitted score by playing its replay in a child process
 // of itself (`dustup-services verify`, not for people).
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -79,22 +79,18 @@ void tellSite(const Options& o, int port) {
             "is sent; the page gets no offline copy there\n");
 }
 
-// sqlite:FILE, or the embedded default under $XDG_DATA_HOME.
-std::string databaseFile(const std::string& given, std::string& error) {
-    if (given.empty()) {
-        std::filesystem::path dir = userDataDirectory();
-        if (dir.empty()) {
-            error = "no data folder (neither XDG_DATA_HOME nor HOME is set); give --database sqlite:FILE";
-            return {};
-        }
-        dir = dir.parent_path() / "dustup-services";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        return (dir / "services.sqlite").string();
+// The given database, or the embedded default: a SQLite file under $XDG_DATA_HOME.
+std::string databaseUrl(const std::string& given, std::string& error) {
+    if (!given.empty()) return given;
+    std::filesystem::path dir = userDataDirectory();
+    if (dir.empty()) {
+        error = "no data folder (neither XDG_DATA_HOME nor HOME is set); give --database sqlite:FILE";
+        return {};
     }
-    if (given.rfind("sqlite:", 0) == 0 && given.size() > 7) return given.substr(7);
-    error = "--database takes sqlite:FILE (this build has no other database)";
-    return {};
+    dir = dir.parent_path() / "dustup-services";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return "sqlite:" + (dir / "services.sqlite").string();
 }
 
 // Stops the server at SIGINT or SIGTERM, or after `seconds` when that is set.
@@ -150,8 +146,8 @@ int serve(const Options& o) {
         return 2;
     }
     std::string error;
-    const std::string file = databaseFile(o.database, error);
-    auto db = file.empty() ? nullptr : ServicesDatabase::open(file, error);
+    const std::string url = databaseUrl(o.database, error);
+    auto db = url.empty() ? nullptr : ServicesDatabase::open(url, error);
     if (!db) {
         std::fprintf(stderr, "dustup-services: %s\n", error.c_str());
         return 1;
@@ -179,12 +175,12 @@ int serve(const Options& o) {
     if (port < 0) return 1;
     // Every file read and compressed before the first answer.
     const StaticSite::Totals t = site ? site->preload() : StaticSite::Totals{};
-    std::printf("dustup-services: API v%d on %s://%s:%d/v1 (%s), database sqlite:%s (schema %d), content %s\n",
+    std::printf("dustup-services: API v%d on %s://%s:%d/v1 (%s), database %s (schema %d), content %s\n",
                 ServicesApi::kVersion, o.certificate.empty() ? "http" : "https", o.host.c_str(), port,
                 !o.certificate.empty() ? "TLS"
                 : isLoopback(o.host)   ? "plain HTTP, loopback only"
                                        : "plain HTTP, for the web page on the local network",
-                file.c_str(), db->schemaVersion(), content.string().c_str());
+                db->description().c_str(), db->schemaVersion(), content.string().c_str());
     if (site) {
         tellSite(o, port);
         std::printf("dustup-services: %d files, %ju bytes (gzip %ju, brotli %ju)\n", t.files, t.bytes, t.gzipBytes,
@@ -205,7 +201,8 @@ int main(int argc, char** argv) {
     app.add_option("--host", o.host, "the address to listen on (plain HTTP: loopback only)");
     app.add_option("--port", o.port, "the port (0: any free one, printed at start)")->check(CLI::Range(0, 65535));
     app.add_option("--database", o.database,
-                   "sqlite:FILE (default: services.sqlite in $XDG_DATA_HOME/dustup-services)");
+                   "sqlite:FILE or postgresql://USER@HOST:PORT/DATABASE (default: services.sqlite in "
+                   "$XDG_DATA_HOME/dustup-services)");
     app.add_option("--content", o.content, "the game's content folder the replays are played over");
     app.add_option("--site", o.site, "a folder of static files served beside the API (the web page)");
     app.add_flag("--lan", o.lan,

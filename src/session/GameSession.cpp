@@ -75,14 +75,21 @@ void GameSession::keepScoresIn(const std::filesystem::path& directory, bool inMe
     options.signsIn = settings_.services.signedIn;
     options.directory = directory;
     options.inMemory = inMemory;
+    options.titles = servicesTitles();
     services_ = std::make_shared<LocalGameServices>(options);
     installGameServices(*world_, services_);
+}
+
+std::map<std::string, std::string> GameSession::servicesTitles() const {
+    return {{settings_.services.leaderboardId, settings_.services.leaderboardTitle},
+            {settings_.world.achievementId, settings_.services.achievementTitle}};
 }
 
 NetworkGameServices& GameSession::useServer(const std::string& url) {
     NetworkGameServices::Options options;
     options.url = url;
     options.leaderboardId = settings_.services.leaderboardId;
+    options.titles = servicesTitles();
     network_ = std::make_shared<NetworkGameServices>(options);
     installGameServices(*world_, network_);
     return *network_;

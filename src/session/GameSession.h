@@ -4,6 +4,7 @@
 // front end and the tools both run the game through it.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     // local client stays for the window's screens.
     NetworkGameServices& useServer(const std::string& url);
     NetworkGameServices* networkServices() { return network_.get(); }
+    // The server's client once one is set, else the local one.
+    GameServicesClient& activeGameServices() {
+        return network_ ? static_cast<GameServicesClient&>(*network_) : *services_;
+    }
     // The player's settings and progress: in memory only until usePlayerFiles.
     PlayerFiles& playerFiles() { return *playerFiles_; }
     // Reads the player's settings and progress from `paths` and keeps them there from now on;
@@ -86,6 +91,8 @@ private:
     void buildScene(World& world, int buildIndex);
     // The menu's lasting objects, made by one frame of the menu unless they are alive.
     void makeMenuServices();
+    // The board's and the achievement's names for the built-in screens, by identifier.
+    std::map<std::string, std::string> servicesTitles() const;
 
     std::filesystem::path contentRoot_;
     Settings settings_;

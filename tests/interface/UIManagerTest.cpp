@@ -62,12 +62,15 @@ struct Level : ::testing::Test {
         killsText.text = "Kills";
         pausePanel = &h.object("PausePanel", &canvas);
         pausePanel->setActive(false);
+        auto& submitText = h.object("SubmitScoreButton", pausePanel).addComponent<Text>();
+        submitText.text = "Submit score";
         ui = &canvas.addComponent<UIManager>();
         ui->playerHealthSlider = slider.self<Slider>();
         ui->playerHealthText = healthText.self<Text>();
         ui->coinsText = coinsText.self<Text>();
         ui->pausePanel = pausePanel->ref();
         ui->enemiesKilledText = killsText.self<Text>();
+        ui->submitScoreText = submitText.self<Text>();
         snapshot = &canvas.addComponent<DisplaySnapshot>();
         snapshot->ui = ui->self<UIManager>();
         h.create(canvas);
@@ -194,6 +197,48 @@ TEST_F(Level, SubmitScoreSendsTheKillCountAtThePressWhenSignedIn) {
 
     press("ShowLeaderboardsButton");
     EXPECT_EQ(client->leaderboardShows, 1);
+}
+
+TEST_F(Level, SubmitScoreSaysWhatBecameOfTheScoreUntilThePanelOpensAgain) {
+    struct Case {
+        bool signsIn, succeeds;
+        const char* shown;
+    };
+    const Case cases[] = {{true, true, "Score sent"}, {true, false, "Score not sent"}, {false, true, "Not signed in"}};
+    h.frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        client->signsIn = c.signsIn;
+        client->reportsSucceed = c.succeeds;
+        front->SignInUser();
+        press("PauseGame");
+        EXPECT_EQ(ui->submitScoreText->text, "Submit score");
+        client->holdsScoreAnswers = true;
+        press("SubmitScore");
+        if (c.signsIn) {
+            EXPECT_EQ(ui->submitScoreText->text, "Sending…") << "no answer yet";
+            ASSERT_EQ(client->heldScoreAnswers.size(), 1u);
+            client->heldScoreAnswers.back()(c.succeeds);
+            client->heldScoreAnswers.clear();
+        }
+        EXPECT_EQ(ui->submitScoreText->text, c.shown);
+        client->holdsScoreAnswers = false;
+        press("ResumeGame");
+    }
+}
+
+TEST_F(Level, AScoreAnsweredAfterTheLevelIsGoneTouchesNothing) {
+    h.frames(1);
+    client->holdsScoreAnswers = true;
+    press("SubmitScore");
+    ASSERT_EQ(client->heldScoreAnswers.size(), 1u);
+    const Ref<Text> label = ui->submitScoreText;
+    h.world().setSceneBuilder([](World& w, int) { w.create(w.newObject("Next")); });
+    press("BackToMainMenu");
+    h.frames(2);
+    ASSERT_FALSE(label) << "the level's label went with its scene";
+    client->heldScoreAnswers[0](true);  // reaches the label through its Ref only
+    EXPECT_EQ(label->text, "Sending…") << "a destroyed label is not written";
 }
 
 TEST_F(Level, SubmitScoreWhileSignedOutSendsAndReportsNothing) {

@@ -1,5 +1,6 @@
 #pragma once
-// A game-services client that records every call; sign-in answers `signsIn`.
+// A game-services client that records every call; sign-in answers `signsIn`, a score
+// `reportsSucceed`, at once or, with `holdsScoreAnswers`, when the test hands them over.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -12,6 +13,12 @@ namespace dustup::test {
 class FakeGameServices : public GameServicesClient {
 public:
     bool signsIn = true;
+    bool reportsSucceed = true;
+    bool holdsScoreAnswers = false;
+    std::string name = "Player-1";  // the display name; empty: the services keep none
+    std::string nameRefusal;        // the answer to every new name; empty: taken
+    std::vector<std::string> namesAsked;
+    std::vector<Answer> heldScoreAnswers;
 
     int initializeCalls = 0;
     GameServicesConfig config;
@@ -35,11 +42,20 @@ public:
     bool isSignedIn() const override { return signedIn_; }
     void reportScore(const std::string& id, std::int64_t score, Answer done) override {
         scores.emplace_back(id, score);
-        done(true);
+        if (holdsScoreAnswers)
+            heldScoreAnswers.push_back(std::move(done));
+        else
+            done(reportsSucceed);
     }
     void reportProgress(const std::string& id, double percent, Answer done) override {
         progress.emplace_back(id, percent);
         done(true);
+    }
+    const std::string& displayName() const override { return name; }
+    void setDisplayName(const std::string& wanted, NameAnswer done) override {
+        namesAsked.push_back(wanted);
+        if (nameRefusal.empty()) name = wanted;
+        done(nameRefusal);
     }
     void showLeaderboardUI() override { ++leaderboardShows; }
     void showAchievementsUI() override { ++achievementShows; }

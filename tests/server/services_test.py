@@ -3,7 +3,6 @@
 file; a headless run of level one signs in, presses Submit and its score is proven by its replay;
 forged, edited, foreign and cut replays and a table of bad requests are refused, each with a
 status and a message, the board unchanged and the server still serving."""
-import http.client
 import json
 import os
 import re
@@ -13,37 +12,15 @@ import subprocess
 import sys
 import tempfile
 
+from services_http import BOARD, Checks, request
+
 SERVER, DUSTUP, CONTENT, SCENARIO, WORK = sys.argv[1:6]
-BOARD = "dustup_cowboys_down"
-
-
-def request(port, method, path, body=None, token=None, raw=None):
-    conn = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
-    headers = {"Content-Type": "application/json"}
-    if token:
-        headers["Authorization"] = "Bearer " + token
-    data = raw if raw is not None else (None if body is None else json.dumps(body).encode())
-    try:
-        conn.request(method, path, body=data, headers=headers)
-    except (BrokenPipeError, ConnectionResetError):
-        pass  # the server answered before the whole body was sent
-    try:
-        res = conn.getresponse()
-        status, text = res.status, res.read().decode()
-    finally:
-        conn.close()
-    return status, (json.loads(text) if text else {})
 
 
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
-    failures = []
-
-    def check(ok, what):
-        print(("ok   " if ok else "FAIL ") + what)
-        if not ok:
-            failures.append(what)
+    check = Checks()
 
     server = subprocess.Popen([SERVER, "--port", "0", "--database", "sqlite:" + os.path.join(WORK, "services.sqlite"),
                                "--content", CONTENT, "--verify-seconds", "10", "--stop-after", "280"],
@@ -62,8 +39,8 @@ def main():
     finally:
         server.terminate()
         server.wait(timeout=30)
-    print("%d failed" % len(failures))
-    return 1 if failures else 0
+    print("%d failed" % len(check.failures))
+    return 1 if check.failures else 0
 
 
 ACCOUNT = {}

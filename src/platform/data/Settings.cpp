@@ -94,6 +94,10 @@ void readServices(SettingsReader& r, const JsonMember& m, Settings& settings) {
     r.members(m.value, "services", [&](const JsonMember& sm) {
         if (sm.key == "leaderboardId")
             r.text(sm, sv.leaderboardId);
+        else if (sm.key == "leaderboardTitle")
+            r.text(sm, sv.leaderboardTitle);
+        else if (sm.key == "achievementTitle")
+            r.text(sm, sv.achievementTitle);
         else if (sm.key == "achievementId")
             r.text(sm, settings.world.achievementId);
         else if (sm.key == "signedIn")

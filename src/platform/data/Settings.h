@@ -16,6 +16,9 @@ namespace dustup {
 // (both from the "ads" block).
 struct ServiceSettings {
     std::string leaderboardId = "dustup_cowboys_down";
+    // The board's and the achievement's names on the built-in screens.
+    std::string leaderboardTitle = "Cowboys down";
+    std::string achievementTitle = "First cowboy down";
     bool signedIn = true;  // the local game-services client's answer to every sign-in
 };
 

@@ -26,6 +26,19 @@ std::unique_ptr<WorldPart> joinAnswers(World& world) {
 
 }  // namespace
 
+std::string displayNameProblem(const std::string& name) {
+    if (name.empty()) return "the name is empty";
+    if (name.size() > kLongestDisplayName)
+        return "the name is longer than " + std::to_string(kLongestDisplayName) + " characters";
+    for (char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+                             c == '-' || c == '_' || c == '.';
+        if (!allowed) return "a name holds letters, digits, spaces, '-', '_' and '.' only";
+    }
+    if (name.front() == ' ' || name.back() == ' ') return "the name begins or ends with a space";
+    return {};
+}
+
 void installGameServices(World& world, std::shared_ptr<GameServicesClient> client) {
     installed.in(world).client = std::move(client);
 }

@@ -247,6 +247,11 @@ void LocalGameServices::reportProgress(const std::string& achievementId, double 
     if (done) done(ok);
 }
 
+std::string LocalGameServices::titleOf(const std::string& id) const {
+    auto t = options_.titles.find(id);
+    return t == options_.titles.end() ? std::string() : t->second;
+}
+
 void LocalGameServices::showLeaderboardUI() {
     if (!signedIn_) {
         report("leaderboards not shown: not signed in");
@@ -257,7 +262,7 @@ void LocalGameServices::showLeaderboardUI() {
     LeaderboardScreen screen;
     for (const auto& [id, list] : boards_) {
         auto end = list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), kScoresShown));
-        screen.boards.push_back({id, std::vector<ScoreEntry>(list.begin(), end)});
+        screen.boards.push_back({id, std::vector<ScoreEntry>(list.begin(), end), titleOf(id), std::nullopt});
     }
     screen_ = std::move(screen);
     note("showing the leaderboards");
@@ -271,7 +276,7 @@ void LocalGameServices::showAchievementsUI() {
     if (!achievements_.path.empty()) achievements_.opened = false;
     openAchievements();
     AchievementsScreen screen;
-    for (const auto& [id, p] : progress_) screen.achievements.push_back({id, p, p >= 100.0});
+    for (const auto& [id, p] : progress_) screen.achievements.push_back({id, p, p >= 100.0, titleOf(id)});
     screen_ = std::move(screen);
     note("showing the achievements");
 }

@@ -15,30 +15,6 @@
 
 namespace dustup {
 
-struct ScoreEntry {
-    std::int64_t score = 0;
-    std::uint64_t order = 0;      // counts up with every report: larger is newer
-    std::int64_t reportedAt = 0;  // seconds since 1970 (UTC); 0 in files kept before it was noted
-};
-
-// Every leaderboard with its best scores: highest first, the newest first among equals.
-struct LeaderboardScreen {
-    struct Board {
-        std::string leaderboardId;
-        std::vector<ScoreEntry> topScores;
-    };
-    std::vector<Board> boards;  // by identifier
-};
-
-struct AchievementsScreen {
-    struct Row {
-        std::string achievementId;
-        double percent = 0;
-        bool unlocked = false;
-    };
-    std::vector<Row> achievements;  // by identifier
-};
-
 class LocalGameServices : public GameServicesClient {
 public:
     static constexpr std::size_t kScoresKept = 100;  // per leaderboard, in the file
@@ -51,6 +27,8 @@ public:
         // Nothing read or written: what is reported is kept for this run only (a replay played
         // again leaves the player's own scores as they are, and nothing on disk).
         bool inMemory = false;
+        // Boards' and achievements' titles for people, by identifier.
+        std::map<std::string, std::string> titles;
     };
 
     LocalGameServices() : LocalGameServices(Options{}) {}
@@ -65,10 +43,9 @@ public:
     void showLeaderboardUI() override;
     void showAchievementsUI() override;
 
-    // The built-in screen being shown, if any.
-    const LeaderboardScreen* leaderboardScreen() const { return std::get_if<LeaderboardScreen>(&screen_); }
-    const AchievementsScreen* achievementsScreen() const { return std::get_if<AchievementsScreen>(&screen_); }
-    void closeScreen() { screen_ = std::monostate{}; }
+    const LeaderboardScreen* leaderboardScreen() const override { return std::get_if<LeaderboardScreen>(&screen_); }
+    const AchievementsScreen* achievementsScreen() const override { return std::get_if<AchievementsScreen>(&screen_); }
+    void closeScreen() override { screen_ = std::monostate{}; }
 
     const GameServicesConfig& config() const { return config_; }
     bool debugLogging() const { return debugLogging_; }
@@ -98,6 +75,7 @@ private:
     // is made to the file as another running game may have left it.
     FolderLock changing(Store& store);
     bool save(Store& store, const std::string& text);
+    std::string titleOf(const std::string& id) const;
     void note(const std::string& line) const;    // with debug logging on
     void report(const std::string& line) const;  // always
 

@@ -30,6 +30,22 @@ std::string textOf(const json& j, const char* key) {
     return v != j.end() && v->is_string() ? v->get<std::string>() : std::string();
 }
 
+// A server that lies gets zeros and falses, never a thrown type error.
+std::int64_t integerOf(const json& j, const char* key) {
+    auto v = j.find(key);
+    return v != j.end() && v->is_number_integer() ? v->get<std::int64_t>() : 0;
+}
+
+double numberOf(const json& j, const char* key) {
+    auto v = j.find(key);
+    return v != j.end() && v->is_number() ? v->get<double>() : 0.0;
+}
+
+json listOf(const json& j, const char* key) {
+    auto v = j.find(key);
+    return v != j.end() && v->is_array() ? *v : json::array();
+}
+
 // The saved accounts, by server: {"servers": {URL: {"account": …, "secret": …}}}.
 json readAccounts(const std::filesystem::path& file) {
     std::string text, problem;
@@ -147,7 +163,7 @@ void NetworkGameServices::sendScore(WaitingScore s) {
     Answer done = s.done;
     auto then = [this, done](long status, const std::string& answer) {
         const json a = parsed(answer);
-        note(status == 200 ? "score recorded, best " + std::to_string(a.value("best", 0))
+        note(status == 200 ? "score recorded, best " + std::to_string(integerOf(a, "best"))
                            : "score not recorded: " + (status == 0 ? "no answer" : textOf(a, "error")));
         if (done) done(status == 200);
     };
@@ -169,22 +185,93 @@ void NetworkGameServices::reportProgress(const std::string& achievementId, doubl
         done(false);
 }
 
+std::string NetworkGameServices::titleOf(const std::string& id) const {
+    auto t = options_.titles.find(id);
+    return t == options_.titles.end() ? std::string() : t->second;
+}
+
 void NetworkGameServices::showLeaderboardUI() {
     if (!isSignedIn()) return;
+    LeaderboardScreen loading;
+    loading.boards.push_back({options_.leaderboardId, {}, titleOf(options_.leaderboardId), std::nullopt});
+    loading.notice = "Loading the board…";
+    screen_ = std::move(loading);
     send({"GET", "/v1/boards/" + options_.leaderboardId, "", "Authorization: Bearer " + token_,
           [this](long status, const std::string& body) {
-              if (status == 200) lastBoard_ = body;
               note(status == 200 ? "read the leaderboard " + options_.leaderboardId : "the leaderboard cannot be read");
+              LeaderboardScreen* shown = std::get_if<LeaderboardScreen>(&screen_);
+              if (!shown) return;  // closed meanwhile
+              if (status == 200)
+                  showBoard(body);
+              else
+                  shown->notice = "The board cannot be reached now.";
           }});
+}
+
+// The board as the server sent it: {"top": [{"rank", "name", "kills", "madeAt"}], "player"}.
+void NetworkGameServices::showBoard(const std::string& body) {
+    const json answer = parsed(body);
+    LeaderboardScreen::Board board{options_.leaderboardId, {}, titleOf(options_.leaderboardId), std::nullopt};
+    for (const json& row : listOf(answer, "top")) {
+        if (!row.is_object() || board.topScores.size() >= kBoardRowsShown) continue;
+        board.topScores.push_back({integerOf(row, "kills"), 0, integerOf(row, "madeAt"), textOf(row, "name")});
+    }
+    auto player = answer.find("player");
+    if (player != answer.end() && player->is_object())
+        board.player =
+            LeaderboardScreen::Standing{static_cast<int>(integerOf(*player, "rank")), integerOf(*player, "kills")};
+    LeaderboardScreen screen;
+    screen.boards.push_back(std::move(board));
+    screen_ = std::move(screen);
 }
 
 void NetworkGameServices::showAchievementsUI() {
     if (!isSignedIn()) return;
+    AchievementsScreen loading;
+    loading.notice = "Loading the achievements…";
+    screen_ = std::move(loading);
     send({"GET", "/v1/achievements", "", "Authorization: Bearer " + token_,
           [this](long status, const std::string& body) {
-              if (status == 200) lastAchievements_ = body;
               note(status == 200 ? "read the achievements" : "the achievements cannot be read");
+              AchievementsScreen* shown = std::get_if<AchievementsScreen>(&screen_);
+              if (!shown) return;
+              if (status == 200)
+                  showAchievements(body);
+              else
+                  shown->notice = "The achievements cannot be reached now.";
           }});
+}
+
+// {"achievements": [{"achievement", "percent", "unlocked", "updatedAt"}]}
+void NetworkGameServices::showAchievements(const std::string& body) {
+    AchievementsScreen screen;
+    for (const json& row : listOf(parsed(body), "achievements")) {
+        if (!row.is_object() || screen.achievements.size() >= kBoardRowsShown) continue;
+        const std::string id = textOf(row, "achievement");
+        const double percent = numberOf(row, "percent");
+        screen.achievements.push_back({id, percent, percent >= 100.0, titleOf(id)});
+    }
+    screen_ = std::move(screen);
+}
+
+void NetworkGameServices::setDisplayName(const std::string& name, NameAnswer done) {
+    if (std::string problem = displayNameProblem(name); !problem.empty() || !isSignedIn()) {
+        if (done) done(problem.empty() ? "not signed in to the services" : problem);
+        return;
+    }
+    auto then = [this, name, done](long status, const std::string& body) {
+        if (status == 200) name_ = name;
+        const std::string error = textOf(parsed(body), "error");
+        note(status == 200 ? "display name now " + name : "display name refused");
+        if (!done) return;
+        if (status == 200)
+            done({});
+        else
+            done(status == 0 ? "the server cannot be reached" : error.empty() ? "the server refused the name" : error);
+    };
+    const std::string body = json{{"name", name}}.dump();
+    if (!send({"PUT", "/v1/name", body, "Authorization: Bearer " + token_, then}) && done)
+        done("too many requests are on their way");
 }
 
 }  // namespace dustup

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/services/GameServices.h"
@@ -21,11 +23,13 @@ namespace dustup {
 
 class NetworkGameServices : public GameServicesClient {
 public:
+    static constexpr std::size_t kBoardRowsShown = 10;  // of the board's top, on the screen
     struct Options {
-        std::string url;                    // the server, as "http://127.0.0.1:8088"
-        std::filesystem::path accountFile;  // empty: services-accounts.json in the user's data folder
-        long timeoutSeconds = 10;           // one request, all told
-        std::string leaderboardId;          // the board the built-in screen reads
+        std::string url;                            // the server, as "http://127.0.0.1:8088"
+        std::filesystem::path accountFile;          // empty: services-accounts.json in the user's data folder
+        long timeoutSeconds = 10;                   // one request, all told
+        std::string leaderboardId;                  // the board the built-in screen reads
+        std::map<std::string, std::string> titles;  // boards' and achievements' titles, by identifier
     };
     using Then = HttpTransport::Then;
 
@@ -42,14 +46,15 @@ public:
     void reportProgress(const std::string& achievementId, double percent, Answer done) override;
     void showLeaderboardUI() override;
     void showAchievementsUI() override;
+    const LeaderboardScreen* leaderboardScreen() const override { return std::get_if<LeaderboardScreen>(&screen_); }
+    const AchievementsScreen* achievementsScreen() const override { return std::get_if<AchievementsScreen>(&screen_); }
+    void closeScreen() override { screen_ = std::monostate{}; }
+    const std::string& displayName() const override { return name_; }
+    void setDisplayName(const std::string& name, NameAnswer done) override;
     void deliverAnswers() override;
 
     // Sends what waits and hands over every answer, waiting up to `seconds` (a headless run's end).
     void finish(double seconds);
-    // The last board and achievements read (the built-in screens), as the server sent them.
-    const std::string& lastBoard() const { return lastBoard_; }
-    const std::string& lastAchievements() const { return lastAchievements_; }
-    const std::string& displayName() const { return name_; }
 
 private:
     using Request = HttpTransport::Request;
@@ -66,13 +71,17 @@ private:
     void createAccount(Answer done);
     void sendScore(WaitingScore score);
     void note(const std::string& line) const;
+    std::string titleOf(const std::string& id) const;
+    void showBoard(const std::string& body);
+    void showAchievements(const std::string& body);
 
     Options options_;
     GameServicesConfig config_;
     bool debugLogging_ = false;
     std::string token_;  // "ACCOUNT.SECRET" once signed in; never logged
     std::string name_;
-    std::string lastBoard_, lastAchievements_;
+    // The built-in screen: shown at once with a notice, filled when the server answers.
+    std::variant<std::monostate, LeaderboardScreen, AchievementsScreen> screen_;
     std::function<std::string()> replaySource_;
     std::vector<WaitingScore> waitingScores_;
     HttpTransport transport_;
