@@ -236,6 +236,7 @@ def play_level_one(browser, url, out_dir, figures):
     game = Game(page)
     game.wait(lambda s: s["frames"] > 2 and s["scene"] == 0, "the menu's first frames", seconds=60)
     figures["first_menu_frame_ms"] = round(page.evaluate("window.dustup.firstFrameAt"))
+    figures["start_marks_ms"] = {k: round(v) for k, v in json.loads(page.evaluate("JSON.stringify(window.dustup.startMarks)")).items()}
     check(page.evaluate("document.getElementById('loading').style.display") == "none", "the loading bar went")
     left, top, width, height, _, _ = page.evaluate(CANVAS_BOX)
     check([left, top, width, height] == [0, 0, WIDTH, HEIGHT],

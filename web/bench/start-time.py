@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The web page's start against a bare SDL2 page's, side by side in one run: headless chromium
 with a phone's network emulated (9 Mbit/s down, 1.5 Mbit/s up, 170 ms round trip), no cache and
-no service worker, the time from navigation to each page's first frame, runs interleaved; and
-the bytes each page downloaded, as the server sent them (compressed where it negotiated it).
+no service worker, the time from navigation to each page's first frame, runs interleaved; the
+bytes each page downloaded, as the server sent them (compressed where it negotiated it); and
+where the game's start went (main entered, the session read, the sound made, the menu loaded).
 
 usage: start-time.py SITE BARE_SITE DUSTUP_SERVICES [RUNS]   (./run bench web builds all and runs this)
 Both pages are served by dustup-services, as ./run web serves the game.
@@ -40,11 +41,12 @@ def one_start(browser, url):
             break
     if not first:
         raise SystemExit(f"{url}: no first frame within 60 s")
+    marks = json.loads(page.evaluate("JSON.stringify((window.dustup && window.dustup.startMarks) || null)"))
     sent = sum(e["params"]["encodedDataLength"] for e in page.events[seen:]
                if e["method"] == "Network.loadingFinished")
     page.close()
     browser.close_page(target)
-    return first, sent
+    return first, sent, marks
 
 
 def main():
@@ -60,12 +62,15 @@ def main():
     browser = devtools.Browser(chromium, 915, 412)
     times = {"game": [], "bare": []}
     sizes = {}
+    marks = []
     try:
         for _ in range(runs):
             for name, (_, url) in zip(("game", "bare"), servers):
-                ms, sent = one_start(browser, url)
+                ms, sent, start = one_start(browser, url)
                 times[name].append(ms)
                 sizes[name] = sent
+                if start:
+                    marks.append(start)
     finally:
         browser.close()
         for server, _ in servers:
@@ -74,6 +79,11 @@ def main():
     print(f"first frame, phone network, median of {runs} (min): game {game:.0f} ms ({min(times['game']):.0f}),"
           f" bare {bare:.0f} ms ({min(times['bare']):.0f}), ratio {game / bare:.2f}")
     print(f"downloaded: game {sizes['game'] / 1e6:.3f} MB, bare {sizes['bare'] / 1e6:.3f} MB")
+    if marks:
+        steps = ["main", "session", "sound", "menu", "firstFrame"]
+        medians = {s: statistics.median(m[s] for m in marks) for s in steps}
+        print("the game's start, median ms after navigation: " +
+              ", ".join(f"{s} {medians[s]:.0f}" for s in steps))
     print(json.dumps({"times_ms": times, "bytes": sizes}))
 
 

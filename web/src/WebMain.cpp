@@ -56,7 +56,16 @@ struct WebGame {
     long frames = 0;
     // How many touches the game's frames have listed in each phase, for the page's tests.
     long touchesListed[kTouchPhases] = {};
+    // Where the start went, in ms since the page's navigation: main entered, the session and its
+    // scenes read, the sound made, the menu loaded (given to the page at the first frame).
+    double startMarks[4] = {};
 };
+
+double pageMs() { return emscripten_get_now(); }
+
+EM_JS(void, tellStartMarks, (double main, double session, double sound, double menu), {
+    window.dustup.startMarks = {main: main, session: session, sound: sound, menu: menu, firstFrame: performance.now()};
+});
 
 namespace {
 
@@ -175,7 +184,10 @@ void frame() {
     for (const Touch& t : g.session->world().input().touches()) ++g.touchesListed[static_cast<int>(t.phase)];
     g.runner->present();
     ++g.frames;
-    if (g.frames == 1) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    if (g.frames == 1) {
+        tellStartMarks(g.startMarks[0], g.startMarks[1], g.startMarks[2], g.startMarks[3]);
+        EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    }
 }
 
 int fail(const std::string& what) {
@@ -258,6 +270,7 @@ int main() {
 
     auto* g = new WebGame;
     game = g;
+    g->startMarks[0] = pageMs();
     std::vector<LevelProblem> problems;
     g->session = GameSession::open(kContentRoot, problems);
     for (const LevelProblem& p : problems) logError(p.text());
@@ -273,8 +286,10 @@ int main() {
     if (!g->target) return fail(std::string("cannot draw into the canvas: ") + SDL_GetError());
 
     World& world = g->session->world();
+    g->startMarks[1] = pageMs();
     // The browser holds the sound back until the first tap; the page resumes it then.
     g->mixer = std::make_unique<AudioMixer>(g->session->assets().root());
+    g->startMarks[2] = pageMs();
     if (g->mixer->opened())
         world.setAudioOutput(g->mixer.get());
     else
@@ -305,6 +320,7 @@ int main() {
     // `dustup replay` plays it.
     g->recorder->begin(*g->session);
     g->session->start();
+    g->startMarks[3] = pageMs();
     g->lastSeconds = nowSeconds();
     // The browser calls frame() at its display rate; main returns to it here and never resumes.
     emscripten_set_main_loop(frame, 0, 1);
