@@ -45,6 +45,7 @@ private:
     Sound soundFor(const AudioClip& clip);
     float volumeOf(const Sound& sound) const { return sound.music ? musicVolume_ : effectsVolume_; }
     Sound makeSound(const std::string& text, const std::string& path);
+    Sound loadRecording(const AudioClip& clip);
     int channelFor(const AudioSource& source);
 
     bool opened_ = false;
