@@ -65,6 +65,9 @@ void addPlay(CLI::App& app, Commands& c) {
     CLI::App* play = app.add_subcommand("play", "the game in a window, menu first (the default command)");
     sizeOption(*play, c.play.width, c.play.height, "the window's size (default 1280x720)");
     play->add_flag("--fullscreen", c.play.fullscreen, "start in fullscreen");
+    CLI::Option* watch = play->add_flag(
+        "--watch", c.play.watch,
+        "play saved changes to scenes, templates, sprites and sounds at once (the run is not kept as a replay)");
     play->add_option("--services", c.play.servicesUrl,
                      "sign in to the services server at URL and submit scores there, proven by the run's replay")
         ->type_name("URL");
@@ -82,7 +85,8 @@ void addPlay(CLI::App& app, Commands& c) {
     play->add_option("--record", c.record,
                      "record the run as a replay into FILE (every run also keeps its replay in "
                      "$XDG_DATA_HOME/dustup/replays, the newest three) and print its outcome at the end")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->excludes(watch);
     play->add_flag_callback(
         "--report-start",
         [&c] {

@@ -45,7 +45,7 @@ std::vector<std::uint8_t> wavImage(const std::vector<std::int16_t>& samples) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) {
+AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) : contentRoot_(contentRoot) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return;
@@ -57,14 +57,30 @@ AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) {
     }
     opened_ = true;
     Mix_AllocateChannels(kChannels);
+    synthesiseAll();
+}
+
+// The synthesised sounds, made once when the window opens.
+void AudioMixer::synthesiseAll() {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(contentRoot / "sounds", ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(contentRoot_ / "sounds", ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".sound") continue;
         std::string text;
         if (!readTextFile(entry.path(), text)) continue;
         std::string path = "sounds/" + entry.path().filename().string();
         if (Sound sound = makeSound(text, path); sound.chunk) byPath_[path] = sound;
     }
+}
+
+void AudioMixer::reload() {
+    if (!opened_) return;
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* chunk : owned_) Mix_FreeChunk(chunk);
+    owned_.clear();
+    byPath_.clear();
+    byClip_.clear();
+    for (auto& owner : channelOwner_) owner = nullptr;
+    synthesiseAll();
 }
 
 AudioMixer::~AudioMixer() {

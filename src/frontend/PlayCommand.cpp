@@ -8,6 +8,7 @@
 #include "platform/base/Fatal.h"
 #include "platform/base/Logger.h"
 #include "session/GameSession.h"
+#include "session/LiveReload.h"
 #include "session/ReplayRecorder.h"
 
 namespace dustup {
@@ -43,8 +44,12 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     options.fullscreen = options.fullscreen || options.playerFiles->settings().fullscreen;
     ServiceScreens screens(&session->adsService(), &session->gameServices());
 
+    // A run whose content changes as it plays cannot be played again: it is not kept.
+    std::unique_ptr<LiveReload> reload;
+    if (options.watch) reload = std::make_unique<LiveReload>(*session);
+    options.reload = reload.get();
     std::vector<std::filesystem::path> files;
-    const std::filesystem::path kept = newKeptReplay();
+    const std::filesystem::path kept = options.watch ? std::filesystem::path() : newKeptReplay();
     if (!kept.empty()) files.push_back(kept);
     if (!record.empty()) files.push_back(record);
     ReplayRecorder recorder(files);

@@ -26,6 +26,7 @@ void Renderer::draw(World& world, const ViewFit& fit) {
     widgets_.drawFocusOutline(Focus::of(world).outlined());
     if (serviceScreens) pages_.draw(*serviceScreens);
     if (turnPrompt) pages_.drawTurnPrompt();
+    if (contentProblems && !contentProblems->empty()) pages_.drawProblems(*contentProblems);
     widgets_.endFrame();
     pages_.endFrame();
 }

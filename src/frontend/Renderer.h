@@ -5,6 +5,7 @@
 // offscreen surface.
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "frontend/OverlayDrawing.h"
@@ -41,6 +42,12 @@ public:
     const ServiceScreens* serviceScreens = nullptr;
     // The prompt to turn the phone sideways, over everything (the web page, held upright).
     bool turnPrompt = false;
+    // The problems of a saved change to the content that did not load (`play --watch`), listed
+    // over the top of the game while there are any; may be null.
+    const std::vector<std::string>* contentProblems = nullptr;
+
+    // The content was read again: every texture is made anew from it.
+    void forgetTextures() { painter_.forgetTextures(); }
 
 private:
     // The objects active in the scene, in tree order: the frame's one walk of the tree.

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "frontend/Painter.h"
 #include "frontend/ServiceScreens.h"
@@ -24,6 +25,8 @@ public:
     void draw(const ServiceScreens& screens);
     // "Turn your phone sideways to play." on the game's board, over the game dimmed.
     void drawTurnPrompt();
+    // Problem lines on a dark band across the top of the screen, the first few of them.
+    void drawProblems(const std::vector<std::string>& lines);
     // Frees the labels not drawn since the last call.
     void endFrame() { dropUndrawnTexts(labels_); }
 

@@ -316,6 +316,13 @@ int AssetStore::spriteFrameCount(std::string_view path, std::string& error) {
     return static_cast<int>(sf.frames.size());
 }
 
+void AssetStore::replaceWith(AssetStore&& fresh) {
+    realFolders_ = std::move(fresh.realFolders_);
+    sprites_ = std::move(fresh.sprites_);
+    clips_ = std::move(fresh.clips_);
+    fonts_ = std::move(fresh.fonts_);
+}
+
 AudioClipRef AssetStore::clip(std::string_view path, std::string& error) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;

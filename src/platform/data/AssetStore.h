@@ -37,6 +37,9 @@ public:
               std::size_t maxBytes = kMaxTextFileBytes) const;
     // Every frame of a sprite file, for animation clips.
     int spriteFrameCount(std::string_view file, std::string& error);
+    // Takes what `fresh` (a store of the same folder) has loaded in place of its own: the files
+    // as they are now, once they are known to load. What was handed out before stays as it was.
+    void replaceWith(AssetStore&& fresh);
 
 private:
     struct SpriteFile {
