@@ -22,6 +22,14 @@ class Object;
 class AssetStore;
 class ServiceScreens;
 
+// What the window draws of the scene editor: the selection's outline in the world and a line
+// of text along the bottom.
+struct EditMark {
+    bool outlined = false;
+    Vec3 centre, halfX, halfY;
+    std::string note;
+};
+
 class Renderer {
 public:
     // `assets` gives the interface's stock art (joystick, buttons, bars); may be null.
@@ -45,6 +53,7 @@ public:
     // The problems of a saved change to the content that did not load (`play --watch`), listed
     // over the top of the game while there are any; may be null.
     const std::vector<std::string>* contentProblems = nullptr;
+    const EditMark* editMark = nullptr;  // `dustup edit`; may be null
 
     // The content was read again: every texture is made anew from it.
     void forgetTextures() { painter_.forgetTextures(); }

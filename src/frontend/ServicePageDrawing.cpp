@@ -124,6 +124,12 @@ void ServicePageDrawing::drawProblems(const std::vector<std::string>& lines) {
     }
 }
 
+void ServicePageDrawing::drawNote(const std::string& line) {
+    const float width = static_cast<float>(painter_.fit().screenWidth);
+    painter_.fill(boxRect({0, 0, width, 36}), {0.05f, 0.05f, 0.1f, 0.8f});
+    drawLabel(line, {0, 3, width, 30}, 20, kPageInk);
+}
+
 ScreenBox ServicePageDrawing::drawPageBoard(ServiceScreens::Page page, const char* title) {
     Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
     ScreenBox card = ServiceScreens::card(page, screen);

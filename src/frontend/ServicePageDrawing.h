@@ -27,6 +27,8 @@ public:
     void drawTurnPrompt();
     // Problem lines on a dark band across the top of the screen, the first few of them.
     void drawProblems(const std::vector<std::string>& lines);
+    // One line on a dark band along the bottom of the screen.
+    void drawNote(const std::string& line);
     // Frees the labels not drawn since the last call.
     void endFrame() { dropUndrawnTexts(labels_); }
 

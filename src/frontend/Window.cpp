@@ -263,6 +263,7 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     InputMapper input(&screens, options.recorder);
     Renderer renderer(sdl.target, &assets);
     renderer.serviceScreens = &screens;
+    renderer.editMark = options.editMark;
     ViewFit fit;
     FrameRunner runner({.world = world,
                         .window = sdl.window,
