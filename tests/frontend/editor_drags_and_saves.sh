@@ -6,11 +6,7 @@
 set -u
 dustup=$1
 source=$2
-for tool in xvfb-run xdotool; do
-    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/window_test.sh"
 cp -r "$source/content" "$work/content"
 # The crate stands at [6.2, 2.8]; level one's camera shows 22 units across 1280 pixels, centred
 # on [0, 0]: the crate is at window pixel (1001, 197), and [4.5, 1] at (902, 302).
