@@ -63,7 +63,10 @@ void SceneEditor::select(Vec3 at) {
     }
     Object* o = selected();
     dragging_ = o != nullptr;
-    if (o) grab_ = o->transform.position() - at;
+    if (o) {
+        grab_ = o->transform.position() - at;
+        dragFrom_ = o->transform.localPosition();
+    }
     mark_.note = o ? selection_ + "  (" + o->name + ")" : "nothing there the scene file places";
 }
 
@@ -74,7 +77,48 @@ void SceneEditor::drag(Vec3 to, bool free) {
     if (!free) place = {snapped(place.x), snapped(place.y), o->transform.position().z};
     place.z = o->transform.position().z;
     o->transform.setPosition(place);
-    moved_[selection_] = o->transform.localPosition();
+}
+
+// A drag that moved its object is a step to undo; a new step drops the steps undone.
+void SceneEditor::finishDrag() {
+    Object* o = selected();
+    if (!o) return;
+    Vec3 to = o->transform.localPosition();
+    if (to == dragFrom_) return;
+    o->transform.setLocalPosition(dragFrom_);
+    place(selection_, to);
+    done_.push_back({selection_, dragFrom_, to});
+    undone_.clear();
+}
+
+void SceneEditor::place(const std::string& path, Vec3 local) {
+    Object* o = session_->world().find(path);
+    if (!o) return;
+    saved_.emplace(path, o->transform.localPosition());
+    o->transform.setLocalPosition(local);
+    // Back where the file has it: nothing to write for it.
+    if (saved_[path] == local)
+        moved_.erase(path);
+    else
+        moved_[path] = local;
+}
+
+void SceneEditor::undo() {
+    if (done_.empty()) return;
+    Move m = done_.back();
+    done_.pop_back();
+    place(m.path, m.from);
+    undone_.push_back(m);
+    mark_.note = "undone: " + m.path;
+}
+
+void SceneEditor::redo() {
+    if (undone_.empty()) return;
+    Move m = undone_.back();
+    undone_.pop_back();
+    place(m.path, m.to);
+    done_.push_back(m);
+    mark_.note = "done again: " + m.path;
 }
 
 void SceneEditor::handle(const SDL_Event& e) {
@@ -82,11 +126,16 @@ void SceneEditor::handle(const SDL_Event& e) {
         select(worldPoint(e.button.x, e.button.y));
     } else if (e.type == SDL_MOUSEMOTION && dragging_) {
         drag(worldPoint(e.motion.x, e.motion.y), (SDL_GetModState() & KMOD_SHIFT) != 0);
-    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && dragging_) {
         dragging_ = false;
+        finishDrag();
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-        if (e.key.keysym.sym == SDLK_s && (e.key.keysym.mod & KMOD_CTRL)) save();
-        if (e.key.keysym.sym == SDLK_ESCAPE) session_->world().application().quit();
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        if (ctrl && key == SDLK_s) save();
+        if (ctrl && key == SDLK_z && !shift) undo();
+        if (ctrl && (key == SDLK_y || (key == SDLK_z && shift))) redo();
+        if (key == SDLK_ESCAPE) session_->world().application().quit();
     }
 }
 
@@ -134,6 +183,7 @@ bool SceneEditor::save() {
     logInfo("saved " + file_ + ": " + std::to_string(moved_.size()) + " objects moved");
     mark_.note = "saved " + file_;
     moved_.clear();
+    saved_.clear();
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // `dustup edit`: the scene shown paused in the window; a click selects the object under the
 // mouse (outlined, its path shown), a drag moves it, snapped to half a tile unless Shift is
-// held; Ctrl+S writes the moved positions back into the scene file, every other byte as it was,
-// once the new text loads; Escape ends.
+// held; Ctrl+Z undoes a move, Ctrl+Y (or Ctrl+Shift+Z) does it again; Ctrl+S writes the moved
+// positions back into the scene file, every other byte as it was, once the new text loads;
+// Escape ends.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "frontend/Renderer.h"
 #include "frontend/Window.h"
@@ -29,8 +31,18 @@ public:
 
     // Writes the moves back; false, with the note saying why, when the new text would not load.
     bool save();
+    void undo();
+    void redo();
 
 private:
+    // One finished drag: the object's local position before and after.
+    struct Move {
+        std::string path;
+        Vec3 from, to;
+    };
+    void place(const std::string& path, Vec3 local);
+    void finishDrag();
+
     Vec3 worldPoint(int windowX, int windowY) const;
     void select(Vec3 at);
     void drag(Vec3 to, bool free);
@@ -43,7 +55,10 @@ private:
     std::string selection_;  // the selected object's path, one the file holds
     bool dragging_ = false;
     Vec3 grab_;                          // from the mouse to the object's place
+    Vec3 dragFrom_;                      // the selection's local position as the drag began
     std::map<std::string, Vec3> moved_;  // path -> local position, since the last save
+    std::map<std::string, Vec3> saved_;  // path -> local position as the file has it, of those moved
+    std::vector<Move> done_, undone_;
     EditMark mark_;
 };
 
