@@ -147,7 +147,10 @@ int SceneEditor::playFrames(double) {
     if (Object* o = selected()) {
         Vec3 half{0.5f, 0.5f, 0};
         if (auto r = o->getComponent<SpriteRenderer>(); r && r->sprite) half = halfSize(*r);
-        mark_ = {true, o->transform.position(), {half.x, 0, 0}, {0, half.y, 0}, mark_.note};
+        mark_.outlined = true;
+        mark_.centre = o->transform.position();
+        mark_.halfX = {half.x, 0, 0};
+        mark_.halfY = {0, half.y, 0};
     }
     return 0;
 }
