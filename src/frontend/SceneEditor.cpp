@@ -103,23 +103,18 @@ void SceneEditor::place(const std::string& path, Vec3 local) {
         moved_[path] = local;
 }
 
-void SceneEditor::undo() {
-    if (done_.empty()) return;
-    Move m = done_.back();
-    done_.pop_back();
-    place(m.path, m.from);
-    undone_.push_back(m);
-    mark_.note = "undone: " + m.path;
+// The last step of `from` taken back (or again) and kept on `to`.
+void SceneEditor::step(std::vector<Move>& from, std::vector<Move>& to, bool back) {
+    if (from.empty()) return;
+    Move m = from.back();
+    from.pop_back();
+    place(m.path, back ? m.from : m.to);
+    to.push_back(m);
+    mark_.note = (back ? "undone: " : "done again: ") + m.path;
 }
 
-void SceneEditor::redo() {
-    if (undone_.empty()) return;
-    Move m = undone_.back();
-    undone_.pop_back();
-    place(m.path, m.to);
-    done_.push_back(m);
-    mark_.note = "done again: " + m.path;
-}
+void SceneEditor::undo() { step(done_, undone_, true); }
+void SceneEditor::redo() { step(undone_, done_, false); }
 
 void SceneEditor::handle(const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {

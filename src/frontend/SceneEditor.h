@@ -42,6 +42,7 @@ private:
     };
     void place(const std::string& path, Vec3 local);
     void finishDrag();
+    void step(std::vector<Move>& from, std::vector<Move>& to, bool back);
 
     Vec3 worldPoint(int windowX, int windowY) const;
     void select(Vec3 at);
