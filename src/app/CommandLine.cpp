@@ -53,6 +53,7 @@ struct Commands {
     bool verbose = false;
     StartReport startReport;  // first, so that it starts timing as the command line is read
     WindowOptions play;
+    WindowOptions edit;
     std::string record;
     ReplayOptions replay;
     ShotOptions shot;
@@ -65,6 +66,9 @@ void addPlay(CLI::App& app, Commands& c) {
     CLI::App* play = app.add_subcommand("play", "the game in a window, menu first (the default command)");
     sizeOption(*play, c.play.width, c.play.height, "the window's size (default 1280x720)");
     play->add_flag("--fullscreen", c.play.fullscreen, "start in fullscreen");
+    CLI::Option* watch = play->add_flag(
+        "--watch", c.play.watch,
+        "play saved changes to scenes, templates, sprites and sounds at once (the run is not kept as a replay)");
     play->add_option("--services", c.play.servicesUrl,
                      "sign in to the services server at URL and submit scores there, proven by the run's replay")
         ->type_name("URL");
@@ -82,7 +86,8 @@ void addPlay(CLI::App& app, Commands& c) {
     play->add_option("--record", c.record,
                      "record the run as a replay into FILE (every run also keeps its replay in "
                      "$XDG_DATA_HOME/dustup/replays, the newest three) and print its outcome at the end")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->excludes(watch);
     play->add_flag_callback(
         "--report-start",
         [&c] {
@@ -90,6 +95,21 @@ void addPlay(CLI::App& app, Commands& c) {
             c.play.startReport = &c.startReport;
         },
         "print where the time to the first presented frame went, and the memory then");
+}
+
+CLI::App* addEdit(CLI::App& app, Commands& c) {
+    CLI::App* edit = app.add_subcommand(
+        "edit", "a scene in a window, paused, to select and drag its objects; Ctrl+S writes the moves back");
+    edit->add_option("--scene", c.edit.scene, "the scene's build index (entered through the menu)")
+        ->required()
+        ->check(CLI::Range(0, 1000))
+        ->type_name("N");
+    sizeOption(*edit, c.edit.width, c.edit.height, "the window's size (default 1280x720)");
+    edit->add_option("--frames", c.edit.frames, "stop after K frames (0: run until Escape)")
+        ->check(CLI::Range(0, 1000000))
+        ->type_name("K");
+    edit->add_option("--screenshot", c.edit.screenshot, "save the last frame as a PNG file")->type_name("FILE.png");
+    return edit;
 }
 
 CLI::App* addReplay(CLI::App& app, Commands& c) {
@@ -145,14 +165,24 @@ struct HeadlessCommands {
     const CLI::App& schema;
 };
 
-int run(const CLI::App& shot, const HeadlessCommands& headless, const CLI::App& replay, const Commands& c,
-        const WindowCommands& window, char** argv) {
+// The commands that need the window.
+struct WindowApps {
+    const CLI::App& shot;
+    const CLI::App& replay;
+    const CLI::App& edit;
+};
+
+int run(const WindowApps& apps, const HeadlessCommands& headless, const Commands& c, const WindowCommands& window,
+        char** argv) {
+    const CLI::App& shot = apps.shot;
+    const CLI::App& replay = apps.replay;
     const CLI::App& sim = headless.sim;
     const CLI::App& check = headless.check;
     if (headless.schema) return runSchema(std::cout);
     // The window, the pictures and replays need the window's libraries: without them here, the
     // window program beside this one takes the same command line.
-    if (!sim && !check && (!window.play || !window.shot || !window.replay)) return runWindowProgram(argv);
+    if (!sim && !check && (!window.play || !window.shot || !window.replay || !window.edit))
+        return runWindowProgram(argv);
     if (!c.logFile.empty()) {
         std::string error;
         if (!logger::openFile(c.logFile, error)) {
@@ -164,11 +194,12 @@ int run(const CLI::App& shot, const HeadlessCommands& headless, const CLI::App& 
     const std::filesystem::path content =
         c.content.empty() ? GameSession::defaultContentRoot() : std::filesystem::path(c.content);
     logDebug("content: " + content.string());
-    int code = sim      ? runScenario(c.scenario, content, std::cout, std::cerr, c.simHooks)
-               : check  ? runCheck(content, c.checkFiles, std::cout)
-               : replay ? window.replay(content, c.replay, std::cout, std::cerr)
-               : shot   ? window.shot(content, c.shot)
-                        : window.play(content, c.play, c.record);
+    int code = sim         ? runScenario(c.scenario, content, std::cout, std::cerr, c.simHooks)
+               : check     ? runCheck(content, c.checkFiles, std::cout)
+               : replay    ? window.replay(content, c.replay, std::cout, std::cerr)
+               : shot      ? window.shot(content, c.shot)
+               : apps.edit ? window.edit(content, c.edit)
+                           : window.play(content, c.play, c.record);
     return code == 0 && logger::writeFailed() ? 1 : code;
 }
 
@@ -204,6 +235,7 @@ int runCommandLine(int argc, char** argv, const WindowCommands& window) {
     CLI::App* schema =
         app.add_subcommand("schema", "write the JSON Schema of scene and template files (docs/level-data.md)");
     CLI::App* replay = addReplay(app, c);
+    CLI::App* edit = addEdit(app, c);
 
     try {
         app.parse(argc, argv);
@@ -213,7 +245,7 @@ int runCommandLine(int argc, char** argv, const WindowCommands& window) {
                   << "Run 'dustup --help' or 'dustup COMMAND --help' for the commands and their flags.\n";
         return 2;
     }
-    return run(*shot, {*sim, *check, *schema}, *replay, c, window, argv);
+    return run({*shot, *replay, *edit}, {*sim, *check, *schema}, c, window, argv);
 }
 
 }  // namespace dustup

@@ -21,6 +21,7 @@ struct WindowCommands {
     int (*shot)(const std::filesystem::path& content, const ShotOptions& options) = nullptr;
     int (*replay)(const std::filesystem::path& content, const ReplayOptions& options, std::ostream& out,
                   std::ostream& err) = nullptr;
+    int (*edit)(const std::filesystem::path& content, const WindowOptions& options) = nullptr;
 };
 
 // Parses the arguments and runs the command; returns the process exit code (2 for a command line

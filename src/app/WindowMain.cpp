@@ -4,5 +4,6 @@
 #include "tools/ShotCommand.h"
 
 int main(int argc, char** argv) {
-    return dustup::runCommandLine(argc, argv, {&dustup::playCommand, &dustup::shotCommand, &dustup::replayCommand});
+    return dustup::runCommandLine(
+        argc, argv, {&dustup::playCommand, &dustup::shotCommand, &dustup::replayCommand, &dustup::editCommand});
 }

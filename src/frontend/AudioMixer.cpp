@@ -45,7 +45,7 @@ std::vector<std::uint8_t> wavImage(const std::vector<std::int16_t>& samples) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) {
+AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) : contentRoot_(contentRoot) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return;
@@ -57,14 +57,30 @@ AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) {
     }
     opened_ = true;
     Mix_AllocateChannels(kChannels);
+    synthesiseAll();
+}
+
+// The synthesised sounds, made once when the window opens.
+void AudioMixer::synthesiseAll() {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(contentRoot / "sounds", ec)) {
-        if (!entry.is_regular_file()) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(contentRoot_ / "sounds", ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".sound") continue;
         std::string text;
         if (!readTextFile(entry.path(), text)) continue;
         std::string path = "sounds/" + entry.path().filename().string();
         if (Sound sound = makeSound(text, path); sound.chunk) byPath_[path] = sound;
     }
+}
+
+void AudioMixer::reload() {
+    if (!opened_) return;
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* chunk : owned_) Mix_FreeChunk(chunk);
+    owned_.clear();
+    byPath_.clear();
+    byClip_.clear();
+    for (auto& owner : channelOwner_) owner = nullptr;
+    synthesiseAll();
 }
 
 AudioMixer::~AudioMixer() {
@@ -88,11 +104,25 @@ AudioMixer::Sound AudioMixer::makeSound(const std::string& text, const std::stri
     return {chunk, !params.notes.empty()};
 }
 
+// A WAV or Ogg file as it is; a file whose name begins "music" is a tune.
+AudioMixer::Sound AudioMixer::loadRecording(const AudioClip& clip) {
+    const std::string& bytes = clip.recording;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!chunk) {
+        logWarning(clip.path + ": " + Mix_GetError());
+        return {};
+    }
+    owned_.push_back(chunk);
+    return {chunk, std::filesystem::path(clip.path).filename().string().starts_with("music")};
+}
+
 AudioMixer::Sound AudioMixer::soundFor(const AudioClip& clip) {
     if (auto it = byClip_.find(&clip); it != byClip_.end()) return it->second;
     // A clip seen for the first time: the synthesised file of its path, or its own text.
     Sound sound;
-    if (auto it = byPath_.find(clip.path); it != byPath_.end())
+    if (!clip.recording.empty())
+        sound = loadRecording(clip);
+    else if (auto it = byPath_.find(clip.path); it != byPath_.end())
         sound = it->second;
     else
         sound = makeSound(clip.source, clip.path);

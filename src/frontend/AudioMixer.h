@@ -32,6 +32,8 @@ public:
     // The player's volumes, 0 to 1: music (the tunes) and effects (every other sound). Sounds
     // already playing take them at once.
     void setVolumes(float music, float effects);
+    // The content was read again: every sound stops and is made anew from the files.
+    void reload();
     // Silences every channel (the window lost its focus) and resumes them.
     void setMuted(bool muted);
 
@@ -45,8 +47,11 @@ private:
     Sound soundFor(const AudioClip& clip);
     float volumeOf(const Sound& sound) const { return sound.music ? musicVolume_ : effectsVolume_; }
     Sound makeSound(const std::string& text, const std::string& path);
+    Sound loadRecording(const AudioClip& clip);
+    void synthesiseAll();
     int channelFor(const AudioSource& source);
 
+    std::filesystem::path contentRoot_;
     bool opened_ = false;
     std::string error_;
     std::vector<Mix_Chunk*> owned_;

@@ -42,6 +42,16 @@ void Painter::beginFrame(World& world, const ViewFit& fit) {
     }
 }
 
+void Painter::forgetTextures() {
+    for (auto& [sprite, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [sprite, t] : flashTextures_) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    flashTextures_.clear();
+    fileFrames_.clear();
+    stock_ = {};
+    stockFound_ = false;
+}
+
 const StockArt& Painter::stock() {
     if (!stockFound_) {
         stockFound_ = true;

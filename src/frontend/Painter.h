@@ -79,6 +79,8 @@ public:
     const StockArt& stock();
 
     SDL_Texture* texture(const SpriteRef& sprite);
+    // Drops every texture made from sprites and the stock art: the content was read again.
+    void forgetTextures();
     // The sprite's shape in white, for a hit's flash.
     SDL_Texture* flashTexture(const SpriteRef& sprite);
     // Every frame of the sprite's file, for tiled areas that pick among them; the sprite alone

@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "frontend/Renderer.h"
+#include "frontend/SceneEditor.h"
 #include "frontend/ServiceScreens.h"
 #include "frontend/Window.h"
 #include "platform/base/Fatal.h"
 #include "platform/base/Logger.h"
 #include "session/GameSession.h"
+#include "session/LiveReload.h"
 #include "session/ReplayRecorder.h"
 
 namespace dustup {
@@ -41,8 +43,12 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
     for (const std::string& problem : session->usePlayerFiles(PlayerFiles::userPaths())) logWarning(problem);
     options.playerFiles = &session->playerFiles();
     options.fullscreen = options.fullscreen || options.playerFiles->settings().fullscreen;
+    // A run whose content changes as it plays cannot be played again: it is not kept.
+    std::unique_ptr<LiveReload> reload;
+    if (options.watch) reload = std::make_unique<LiveReload>(*session);
+    options.reload = reload.get();
     std::vector<std::filesystem::path> files;
-    const std::filesystem::path kept = newKeptReplay();
+    const std::filesystem::path kept = options.watch ? std::filesystem::path() : newKeptReplay();
     if (!kept.empty()) files.push_back(kept);
     if (!record.empty()) files.push_back(record);
     ReplayRecorder recorder(files);
@@ -72,6 +78,31 @@ int playCommand(const std::filesystem::path& content, const WindowOptions& given
         if (!record.empty() && entered) std::printf("outcome: %s\n", outcome.c_str());
         if (!record.empty() && recorder.failed(record)) code = 1;
     }
+    return entered ? code : 1;
+}
+
+int editCommand(const std::filesystem::path& content, const WindowOptions& given) {
+    WindowOptions options = given;
+    auto session = openFittedSession(content, options.width, options.height);
+    if (!session) return 1;
+    SceneEditor editor;
+    if (!editor.open(*session, options.scene)) {
+        logError("no scene file to edit for build index " + std::to_string(options.scene));
+        return 1;
+    }
+    ServiceScreens screens(&session->adsService(), &session->gameServices());
+    options.driver = &editor;
+    options.editMark = &editor.mark();
+    options.sound = false;
+    bool entered = true;
+    int code = runWindow(session->world(), session->assets(), screens, options, [&] {
+        std::vector<LevelProblem> problems;
+        entered = session->enterThroughMenu(options.scene, options.character, problems);
+        printProblems(problems);
+        if (!entered) session->world().application().quit();
+        // One frame, so that the level has switched its character and display on.
+        if (entered) session->runFrames(1);
+    });
     return entered ? code : 1;
 }
 

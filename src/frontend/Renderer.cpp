@@ -21,11 +21,17 @@ void Renderer::draw(World& world, const ViewFit& fit) {
         world_.drawParticles(world, shown_);
         widgets_.drawWorldImages(shown_);
         if (debugOverlay) overlay_.draw(shown_);
+        if (editMark && editMark->outlined) {
+            painter_.setDrawColour({1, 0.3f, 0.9f, 1});
+            overlay_.worldBox(editMark->centre, editMark->halfX, editMark->halfY);
+        }
     }
     widgets_.drawScreen(shown_, {touchControlsShown, touchControlOpacity});
     widgets_.drawFocusOutline(Focus::of(world).outlined());
     if (serviceScreens) pages_.draw(*serviceScreens);
     if (turnPrompt) pages_.drawTurnPrompt();
+    if (contentProblems && !contentProblems->empty()) pages_.drawProblems(*contentProblems);
+    if (editMark && !editMark->note.empty()) pages_.drawNote(editMark->note);
     widgets_.endFrame();
     pages_.endFrame();
 }

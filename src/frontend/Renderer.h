@@ -5,6 +5,7 @@
 // offscreen surface.
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "frontend/OverlayDrawing.h"
@@ -20,6 +21,14 @@ class World;
 class Object;
 class AssetStore;
 class ServiceScreens;
+
+// What the window draws of the scene editor: the selection's outline in the world and a line
+// of text along the bottom.
+struct EditMark {
+    bool outlined = false;
+    Vec3 centre, halfX, halfY;
+    std::string note;
+};
 
 class Renderer {
 public:
@@ -41,6 +50,13 @@ public:
     const ServiceScreens* serviceScreens = nullptr;
     // The prompt to turn the phone sideways, over everything (the web page, held upright).
     bool turnPrompt = false;
+    // The problems of a saved change to the content that did not load (`play --watch`), listed
+    // over the top of the game while there are any; may be null.
+    const std::vector<std::string>* contentProblems = nullptr;
+    const EditMark* editMark = nullptr;  // `dustup edit`; may be null
+
+    // The content was read again: every texture is made anew from it.
+    void forgetTextures() { painter_.forgetTextures(); }
 
 private:
     // The objects active in the scene, in tree order: the frame's one walk of the tree.

@@ -101,6 +101,37 @@ void ServicePageDrawing::drawTurnPrompt() {
               true);
 }
 
+void ServicePageDrawing::drawProblems(const std::vector<std::string>& lines) {
+    constexpr std::size_t kShown = 6;
+    constexpr float kLine = 30;
+    const float width = static_cast<float>(painter_.fit().screenWidth);
+    const float top = static_cast<float>(painter_.fit().screenHeight);
+    const std::size_t shown = std::min(lines.size(), kShown);
+    const float height = kLine * static_cast<float>(shown + 1) + 10;
+    painter_.fill(boxRect({0, top - height, width, height}), {0.25f, 0.02f, 0.02f, 0.85f});
+    drawLabel("This change does not load; the game goes on with the last version that did:",
+              {0, top - kLine - 5, width, kLine}, 20, {1, 0.85f, 0.4f, 1}, true);
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::string line = i + 1 == kShown && lines.size() > kShown
+                               ? "and " + std::to_string(lines.size() - kShown + 1) + " more problems"
+                               : lines[i];
+        // About half a font size a letter: a longer line is cut rather than run off both sides.
+        const auto fits = static_cast<std::size_t>(width / 10);
+        if (line.size() > fits) {
+            std::size_t cut = fits - 3;
+            while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // not inside a letter
+            line = line.substr(0, cut) + "...";
+        }
+        drawLabel(line, {0, top - kLine * static_cast<float>(i + 2) - 5, width, kLine}, 18, kPageInk);
+    }
+}
+
+void ServicePageDrawing::drawNote(const std::string& line) {
+    const float width = static_cast<float>(painter_.fit().screenWidth);
+    painter_.fill(boxRect({0, 0, width, 36}), {0.05f, 0.05f, 0.1f, 0.8f});
+    drawLabel(line, {0, 3, width, 30}, 20, kPageInk);
+}
+
 ScreenBox ServicePageDrawing::drawPageBoard(ServiceScreens::Page page, const char* title) {
     Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
     ScreenBox card = ServiceScreens::card(page, screen);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "frontend/Painter.h"
 #include "frontend/ServiceScreens.h"
@@ -25,6 +26,10 @@ public:
     void draw(const ServiceScreens& screens);
     // "Turn your phone sideways to play." on the game's board, over the game dimmed.
     void drawTurnPrompt();
+    // Problem lines on a dark band across the top of the screen, the first few of them.
+    void drawProblems(const std::vector<std::string>& lines);
+    // One line on a dark band along the bottom of the screen.
+    void drawNote(const std::string& line);
     // Frees the labels not drawn since the last call.
     void endFrame() { dropUndrawnTexts(labels_); }
 

@@ -23,9 +23,10 @@ set(DUSTUP_FRONTEND_SHARED
   WorldDrawing.cpp)
 list(TRANSFORM DUSTUP_FRONTEND_SHARED PREPEND ${DUSTUP_FRONTEND_DIR}/)
 
-# The desktop window, `dustup play` and the PNG screenshots.
+# The desktop window, `dustup play`, `dustup edit` and the PNG screenshots.
 set(DUSTUP_FRONTEND_DESKTOP
   PlayCommand.cpp
+  SceneEditor.cpp
   Screenshot.cpp
   Window.cpp)
 list(TRANSFORM DUSTUP_FRONTEND_DESKTOP PREPEND ${DUSTUP_FRONTEND_DIR}/)

@@ -18,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/data/AssetStore.h"
 #include "platform/services/PlayerFiles.h"
+#include "session/LiveReload.h"
 
 namespace dustup {
 
@@ -235,6 +236,21 @@ void StartReport::print() const {
     std::fflush(stdout);
 }
 
+namespace {
+
+// A saved change to the content: textures and sounds are made again from what was read.
+void takeUpReload(LiveReload* reload, Renderer& renderer, AudioMixer* mixer) {
+    if (!reload) return;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (reload->poll(now)) {
+        renderer.forgetTextures();
+        if (mixer) mixer->reload();
+    }
+    renderer.contentProblems = &reload->problems();
+}
+
+}  // namespace
+
 int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const WindowOptions& options,
               const std::function<void()>& start) {
     StartReport unreported;
@@ -247,6 +263,7 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     InputMapper input(&screens, options.recorder);
     Renderer renderer(sdl.target, &assets);
     renderer.serviceScreens = &screens;
+    renderer.editMark = options.editMark;
     ViewFit fit;
     FrameRunner runner({.world = world,
                         .window = sdl.window,
@@ -279,6 +296,7 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
         runner.beginFrame();
         if (!controls.takeEvents() || world.application().quitRequested()) break;
         runner.takeUpSettings();
+        takeUpReload(options.reload, renderer, mixer.get());
         if (!playFrame(world, runner, renderer, fit, clock, options)) break;
         if (frame == 1) report.mark("first frame");
         bool lastFrame = options.frames > 0 && frame >= options.frames;

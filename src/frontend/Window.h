@@ -13,6 +13,8 @@ class AssetStore;
 class ServiceScreens;
 class PlayerFiles;
 class ReplayRecorder;
+class LiveReload;
+struct EditMark;
 
 // Plays the frames of a window run in place of the player and the real clock (a replay shown).
 class WindowDriver {
@@ -54,6 +56,11 @@ struct WindowOptions {
     // When set, plays the frames; the world's screen keeps the measure the driver gives it.
     WindowDriver* driver = nullptr;
     StartReport* startReport = nullptr;  // measures the start, when given
+    bool watch = false;                  // `play --watch`: saved changes to the content are played at once
+    // Looked at every frame when set (the play command makes it for `watch`): a rebuild makes the
+    // textures and sounds anew; the problems of a change that does not load are shown.
+    LiveReload* reload = nullptr;
+    const EditMark* editMark = nullptr;  // drawn over the game: the scene editor's selection
 };
 
 // Opens the window, calls `start` once the world's screen has the window's measure (so that

@@ -1,16 +1,11 @@
 #include "interface/MenuMarks.h"
 
-#include "game/Progress.h"
 #include "interface/SelectCharacter.h"
 #include "platform/core/Kind.h"
 
 namespace dustup {
 
-DUSTUP_KIND(MenuMarks) {
-    kind.field("highlight", &MenuMarks::highlight)
-        .field("portraits", &MenuMarks::portraits)
-        .field("clearedMarks", &MenuMarks::clearedMarks);
-}
+DUSTUP_KIND(MenuMarks) { kind.field("highlight", &MenuMarks::highlight).field("portraits", &MenuMarks::portraits); }
 
 void MenuMarks::onFrame() {
     if (highlight) {
@@ -21,10 +16,6 @@ void MenuMarks::onFrame() {
             highlight->transform.setLocalPosition({at.x, at.y, at.z});
         }
         if (highlight->activeSelf() != shown) highlight->setActive(shown);
-    }
-    for (std::size_t i = 0; i < clearedMarks.size(); ++i) {
-        bool on = levelCleared(static_cast<int>(i) + 1);
-        if (clearedMarks[i] && clearedMarks[i]->activeSelf() != on) clearedMarks[i]->setActive(on);
     }
 }
 

@@ -6,13 +6,12 @@
 
 namespace dustup {
 
-// The menu's markers: a highlight frame kept behind the chosen character's portrait, and a
-// "cleared" mark switched on beside every level the player's progress holds as cleared.
+// The menu's marker: a highlight frame kept behind the chosen character's portrait (the level
+// panel's rows mark the cleared levels themselves, `LevelRow`).
 class MenuMarks : public Component {
 public:
     Ref<Object> highlight;
-    std::vector<Ref<Object>> portraits;     // Good, Amigo, AngelEyes
-    std::vector<Ref<Object>> clearedMarks;  // levels one to three
+    std::vector<Ref<Object>> portraits;  // Good, Amigo, AngelEyes
 
     void onFrame() override;
 };

@@ -7,6 +7,7 @@
 #include "online/AdManager.h"
 #include "online/PlayGames.h"
 #include "platform/base/Fatal.h"
+#include "player/PlayerMove.h"
 
 namespace dustup {
 
@@ -156,6 +157,33 @@ bool GameSession::enterThroughMenu(int buildIndex, int character, std::vector<Le
             choice.AngelEyesSelected();
     }
     return startScene(buildIndex, problems);
+}
+
+bool GameSession::reloadContent(std::vector<LevelProblem>& problems) {
+    // Tried on a store of its own, so that a change that does not load leaves the session's.
+    AssetStore fresh(contentRoot_);
+    LevelLoader trial(fresh);
+    if (!loadSceneList(settings_, trial, problems)) return false;
+    assets_->replaceWith(std::move(fresh));
+    levels_ = std::make_unique<LevelLoader>(*assets_);
+    rebuildKeepingPlayer();
+    return true;
+}
+
+void GameSession::rebuildKeepingPlayer() {
+    World::Scope scope(*world_);
+    const int index = world_->sceneIndex();
+    if (index < 0) return;  // a scene outside the list
+    std::string character;
+    Vec3 at{};
+    if (const Ref<PlayerMove>& player = PlayerMove::instance.in(*world_)) {
+        character = player->object().name;
+        at = player->transform().position();
+    }
+    world_->loadSceneNow(index);
+    // The new scene's character (off until the level switches it on) stands there; its body,
+    // made then or already there, follows its object.
+    if (Object* again = character.empty() ? nullptr : world_->find(character)) again->transform.setPosition(at);
 }
 
 void GameSession::buildScene(World& world, int buildIndex) {

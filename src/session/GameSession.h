@@ -38,6 +38,7 @@ public:
     ~GameSession();
 
     const Settings& settings() const { return settings_; }
+    const std::filesystem::path& contentRoot() const { return contentRoot_; }
     AssetStore& assets() { return *assets_; }
     LevelLoader& levels() { return *levels_; }
     World& world() { return *world_; }
@@ -81,6 +82,12 @@ public:
     // Eyes) chosen there, then the scene. Scene 0 is the menu alone.
     bool enterThroughMenu(int buildIndex, int character, std::vector<LevelProblem>& problems);
 
+    // Reads every scene of the list, and what they use, from the files as they are now. When all
+    // of it loads, it becomes the session's and the running scene is built again from it, the
+    // character put back where it stood; else false with the problems, and nothing changes.
+    // The settings are not read again.
+    bool reloadContent(std::vector<LevelProblem>& problems);
+
     // Frames: at real time (the window) or at the settings' headless frame time.
     void runFrame(float realFrameTime) { world_->runFrame(realFrameTime); }
     void runFrames(int count) { world_->runFrames(count); }
@@ -93,6 +100,7 @@ private:
     void makeMenuServices();
     // The board's and the achievement's names for the built-in screens, by identifier.
     std::map<std::string, std::string> servicesTitles() const;
+    void rebuildKeepingPlayer();
 
     std::filesystem::path contentRoot_;
     Settings settings_;

@@ -15,16 +15,35 @@ namespace dustup {
 
 namespace {
 
-// The level data under content/; a folder or entry that cannot be read is a problem of its own.
+// The kinds of file each folder of the content holds.
+struct ContentFolder {
+    const char* name;
+    std::vector<const char*> extensions;
+};
+const ContentFolder kFolders[] = {{"scenes", {".json"}},
+                                  {"templates", {".json"}},
+                                  {"sprites", {".sprite", ".png"}},
+                                  {"sounds", {".sound", ".wav", ".ogg"}}};
+
+bool isSprite(const std::filesystem::path& f) { return f.extension() == ".sprite" || f.extension() == ".png"; }
+bool isSound(const std::filesystem::path& f) {
+    return f.extension() == ".sound" || f.extension() == ".wav" || f.extension() == ".ogg";
+}
+
+// The content's files of those kinds; a folder or entry that cannot be read is a problem of its own.
 std::vector<std::filesystem::path> contentFiles(const std::filesystem::path& root,
                                                 std::vector<LevelProblem>& problems) {
     std::vector<std::filesystem::path> files{root / "settings.json"};
-    for (const char* folder : {"scenes", "templates"}) {
+    for (const ContentFolder& folder : kFolders) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(root / folder.name, ec)) continue;
         std::vector<std::filesystem::path> found;
-        const std::filesystem::path top = root / folder;
+        const std::filesystem::path top = root / folder.name;
         walkFolder(top, {.file =
                              [&](const std::filesystem::path& relative) {
-                                 if (relative.extension() == ".json") found.push_back(top / relative);
+                                 if (std::find(folder.extensions.begin(), folder.extensions.end(),
+                                               relative.extension()) != folder.extensions.end())
+                                     found.push_back(top / relative);
                              },
                          .problem =
                              [&](const std::filesystem::path& path, const std::string& why) {
@@ -52,6 +71,18 @@ std::vector<Tag> knownTags() {
     return known;
 }
 
+// A sprite or sound file read as the game reads it; its problem, if any, named by its path.
+void checkAsset(AssetStore& assets, const std::filesystem::path& file, std::vector<LevelProblem>& problems) {
+    std::filesystem::path inside = file.lexically_relative(assets.root());
+    std::string path = inside.empty() ? file.generic_string() : inside.generic_string();
+    std::string error;
+    bool ok = isSprite(file) ? assets.spriteFrameCount(path, error) > 0 : assets.clip(path, error) != nullptr;
+    if (ok) return;
+    if (error.empty()) error = "holds no frame";
+    if (error.starts_with(path + ": ")) error.erase(0, path.size() + 2);
+    problems.push_back({file.generic_string(), 0, "", error});
+}
+
 }  // namespace
 
 int runCheck(const std::filesystem::path& contentRoot, const std::vector<std::string>& files, std::ostream& out) {
@@ -64,7 +95,9 @@ int runCheck(const std::filesystem::path& contentRoot, const std::vector<std::st
     for (const auto& f : files) todo.emplace_back(f);
 
     for (const auto& file : todo) {
-        if (isSettingsFile(file)) {
+        if (isSprite(file) || isSound(file)) {
+            checkAsset(assets, file, problems);
+        } else if (isSettingsFile(file)) {
             Settings settings;
             // The scene list must name scenes that load.
             if (loadSettings(file, settings, problems)) loadSceneList(settings, loader, problems);

@@ -118,9 +118,9 @@ json fieldSchema(const FieldInfo& f) {
         case FieldType::TemplateList:
             return listOf(assetPath("\\.json$", "a template file under content/"));
         case FieldType::Sprite:
-            return assetPath("\\.sprite(:[0-9]+)?$", "a sprite file under content/, :frame");
+            return assetPath("\\.(sprite|png)(:[0-9]+)?$", "a sprite file (text or PNG) under content/, :frame");
         case FieldType::AudioClip:
-            return assetPath("\\.sound$", "a sound file under content/");
+            return assetPath("\\.(sound|wav|ogg)$", "a sound file (synthesised, WAV or Ogg) under content/");
         case FieldType::Font:
             return {{"type", "string"}};
         case FieldType::PressActions:

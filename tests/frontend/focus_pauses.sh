@@ -3,11 +3,7 @@
 # focus back leaves it paused. Driven under Xvfb with xdotool. Usage: focus_pauses.sh DUSTUP
 set -u
 dustup=$1
-for tool in xvfb-run xdotool; do
-    command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/window_test.sh"
 cat > "$work/drive.sh" <<SCRIPT
 "$dustup" --log "$work/log" play --scene 1 --frames 400 --mute &
 game=\$!

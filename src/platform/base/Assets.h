@@ -18,8 +18,9 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 
 struct AudioClip {
     std::string path;
-    std::string source;  // the sound's parameter text, turned into samples by the audio output
-    float length = 0;    // seconds
+    std::string source;     // the sound's parameter text, turned into samples by the audio output
+    std::string recording;  // or a WAV or Ogg Vorbis file's bytes, played as they are
+    float length = 0;       // seconds
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 

@@ -1,9 +1,10 @@
 #pragma once
-// What a world is made with: its step and frame times, screen, seed, platform, interface scale
-// and the identifiers the game's ad buttons use with the ads service.
+// What a world is made with: its step and frame times, screen, seed, platform, interface scale,
+// the identifiers the game's ad buttons use with the ads service and the levels the menu offers.
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/base/Application.h"
 
@@ -19,6 +20,12 @@ struct AdsIdentifiers {
     std::map<std::string, std::string, std::less<>> iOSAdUnits;
 };
 
+// A level the menu's level panel offers: its title and the build index of its scene.
+struct ListedLevel {
+    std::string title;
+    int scene = 0;
+};
+
 struct WorldSettings {
     float stepLength = 0.02f;
     float headlessFrameTime = 0.02f;
@@ -31,6 +38,8 @@ struct WorldSettings {
     AdsIdentifiers ads;
     // The game-services achievement that the game unlocks.
     std::string achievementId = "dustup_first_cowboy";
+    // The levels of the level panel, in the order it lists them.
+    std::vector<ListedLevel> levels;
 };
 
 }  // namespace dustup

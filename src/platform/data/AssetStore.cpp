@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "platform/base/TextFile.h"
+#include "platform/data/PictureFile.h"
+#include "platform/data/SoundFile.h"
 #include "platform/media/SoundParams.h"
 
 namespace dustup {
@@ -201,7 +203,8 @@ AssetStore::AssetStore(std::filesystem::path contentRoot) : root_(std::move(cont
     if (ec) realRoot_ = std::filesystem::absolute(root_, ec).lexically_normal();
 }
 
-bool AssetStore::read(std::string_view path, const char* what, std::string& text, std::string& error) const {
+bool AssetStore::read(std::string_view path, const char* what, std::string& text, std::string& error,
+                      std::size_t maxBytes) const {
     std::string shown(path);
     auto outside = [&] {
         error = std::string(what) + " path '" + shown + "' is outside content/";
@@ -216,7 +219,7 @@ bool AssetStore::read(std::string_view path, const char* what, std::string& text
     std::filesystem::path inside = real.lexically_relative(realRoot_);
     if (inside.empty() || *inside.begin() == "..") return outside();
     std::string problem;
-    if (!readTextFile(real, text, problem)) {
+    if (!readTextFile(real, text, problem, maxBytes)) {
         error = "cannot read " + std::string(what) + " '" + shown + "': " + problem;
         return false;
     }
@@ -258,7 +261,13 @@ const AssetStore::SpriteFile& AssetStore::spriteFile(const std::string& file) {
     if (it != sprites_.end()) return it->second;
     SpriteFile sf;
     std::string text;
-    if (read(file, "sprite", text, sf.error)) {
+    if (file.ends_with(".png")) {
+        if (read(file, "sprite", text, sf.error, kMaxPictureFileBytes)) {
+            std::string err;
+            sf.frames = decodePictureFrames(text, file, err);
+            if (!err.empty()) sf.error = file + ": " + err;
+        }
+    } else if (read(file, "sprite", text, sf.error)) {
         auto folder = std::filesystem::path(file).parent_path();
         // A palette beside the sprite, else the shared one in the sprites folder.
         auto readPalette = [&](const std::string& name) {
@@ -307,10 +316,18 @@ int AssetStore::spriteFrameCount(std::string_view path, std::string& error) {
     return static_cast<int>(sf.frames.size());
 }
 
+void AssetStore::replaceWith(AssetStore&& fresh) {
+    realFolders_ = std::move(fresh.realFolders_);
+    sprites_ = std::move(fresh.sprites_);
+    clips_ = std::move(fresh.clips_);
+    fonts_ = std::move(fresh.fonts_);
+}
+
 AudioClipRef AssetStore::clip(std::string_view path, std::string& error) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;
     std::string file(path), text;
+    if (file.ends_with(".wav") || file.ends_with(".ogg")) return recording(file, error);
     if (!read(file, "sound", text, error)) return nullptr;
     SoundParams params;
     std::string err;
@@ -322,6 +339,19 @@ AudioClipRef AssetStore::clip(std::string_view path, std::string& error) {
     clip->path = file;
     clip->source = text;
     clip->length = params.duration();
+    clips_.emplace(file, clip);
+    return clip;
+}
+
+AudioClipRef AssetStore::recording(const std::string& file, std::string& error) {
+    auto clip = std::make_shared<AudioClip>();
+    if (!read(file, "sound", clip->recording, error, kMaxSoundFileBytes)) return nullptr;
+    std::string err;
+    if (!measureSoundFile(clip->recording, clip->length, err)) {
+        error = file + ": " + err;
+        return nullptr;
+    }
+    clip->path = file;
     clips_.emplace(file, clip);
     return clip;
 }

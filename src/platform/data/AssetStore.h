@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/base/Assets.h"
+#include "platform/base/TextFile.h"
 
 namespace dustup {
 
@@ -17,9 +18,11 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-    // "sprites/good.sprite" is the file's first frame, "sprites/good.sprite:2" its third.
+    // "sprites/good.sprite" is the file's first frame, "sprites/good.sprite:2" its third; a
+    // ".png" file is a picture cut into frames (PictureFile.h).
     // On failure: empty, and `error` says why.
     SpriteRef sprite(std::string_view path, std::string& error);
+    // A ".sound" file is synthesised; a ".wav" or ".ogg" one is a recording (SoundFile.h).
     AudioClipRef clip(std::string_view path, std::string& error);
     // A font by file name under the content fonts folder or the system's DejaVu folder.
     FontRef font(std::string_view name, std::string& error);
@@ -30,9 +33,13 @@ public:
     // resolved with every symbolic link followed and must end inside the content folder.
     // On failure `error` names the file by `path` only, as "<what> path 'x' is outside
     // content/" or "cannot read <what> 'x'...", and never shows what an outside file holds.
-    bool read(std::string_view path, const char* what, std::string& text, std::string& error) const;
+    bool read(std::string_view path, const char* what, std::string& text, std::string& error,
+              std::size_t maxBytes = kMaxTextFileBytes) const;
     // Every frame of a sprite file, for animation clips.
     int spriteFrameCount(std::string_view file, std::string& error);
+    // Takes what `fresh` (a store of the same folder) has loaded in place of its own: the files
+    // as they are now, once they are known to load. What was handed out before stays as it was.
+    void replaceWith(AssetStore&& fresh);
 
 private:
     struct SpriteFile {
@@ -40,6 +47,7 @@ private:
         std::string error;
     };
     const SpriteFile& spriteFile(const std::string& file);
+    AudioClipRef recording(const std::string& file, std::string& error);
     // The path inside the content folder with every link followed; false when it names nothing.
     bool resolve(const std::string& path, std::filesystem::path& real) const;
 

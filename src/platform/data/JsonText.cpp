@@ -96,6 +96,14 @@ private:
     }
 
     bool value(JsonValue& v, int depth) {
+        skipSpace();
+        v.begin = at_;
+        bool ok = valueHere(v, depth);
+        v.end = at_;
+        return ok;
+    }
+
+    bool valueHere(JsonValue& v, int depth) {
         if (depth >= kJsonMaxDepth) return stop("nested more than " + std::to_string(kJsonMaxDepth) + " levels deep");
         if (++values_ > kJsonMaxValues) return stop("more than " + std::to_string(kJsonMaxValues) + " values");
         skipSpace();

@@ -18,8 +18,9 @@ struct JsonValue {
     bool boolean = false;
     bool integral = false;  // a number written without fraction or exponent
     int line = 0;
-    double number = 0;  // always finite
-    std::string text;   // always valid UTF-8
+    std::size_t begin = 0, end = 0;  // its bytes in the text, for a tool that rewrites it in place
+    double number = 0;               // always finite
+    std::string text;                // always valid UTF-8
     std::vector<JsonValue> items;
     std::vector<JsonMember> members;  // in file order
 

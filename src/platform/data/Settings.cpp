@@ -1,5 +1,7 @@
 #include "platform/data/Settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -64,10 +66,11 @@ private:
     std::size_t told_ = 0;
 };
 
-// "scenes": the four scene files, by build index.
+// "scenes": the scene files by build index: the menu and the three levels, then any more.
 void readScenes(SettingsReader& r, const JsonMember& m, Settings& settings) {
-    if (!m.value.isArray() || m.value.items.size() != 4)
-        return r.problem(m.line, "scenes: expected the four scene files of build indices 0 to 3");
+    if (!m.value.isArray() || m.value.items.size() < kMinScenes || m.value.items.size() > kMaxScenes)
+        return r.problem(m.line, "scenes: expected from " + std::to_string(kMinScenes) + " to " +
+                                     std::to_string(kMaxScenes) + " scene files, the menu's first");
     for (const JsonValue& v : m.value.items) {
         if (!v.isString() || !AssetStore::staysInside(v.text)) {
             r.problem(v.line, "scenes: expected a scene file path under content/");
@@ -76,6 +79,42 @@ void readScenes(SettingsReader& r, const JsonMember& m, Settings& settings) {
             settings.sceneLines.push_back(v.line);
         }
     }
+}
+
+// One entry of "levels": {"title": text, "scene": a file of "scenes" other than the menu's}.
+void readLevel(SettingsReader& r, const JsonValue& v, const std::vector<std::string>& scenes,
+               std::vector<ListedLevel>& levels) {
+    ListedLevel level;
+    std::string scene;
+    r.members(v, "a level", [&](const JsonMember& lm) {
+        if (lm.key == "title")
+            r.text(lm, level.title);
+        else if (lm.key == "scene")
+            r.text(lm, scene);
+        else
+            return false;
+        return true;
+    });
+    if (!v.isObject()) return;
+    if (level.title.empty() || scene.empty()) return r.problem(v.line, "a level needs a \"title\" and a \"scene\"");
+    if (level.title.size() > kMaxLevelTitle)
+        return r.problem(v.line, "levels: a title longer than " + std::to_string(kMaxLevelTitle) + " bytes");
+    if (levelRowName(level.title).empty()) return r.problem(v.line, "levels: a title needs a letter or a digit");
+    auto at = std::find(scenes.begin(), scenes.end(), scene);
+    if (at == scenes.begin() || at == scenes.end())
+        return r.problem(v.line, "levels: '" + scene + "' is not a level of \"scenes\"");
+    level.scene = static_cast<int>(at - scenes.begin());
+    for (const ListedLevel& other : levels)
+        if (levelRowName(other.title) == levelRowName(level.title))
+            return r.problem(v.line, "levels: '" + level.title + "' reads as '" + other.title + "' listed before it");
+    levels.push_back(std::move(level));
+}
+
+// "levels": what the menu's level panel lists; read once "scenes" is known.
+void readLevels(SettingsReader& r, const JsonMember& m, Settings& settings) {
+    if (!m.value.isArray() || m.value.items.empty() || m.value.items.size() > kMaxLevels)
+        return r.problem(m.line, "levels: expected a list of 1 to " + std::to_string(kMaxLevels) + " levels");
+    for (const JsonValue& v : m.value.items) readLevel(r, v, settings.scenes, settings.world.levels);
 }
 
 void readScreen(SettingsReader& r, const JsonMember& m, Settings& settings) {
@@ -113,6 +152,8 @@ bool readSetting(SettingsReader& r, const JsonMember& m, Settings& settings) {
     WorldSettings& world = settings.world;
     if (m.key == "scenes") {
         readScenes(r, m, settings);
+    } else if (m.key == "levels") {
+        // Read after the rest (readSettings), since it names files of "scenes".
     } else if (m.key == "stepLength") {
         r.number(m, world.stepLength, kMinStepLength, kMaxStepLength);
     } else if (m.key == "headlessFrameTime") {
@@ -140,6 +181,21 @@ bool readSetting(SettingsReader& r, const JsonMember& m, Settings& settings) {
 
 }  // namespace
 
+std::string levelRowName(const std::string& title) {
+    // "Level one" gives "LevelOne": each word's first letter raised, all but letters and digits left out.
+    std::string name;
+    bool wordStart = true;
+    for (unsigned char c : title) {
+        if (!std::isalnum(c)) {
+            wordStart = true;
+            continue;
+        }
+        name += static_cast<char>(wordStart ? std::toupper(c) : c);
+        wordStart = false;
+    }
+    return name;
+}
+
 bool loadSettings(const std::filesystem::path& file, Settings& out, std::vector<LevelProblem>& problems) {
     std::string shown = file.generic_string();
     std::string text, why;
@@ -163,6 +219,8 @@ bool readSettings(const std::string& text, const std::string& shown, Settings& o
     Settings settings;
     r.members(doc, "the settings", [&](const JsonMember& m) { return readSetting(r, m, settings); });
     if (!doc.get("scenes")) r.problem(doc.line, "missing \"scenes\"");
+    for (const JsonMember& m : doc.members)
+        if (m.key == "levels") readLevels(r, m, settings);
     r.finish();
     if (problems.size() != before) return false;
     settings.file = shown;

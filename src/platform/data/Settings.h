@@ -27,6 +27,10 @@ struct ServiceSettings {
 constexpr double kMinStepLength = 0.001, kMaxStepLength = 0.1;
 constexpr double kMinFrameTime = 0.001, kMaxFrameTime = 1.0 / 3.0;
 constexpr double kMinUiPixelScale = 0.1, kMaxUiPixelScale = 100;
+// Scene files (the menu and the three levels at least), levels the level panel lists, and
+// bytes of a level's title.
+constexpr std::size_t kMinScenes = 4, kMaxScenes = 64;
+constexpr std::size_t kMaxLevels = 4, kMaxLevelTitle = 40;  // four rows fill the level panel
 
 struct Settings {
     std::string file;                 // as read, for messages
@@ -36,6 +40,10 @@ struct Settings {
     ServiceSettings services;
     LocalAdsSettings localAds;
 };
+
+// The name a level's row takes in the level panel, made of its title: "Level one" gives
+// "LevelOne" (its button "LevelOneButton"). Two levels whose titles give the same name are refused.
+std::string levelRowName(const std::string& title);
 
 // Reads a settings file; keys left out keep their defaults. On problems returns false and
 // reports each one as file:line.

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The scene editor under Xvfb, driven with xdotool: a click selects level one's crate, a drag
+# moves it (snapped to half a tile), then the pot is dragged, the move undone and Ctrl+S saves:
+# the saved file differs from the original in the crate's value only. Redo and save again: the
+# pot's value changes too. The file passes check and plays with both in their new places.
+# Usage: editor_drags_and_saves.sh DUSTUP SOURCE
+set -u
+dustup=$1
+source=$2
+source "$(dirname "$0")/window_test.sh"
+cp -r "$source/content" "$work/content"
+# The crate stands at [6.2, 2.8]; level one's camera shows 22 units across 1280 pixels, centred
+# on [0, 0]: the crate is at window pixel (1001, 197), and [4.5, 1] at (902, 302); the pot at
+# [-6.2, 2.8] is at (279, 197), and [-4, 1] at (408, 302).
+cat > "$work/drive.sh" <<SCRIPT
+"$dustup" --content "$work/content" --log "$work/log" edit --scene 1 --size 1280x720 &
+editor=\$!
+window=\$(xdotool search --sync --name '^Dustup$' | head -1)
+sleep 1
+xdotool mousemove --window "\$window" 1001 197; sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove --window "\$window" 950 250; sleep 0.2
+xdotool mousemove --window "\$window" 902 302; sleep 0.2
+xdotool mouseup 1; sleep 0.2
+xdotool mousemove --window "\$window" 279 197; sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove --window "\$window" 408 302; sleep 0.2
+xdotool mouseup 1; sleep 0.2
+xdotool key --window "\$window" ctrl+z; sleep 0.2
+xdotool key --window "\$window" ctrl+s; sleep 0.5
+cp "$work/content/scenes/level1.json" "$work/undone.json"
+xdotool key --window "\$window" ctrl+y; sleep 0.2
+xdotool key --window "\$window" ctrl+s; sleep 0.5
+xdotool key --window "\$window" Escape
+wait \$editor
+SCRIPT
+XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/data" ASAN_OPTIONS=detect_leaks=0 \
+    timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/drive.sh"
+code=$?
+[ $code -eq 0 ] || { echo "the editor failed with $code"; cat "$work/log"; exit 1; }
+changes=$(diff "$source/content/scenes/level1.json" "$work/undone.json")
+expected='327c327
+<         {"instance": "templates/crate.json", "name": "Crate", "position": [6.2, 2.8]},
+---
+>         {"instance": "templates/crate.json", "name": "Crate", "position": [4.5, 1]},'
+[ "$changes" = "$expected" ] || { echo "saved after the undo, the file differs otherwise:"; echo "$changes"; cat "$work/log"; exit 1; }
+changes=$(diff "$source/content/scenes/level1.json" "$work/content/scenes/level1.json")
+expected='326,327c326,327
+<         {"instance": "templates/pot.json", "name": "Pot", "position": [-6.2, 2.8]},
+<         {"instance": "templates/crate.json", "name": "Crate", "position": [6.2, 2.8]},
+---
+>         {"instance": "templates/pot.json", "name": "Pot", "position": [-4, 1]},
+>         {"instance": "templates/crate.json", "name": "Crate", "position": [4.5, 1]},'
+[ "$changes" = "$expected" ] || { echo "saved after the redo, the file differs otherwise:"; echo "$changes"; cat "$work/log"; exit 1; }
+"$dustup" --content "$work/content" check >/dev/null || { echo "the saved content does not pass check"; exit 1; }
+cat > "$work/play.json" <<'JSON'
+{"start": 1, "steps": [{"frames": 5},
+  {"observe": {"position": "Entrance/Crate"}, "expect": [4.5, 1, 0], "name": "the crate stands where it was dragged"},
+  {"observe": {"position": "Entrance/Pot"}, "expect": [-4, 1, 0], "name": "the pot stands where the redo put it"}]}
+JSON
+XDG_DATA_HOME="$work/data" "$dustup" --content "$work/content" sim "$work/play.json" >/dev/null ||
+    { echo "the saved level does not play as edited"; exit 1; }
+echo "crate and pot dragged, the pot's move undone and done again, saved each time: only their values changed, and the level plays"
