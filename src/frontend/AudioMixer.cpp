@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "frontend/SoundSynth.h"
 #include "platform/base/Logger.h"
-#include "platform/base/TextFile.h"
 
 namespace dustup {
 
@@ -45,7 +45,7 @@ std::vector<std::uint8_t> wavImage(const std::vector<std::int16_t>& samples) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) : contentRoot_(contentRoot) {
+AudioMixer::AudioMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return;
@@ -57,19 +57,6 @@ AudioMixer::AudioMixer(const std::filesystem::path& contentRoot) : contentRoot_(
     }
     opened_ = true;
     Mix_AllocateChannels(kChannels);
-    synthesiseAll();
-}
-
-// The synthesised sounds, made once when the window opens.
-void AudioMixer::synthesiseAll() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(contentRoot_ / "sounds", ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".sound") continue;
-        std::string text;
-        if (!readTextFile(entry.path(), text)) continue;
-        std::string path = "sounds/" + entry.path().filename().string();
-        if (Sound sound = makeSound(text, path); sound.chunk) byPath_[path] = sound;
-    }
 }
 
 void AudioMixer::reload() {
@@ -80,7 +67,6 @@ void AudioMixer::reload() {
     byPath_.clear();
     byClip_.clear();
     for (auto& owner : channelOwner_) owner = nullptr;
-    synthesiseAll();
 }
 
 AudioMixer::~AudioMixer() {
@@ -118,14 +104,17 @@ AudioMixer::Sound AudioMixer::loadRecording(const AudioClip& clip) {
 
 AudioMixer::Sound AudioMixer::soundFor(const AudioClip& clip) {
     if (auto it = byClip_.find(&clip); it != byClip_.end()) return it->second;
-    // A clip seen for the first time: the synthesised file of its path, or its own text.
+    // A clip seen for the first time: a recording as it is; a sound file synthesised once for
+    // its path (when it first plays, so that the start waits for no tune of a later level).
     Sound sound;
-    if (!clip.recording.empty())
+    if (!clip.recording.empty()) {
         sound = loadRecording(clip);
-    else if (auto it = byPath_.find(clip.path); it != byPath_.end())
+    } else if (auto it = byPath_.find(clip.path); it != byPath_.end()) {
         sound = it->second;
-    else
+    } else {
         sound = makeSound(clip.source, clip.path);
+        if (!clip.path.empty()) byPath_[clip.path] = sound;
+    }
     byClip_[&clip] = sound;
     return sound;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Sound for the window build: every sound file under content/sounds is synthesised when the
-// mixer opens, and each audio source plays on a channel of its own, so that play() restarts a
-// cue while different cues sound together.
-#include <filesystem>
+// Sound for the window build: a sound file is synthesised when it first plays (once for its path),
+// and each audio source plays on a channel of its own, so that play() restarts a cue while
+// different cues sound together.
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -17,13 +16,14 @@ namespace dustup {
 class AudioMixer : public AudioOutput {
 public:
     // Opens the sound device; `opened()` is false (and `error()` says why) when there is none.
-    explicit AudioMixer(const std::filesystem::path& contentRoot);
+    AudioMixer();
     ~AudioMixer() override;
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     bool opened() const { return opened_; }
     const std::string& error() const { return error_; }
+    // The sound files synthesised so far.
     int loadedSounds() const { return static_cast<int>(byPath_.size()); }
 
     void play(const AudioSource& source) override;
@@ -48,10 +48,8 @@ private:
     float volumeOf(const Sound& sound) const { return sound.music ? musicVolume_ : effectsVolume_; }
     Sound makeSound(const std::string& text, const std::string& path);
     Sound loadRecording(const AudioClip& clip);
-    void synthesiseAll();
     int channelFor(const AudioSource& source);
 
-    std::filesystem::path contentRoot_;
     bool opened_ = false;
     std::string error_;
     std::vector<Mix_Chunk*> owned_;

@@ -90,7 +90,7 @@ std::unique_ptr<AudioMixer> openSound(World& world, AssetStore& assets, bool sou
     if (sound && !soundDevicePresent()) {
         logWarning("no sound device; playing without sound");
     } else if (sound) {
-        mixer = std::make_unique<AudioMixer>(assets.root());
+        mixer = std::make_unique<AudioMixer>();
         if (mixer->opened())
             world.setAudioOutput(mixer.get());
         else

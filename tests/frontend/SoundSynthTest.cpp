@@ -103,9 +103,9 @@ TEST(SoundSynth, EveryContentSoundReadsAndTheStoreKnowsItsLength) {
 
 TEST(AudioMixer, PlayRestartsACueOnItsChannelWhileOtherCuesSoundOn) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioMixer mixer{DUSTUP_CONTENT_DIR};
+    AudioMixer mixer;
     ASSERT_TRUE(mixer.opened()) << mixer.error();
-    EXPECT_GE(mixer.loadedSounds(), 12);
+    EXPECT_EQ(mixer.loadedSounds(), 0) << "nothing is synthesised before it plays";
     test::Harness h;
     AssetStore store{DUSTUP_CONTENT_DIR};
     std::string error;
@@ -118,6 +118,7 @@ TEST(AudioMixer, PlayRestartsACueOnItsChannelWhileOtherCuesSoundOn) {
     shot.play();
     boom.play();
     EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(mixer.loadedSounds(), 2);
     shot.play();  // cut off and started again, not layered
     EXPECT_EQ(Mix_Playing(-1), 2);
     shot.stop();

@@ -288,7 +288,7 @@ int main() {
     World& world = g->session->world();
     g->startMarks[1] = pageMs();
     // The browser holds the sound back until the first tap; the page resumes it then.
-    g->mixer = std::make_unique<AudioMixer>(g->session->assets().root());
+    g->mixer = std::make_unique<AudioMixer>();
     g->startMarks[2] = pageMs();
     if (g->mixer->opened())
         world.setAudioOutput(g->mixer.get());

@@ -89,7 +89,7 @@ public:
     }
     // Asks for a new display name; `done` receives "" when it is taken, else why not in words.
     using NameAnswer = std::function<void(const std::string& problem)>;
-    virtual void setDisplayName(const std::string& name, NameAnswer done) {
+    virtual void setDisplayName(const std::string& /*name*/, NameAnswer done) {
         if (done) done("names are kept by a services server, and none is set");
     }
 
