@@ -128,8 +128,31 @@ int InputMapper::actionOf(SDL_Scancode key) const {
     }
 }
 
-int InputMapper::driveKey(SDL_Scancode key) const {
-    switch (actionOf(key)) {
+int InputMapper::padActionOf(Uint8 button) const {
+    for (int a = 0; a < kActions; ++a)
+        if (padButtons_[a] == button) return a;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return kActionUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return kActionDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return kActionLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kActionRight;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return kActionGun;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return kActionBack;
+        default:
+            return -1;
+    }
+}
+
+int InputMapper::driveKey(SDL_Scancode key) const { return driveOf(actionOf(key)); }
+
+int InputMapper::driveOf(int action) const {
+    switch (action) {
         case kActionUp:
             return kUp;
         case kActionDown:
@@ -143,20 +166,37 @@ int InputMapper::driveKey(SDL_Scancode key) const {
     }
 }
 
-void InputMapper::bindKeys(const PlayerSettings& settings) {
+void InputMapper::useSettings(const PlayerSettings& settings) {
     static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,      SDL_SCANCODE_S,     SDL_SCANCODE_A,
                                                     SDL_SCANCODE_D,      SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
                                                     SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
+    static const SDL_GameControllerButton defaultButtons[kActions] = {
+        SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_Y,
+        SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X};
     for (int a = 0; a < kActions; ++a) {
-        const std::string& name = settings.keyFor(static_cast<std::size_t>(a));
+        const auto action = static_cast<std::size_t>(a);
+        const std::string& actionName = PlayerSettings::actions()[action];
+        const std::string& name = settings.keyFor(action);
         SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
         if (key == SDL_SCANCODE_UNKNOWN) {
-            logWarning("no key is called \"" + name + "\"; " + PlayerSettings::actions()[static_cast<std::size_t>(a)] +
-                       " keeps " + SDL_GetScancodeName(defaults[a]));
+            logWarning("no key is called \"" + name + "\"; " + actionName + " keeps " +
+                       SDL_GetScancodeName(defaults[a]));
             key = defaults[a];
         }
         keys_[a] = key;
+        const std::string& buttonName = settings.padButtonFor(action);
+        SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(buttonName.c_str());
+        if (button == SDL_CONTROLLER_BUTTON_INVALID) {
+            logWarning("no controller button is called \"" + buttonName + "\"; " + actionName + " keeps " +
+                       SDL_GameControllerGetStringForButton(defaultButtons[a]));
+            button = defaultButtons[a];
+        }
+        padButtons_[a] = button;
     }
+    aimAssist_ = settings.aimAssist;
+    toggleFire_ = settings.toggleFire;
+    rumbleOn_ = settings.rumble;
 }
 
 InputMapper::~InputMapper() {
@@ -188,8 +228,7 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
             if (!e.key.repeat && actionOf(e.key.keysym.scancode) == kActionBack) record(screens_->back());
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                record(screens_->back());
+            if (padActionOf(e.cbutton.button) == kActionBack) record(screens_->back());
             return true;
         default:
             return false;
@@ -231,7 +270,7 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) touchControlsWanted_ = false;
+        case SDL_CONTROLLERBUTTONUP:
             handleController(e, world);
             break;
         case SDL_JOYDEVICEADDED:
@@ -242,9 +281,6 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
                            "gamecontrollerdb.txt format) to gamecontrollerdb.txt in the game's config folder "
                            "and start the game again");
             }
-            break;
-        case SDL_CONTROLLERBUTTONUP:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) fireHeld_ = false;
             break;
         default:
             break;
@@ -282,13 +318,14 @@ void InputMapper::handleMouse(const SDL_Event& e, Input& input, const ViewFit& f
 
 void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& world) {
     touchControlsWanted_ = false;
+    world.input().setPadInUse(false);
     // A key the game listens for (rebinding) is only named to it.
     if (world.input().listeningForKey()) {
         if (type == SDL_KEYDOWN && !k.repeat) world.input().keyPressed(SDL_GetScancodeName(k.keysym.scancode));
         return;
     }
     if (int dir = driveKey(k.keysym.scancode); dir >= 0) held_[dir] = type == SDL_KEYDOWN;
-    if (actionOf(k.keysym.scancode) == kActionFire) fireHeld_ = type == SDL_KEYDOWN;
+    if (actionOf(k.keysym.scancode) == kActionFire && !k.repeat) fireAction(type == SDL_KEYDOWN);
     if (type != SDL_KEYDOWN) return;
     if (Focus::of(world).active() && focusKey(k, world)) return;
     if (k.repeat) return;
@@ -360,53 +397,95 @@ void InputMapper::pressRecorded(World& world, Button& button) {
 void InputMapper::handleController(const SDL_Event& e, World& world) {
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+        rumbleKnown_ = false;
     } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
         if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
             SDL_GameControllerClose(controller_);
             controller_ = nullptr;
         }
-    } else if (!Focus::of(world).active() || !focusPadButton(e.cbutton.button, world)) {
-        switch (e.cbutton.button) {
-            case SDL_CONTROLLER_BUTTON_A:
-                startSwipe();
-                break;
-            case SDL_CONTROLLER_BUTTON_X:
-                fireHeld_ = true;
-                mouseAims_ = false;
-                break;
-            case SDL_CONTROLLER_BUTTON_Y:
-            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                pressGunButton(world);
-                break;
-            case SDL_CONTROLLER_BUTTON_START:
-                pressPauseOrResume(world);
-                break;
-            case SDL_CONTROLLER_BUTTON_B:
-            case SDL_CONTROLLER_BUTTON_BACK:
-                // Never the platform's back key: the main menu's Quit is a button of its own.
-                pressEscape(world, false);
-                break;
-            default:
-                break;
-        }
+        rumbleKnown_ = false;
+    } else {
+        padButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN, world);
     }
 }
 
-bool InputMapper::focusPadButton(Uint8 button, World& world) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+void InputMapper::padButton(const SDL_ControllerButtonEvent& b, bool down, World& world) {
+    Input& input = world.input();
+    touchControlsWanted_ = false;
+    input.setPadInUse(true);
+    // A button the game listens for (rebinding) is only named to it; Start and the guide keep theirs.
+    if (input.listeningForKey()) {
+        if (down && b.button != SDL_CONTROLLER_BUTTON_START && b.button != SDL_CONTROLLER_BUTTON_GUIDE)
+            input.keyPressed(std::string(Input::kPadButtonPrefix) +
+                             SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b.button)));
+        return;
+    }
+    const int action = padActionOf(b.button);
+    if (int dir = driveOf(action); dir >= 0) held_[dir] = down;
+    if (action == kActionFire) {
+        fireAction(down);
+        mouseAims_ = false;
+    }
+    if (!down) return;
+    if (b.button == SDL_CONTROLLER_BUTTON_START) return pressPauseOrResume(world);
+    if (Focus::of(world).active() && focusPadButton(action, b.button, world)) return;
+    switch (action) {
+        case kActionDash:
+            startSwipe();
+            break;
+        case kActionGun:
+            pressGunButton(world);
+            break;
+        case kActionBack:
+            // Never the platform's back key: the main menu's Quit is a button of its own.
+            pressEscape(world, false);
+            break;
+        default:
+            break;
+    }
+}
+
+// Held: fires while down. Toggle: each press starts or stops it.
+void InputMapper::fireAction(bool down) {
+    if (!toggleFire_)
+        fireHeld_ = down;
+    else if (down)
+        fireHeld_ = !fireHeld_;
+}
+
+// The movement buttons move the focus; A or the dash button presses it.
+bool InputMapper::focusPadButton(int action, Uint8 button, World& world) {
+    switch (action) {
+        case kActionUp:
             return moveFocus(world, FocusDirection::Up), true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        case kActionDown:
             return moveFocus(world, FocusDirection::Down), true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case kActionLeft:
             return moveFocus(world, FocusDirection::Left), true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case kActionRight:
             return moveFocus(world, FocusDirection::Right), true;
-        case SDL_CONTROLLER_BUTTON_A:
+        case kActionDash:
             return pressFocus(world), true;
         default:
-            return false;
+            if (button != SDL_CONTROLLER_BUTTON_A) return false;
+            return pressFocus(world), true;
     }
+}
+
+void InputMapper::rumble(World& world) {
+    if (!rumbleKnown_) {
+        world.input().setRumbleAvailable((controller_ && SDL_GameControllerHasRumble(controller_)) ||
+                                         static_cast<bool>(vibrate));
+        rumbleKnown_ = true;
+    }
+    float strength = 0, seconds = 0;
+    if (!world.input().takeRumble(strength, seconds) || !rumbleOn_) return;
+    const auto ms = static_cast<Uint32>(seconds * 1000);
+    if (controller_) {
+        const auto low = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xffff);
+        SDL_GameControllerRumble(controller_, low, static_cast<Uint16>(low / 2), ms);
+    }
+    if (vibrate) vibrate(seconds);
 }
 
 // The left stick moves the focus once each time it leaves its centre.
@@ -420,6 +499,7 @@ void InputMapper::stickFocus(World& world) {
     if (!stickCentred_ || len < kStickFocusPush) return;
     stickCentred_ = false;
     touchControlsWanted_ = false;
+    world.input().setPadInUse(true);
     if (std::fabs(v.x) > std::fabs(v.y))
         moveFocus(world, v.x < 0 ? FocusDirection::Left : FocusDirection::Right);
     else
@@ -566,6 +646,7 @@ void InputMapper::aim(World& world, Vec2 direction) {
 
 void InputMapper::beforeFrame(World& world) {
     touches_.eventsTaken();
+    rumble(world);
     if (screens_ && screens_->showing()) return cancelAllFingers(world);
     Focus& focus = Focus::of(world);
     if (focus.active()) {
@@ -579,6 +660,8 @@ void InputMapper::beforeFrame(World& world) {
     if (driving) lastDrive_ = drive;
     // A stick moved is a controller played: the on-screen joystick hides at once.
     if (driving || aiming) touchControlsWanted_ = false;
+    const bool keyDrives = held_[kLeft] || held_[kRight] || held_[kUp] || held_[kDown];
+    if (aiming || (driving && !keyDrives)) world.input().setPadInUse(true);
     // The dash only speeds up the joystick's walk: with nothing held, the joystick finger
     // drives the way the character last went, through the swipe and the frames after the lift.
     if (swipeStage_ == 0) dashDrive_ = !driving;
@@ -592,15 +675,15 @@ void InputMapper::beforeFrame(World& world) {
         aim(world, aimAt);
 }
 
-// The fire action aims where the mouse points once it has moved over the window, else at the
-// nearest enemy on the screen, else the way the character faces; the finger stays still (held
+// The fire action aims where the mouse points once it has moved over the window, else (with aim
+// assist) at the nearest enemy on the screen, else the way the character faces; the finger stays still (held
 // fire) until the target has moved a little.
 void InputMapper::fire(World& world) {
     Vec2 from = playerScreenPosition(world);
     Vec2 at{};
     if (mouseAims_)
         at = mouseAt_;
-    else if (!nearestEnemyOnScreen(world, from, at))
+    else if (!aimAssist_ || !nearestEnemyOnScreen(world, from, at))
         at = {from.x + facing(world) * kAimDistance, from.y};
     Input& input = world.input();
     if (!aimDown_) {

@@ -264,6 +264,9 @@ int main() {
     g->screens = std::make_unique<ServiceScreens>(&g->session->adsService(), &g->session->gameServices());
     g->recorder = std::make_unique<ReplayRecorder>(std::vector<std::filesystem::path>{kReplayFile});
     g->input = std::make_unique<InputMapper>(g->screens.get(), g->recorder.get());
+    // A rumble is a short vibration where the browser offers one (the rumble setting covers it).
+    if (EM_ASM_INT(return navigator.vibrate ? 1 : 0;))
+        g->input->vibrate = [](float seconds) { EM_ASM(navigator.vibrate($0), static_cast<int>(seconds * 1000)); };
     g->renderer = std::make_unique<Renderer>(g->target, &g->session->assets());
     g->renderer->serviceScreens = g->screens.get();
     // Full screen is the page's to ask for, on the player's first tap: the setting is not taken up.

@@ -3,6 +3,7 @@
 // each frame the runtime fixes that frame's touch list with one phase per touch.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,27 @@ public:
         pendingKey_ = std::move(name);
     }
     const std::string& pressedKey() const { return pressedKey_; }
+    // A controller's button is passed on the same way, as this prefix and its name ("pad a").
+    static constexpr std::string_view kPadButtonPrefix = "pad ";
+
+    // Whether the device played last is a controller (else the keyboard): the controls the game
+    // names are named on it.
+    void setPadInUse(bool on) { padInUse_ = on; }
+    bool padInUse() const { return padInUse_; }
+
+    // Rumble: the game asks for one (0 to 1, for `seconds`), the strongest asked since the front
+    // end last took it is kept; the front end says whether it can rumble at all.
+    void requestRumble(float strength, float seconds) {
+        if (strength > rumbleStrength_) rumbleStrength_ = strength, rumbleSeconds_ = seconds;
+    }
+    bool takeRumble(float& strength, float& seconds) {
+        if (rumbleStrength_ <= 0) return false;
+        strength = rumbleStrength_, seconds = rumbleSeconds_;
+        rumbleStrength_ = rumbleSeconds_ = 0;
+        return true;
+    }
+    void setRumbleAvailable(bool on) { rumbleAvailable_ = on; }
+    bool rumbleAvailable() const { return rumbleAvailable_; }
 
     // The player's touch-control size: on-screen controls are drawn and touched at their
     // laid-out size times this (0.5 to 2).
@@ -98,6 +120,9 @@ private:
     bool seenByStep_ = false;
     bool listeningForKey_ = false;
     float touchControlScale_ = 1;
+    bool padInUse_ = false;
+    bool rumbleAvailable_ = false;
+    float rumbleStrength_ = 0, rumbleSeconds_ = 0;
     std::string pendingKey_, pressedKey_;
     InputObserver* observer_ = nullptr;
 };
