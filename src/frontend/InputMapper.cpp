@@ -206,6 +206,7 @@ InputMapper::~InputMapper() {
 bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& fit) {
     switch (e.type) {
         case SDL_FINGERDOWN:
+            screens_->setControlFocused(false);
             record(screens_->tap(fit.toScreen(e.tfinger.x * static_cast<float>(fit.windowWidth),
                                               e.tfinger.y * static_cast<float>(fit.windowHeight)),
                                  world.screen()));
@@ -215,7 +216,7 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                record(screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                screens_->setControlFocused(false), record(screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
                                      world.screen()));
             return true;
         case SDL_FINGERMOTION:
@@ -225,14 +226,25 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
         case SDL_KEYDOWN:
             // Keys held now still drive the character once the page is gone.
             if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
-            if (!e.key.repeat && actionOf(e.key.keysym.scancode) == kActionBack) record(screens_->back());
+            if (!e.key.repeat) {
+                const SDL_Scancode k = e.key.keysym.scancode;
+                pageControl(actionOf(k), k == SDL_SCANCODE_RETURN || k == SDL_SCANCODE_KP_ENTER);
+            }
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (padActionOf(e.cbutton.button) == kActionBack) record(screens_->back());
+            pageControl(padActionOf(e.cbutton.button), e.cbutton.button == SDL_CONTROLLER_BUTTON_A);
             return true;
         default:
             return false;
     }
+}
+
+// A key or pad button on a service's page: back is the page's back; the first other press shows
+// the focus on its control and the next press of the focus (Enter, A, the dash) presses it.
+void InputMapper::pageControl(int action, bool pressKey) {
+    if (action == kActionBack) return record(screens_->back());
+    if (!screens_->controlFocused()) return screens_->setControlFocused(true);
+    if (pressKey || action == kActionDash) record(screens_->pressControl());
 }
 
 void InputMapper::cancelAllFingers(World& world) {

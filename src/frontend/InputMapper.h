@@ -112,6 +112,7 @@ private:
     void rumble(World& world);
     // A device event while a service's page shows; false for those kept track of as ever.
     bool handleOnPage(const SDL_Event& event, World& world, const ViewFit& fit);
+    void pageControl(int action, bool pressKey);
     void cancelAllFingers(World& world);
     // False for a lift the system cancelled.
     bool handleTouch(Uint32 type, const SDL_TouchFingerEvent& touch, Input& input, const ViewFit& fit);
