@@ -216,8 +216,9 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                screens_->setControlFocused(false), record(screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                                     world.screen()));
+                screens_->setControlFocused(false),
+                    record(screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                                         world.screen()));
             return true;
         case SDL_FINGERMOTION:
         case SDL_MOUSEMOTION:
@@ -339,6 +340,7 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
     if (int dir = driveKey(k.keysym.scancode); dir >= 0) held_[dir] = type == SDL_KEYDOWN;
     if (actionOf(k.keysym.scancode) == kActionFire && !k.repeat) fireAction(type == SDL_KEYDOWN);
     if (type != SDL_KEYDOWN) return;
+    if (k.keysym.scancode == SDL_SCANCODE_TAB && !k.repeat) return enterOrLeaveShop(world);
     if (Focus::of(world).active() && focusKey(k, world)) return;
     if (k.repeat) return;
     switch (actionOf(k.keysym.scancode)) {
@@ -440,6 +442,7 @@ void InputMapper::padButton(const SDL_ControllerButtonEvent& b, bool down, World
     }
     if (!down) return;
     if (b.button == SDL_CONTROLLER_BUTTON_START) return pressPauseOrResume(world);
+    if (b.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER && action < 0) return enterOrLeaveShop(world);
     if (Focus::of(world).active() && focusPadButton(action, b.button, world)) return;
     switch (action) {
         case kActionDash:
@@ -518,6 +521,14 @@ void InputMapper::stickFocus(World& world) {
         moveFocus(world, v.y < 0 ? FocusDirection::Down : FocusDirection::Up);
 }
 
+// Tab or the left shoulder takes the focus to the shop row beside play, and back to play.
+void InputMapper::enterOrLeaveShop(World& world) {
+    Focus& focus = Focus::of(world);
+    if (!focus.enterOrLeave()) return;
+    focus.setShown(true);
+    focus.focused();
+}
+
 void InputMapper::pressGunButton(World& world) {
     Button* b = findInScene<Button>(
         world, [](const Button& b) { return b.interactable && b.object().name.find("Gun") != std::string::npos; });
@@ -546,11 +557,11 @@ void InputMapper::record(ServiceScreens::Action action) {
     }
 }
 
-// Escape is the desktop's way back: it resumes a paused level, closes an open panel (a menu
-// panel, the settings over the pause panel), pauses a running level, and only where none of
-// these is on screen is it the platform's back key (when `orBackKey`), and then never inside a
-// level.
+// Escape is the desktop's way back: it leaves the shop row entered, resumes a paused level, closes an open panel (a
+// menu panel, the settings over the pause panel), pauses a running level, and only where none of these is on screen is
+// it the platform's back key (when `orBackKey`), and then never inside a level.
 void InputMapper::pressEscape(World& world, bool orBackKey) {
+    if (Focus::of(world).leave()) return;
     if (!pressFirstShown(world, {"ResumeButton", "BackButton", "PauseButton"}) && orBackKey && world.sceneIndex() < 1)
         pressBackKey(world);
 }
@@ -665,7 +676,8 @@ void InputMapper::beforeFrame(World& world) {
         stickFocus(world);
         if (focus.shown()) focus.focused();
     }
-    Vec2 drive = driveDirection();
+    // In the shop row the movement keys and the stick move the focus; the character stands.
+    Vec2 drive = focus.inRequested() ? Vec2{} : driveDirection();
     Vec2 aimAt = aimDirection();
     bool driving = drive.x != 0 || drive.y != 0;
     bool aiming = aimAt.x != 0 || aimAt.y != 0;

@@ -13,6 +13,7 @@
 // - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
 //   interactable Button whose object name contains "Gun".
 // - Start pauses a running level and resumes a paused one.
+// - Tab (controller left shoulder) enters the shop row beside play and leaves it; Escape (B) leaves it too.
 // - Escape (controller B / Back) is the way back: resume, close a panel, pause (pressEscape);
 //   the Android back key is the platform's back key. B never quits from the main menu.
 // - While a panel takes the focus (ui/Focus.h), the movement keys, the D-pad and the left stick
@@ -129,6 +130,7 @@ private:
     void pressFocus(World& world);
     // A button pressed for a key or a pad button: told to the recorder, then pressed.
     void pressRecorded(World& world, Button& button);
+    void enterOrLeaveShop(World& world);
     void pressGunButton(World& world);
     void pressBackKey(World& world);
     void record(ServiceScreens::Action action);

@@ -227,6 +227,14 @@ const std::vector<Panel> allPanels = {
          {"TryAgainButton", {"", "", "", "MenuButton"}},
          {"MenuButton", {"", "", "TryAgainButton", ""}},
      }},
+    {"the shop row, entered on request beside play",
+     1,
+     [](World& w) { Focus::of(w).enterOrLeave(); },
+     {
+         {"GunItem", {"", "", "", "HealthItem"}},
+         {"HealthItem", {"", "", "GunItem", "RestoreItem"}},
+         {"RestoreItem", {"", "", "HealthItem", ""}},
+     }},
     {"the level-cleared panel",
      1,
      [](World& w) { show(w, "Canvas/ExitPanel"); },
@@ -481,6 +489,61 @@ TEST(FireAction, ATouchAloneStillFiresOnlyOutsideTheJoysticksZone) {
             rig.session->runFrames(1);
         }
         EXPECT_EQ(shotsInFlight(world) > before, c.fires);
+    }
+}
+
+// Tab and the left shoulder take the focus to the shop row while the level runs on; there the
+// movement keys move it and the character stands; a press buys as a tap would; Escape, B or Tab
+// again go back to play, without pausing.
+TEST(ShopRow, IsEnteredAndLeftWithoutPausingAndItsItemsArePressed) {
+    struct Device {
+        const char* name;
+        SDL_Event enter, down, press, leave;
+    };
+    const Device devices[] = {
+        {"keys", keyDown(SDL_SCANCODE_TAB), keyDown(SDL_SCANCODE_S), keyDown(SDL_SCANCODE_RETURN),
+         keyDown(SDL_SCANCODE_ESCAPE)},
+        {"controller", padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+         padButton(SDL_CONTROLLER_BUTTON_A), padButton(SDL_CONTROLLER_BUTTON_B)},
+        {"keys, Tab to leave", keyDown(SDL_SCANCODE_TAB), keyDown(SDL_SCANCODE_DOWN), keyDown(SDL_SCANCODE_SPACE),
+         keyDown(SDL_SCANCODE_TAB)},
+    };
+    for (const Device& d : devices) {
+        SCOPED_TRACE(d.name);
+        const fs::path dir = fs::path(::testing::TempDir()) / "dustup-shop-row";
+        fs::create_directories(dir);
+        LevelRig rig("dustup-shop-row");
+        World& world = rig.world();
+        ReplayRecorder recorder({dir / "run.replay"});
+        ASSERT_TRUE(recorder.begin(*rig.session, 1));
+        ViewFit fit = ViewFit::exact(world.screen().width, world.screen().height);
+        InputMapper mapper(nullptr, &recorder);
+        Focus& focus = Focus::of(world);
+        EXPECT_FALSE(focus.active()) << "play has the keys until the shop row is entered";
+        mapper.handle(d.enter, world, fit);
+        ASSERT_TRUE(focus.active());
+        ASSERT_NE(focus.outlined(), nullptr);
+        EXPECT_EQ(focus.outlined()->object().name, "GunItem");
+        const Vec3 at = rig.character->transform.position();
+        mapper.handle(d.down, world, fit);
+        for (int i = 0; i < 20; ++i) {
+            mapper.beforeFrame(world);
+            rig.session->runFrames(1);
+        }
+        EXPECT_EQ(focus.outlined()->object().name, "HealthItem");
+        EXPECT_NEAR(rig.character->transform.position().y, at.y, 1e-3) << "the character stands";
+        EXPECT_EQ(world.time().timeScale(), 1.0f) << "the level runs on";
+        mapper.handle(d.press, world, fit);
+        mapper.handle(d.leave, world, fit);
+        EXPECT_FALSE(focus.active()) << "back to play";
+        EXPECT_FALSE(UIManager::instance->pausePanel->activeSelf()) << "leaving the shop row does not pause";
+        recorder.frameStarting(world);
+        recorder.frameTime(1.0f / 60);
+        world.runFrame(1.0f / 60);
+        recorder.frameDone(world);
+        std::string outcome;
+        EXPECT_NE(recorder.closedCopy(world, outcome).find("Canvas/Shop/HealthItem"), std::string::npos)
+            << "the press is in the replay";
     }
 }
 
