@@ -100,7 +100,8 @@ void ServicePageDrawing::drawTurnPrompt() {
               true);
 }
 
-ScreenBox ServicePageDrawing::drawPageBoard(const ServiceScreens& screens, ServiceScreens::Page page, const char* title) {
+ScreenBox ServicePageDrawing::drawPageBoard(const ServiceScreens& screens, ServiceScreens::Page page,
+                                            const char* title) {
     Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
     ScreenBox card = ServiceScreens::card(page, screen);
     drawPagePanel(card);
