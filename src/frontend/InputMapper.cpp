@@ -263,12 +263,17 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             if (handleTouch(e.type, e.tfinger, world.input(), fit)) touchControlsWanted_ = true;
+            world.input().setDeviceInUse(Input::Device::Touch);
             Focus::of(world).setShown(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP:
-            if (e.type == SDL_MOUSEBUTTONDOWN) touchControlsWanted_ = true, Focus::of(world).setShown(false);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                touchControlsWanted_ = true;
+                Focus::of(world).setShown(false);
+                world.input().setDeviceInUse(Input::Device::Touch);
+            }
             handleMouse(e, world.input(), fit);
             break;
         case SDL_KEYDOWN:
@@ -331,7 +336,7 @@ void InputMapper::handleMouse(const SDL_Event& e, Input& input, const ViewFit& f
 
 void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& world) {
     touchControlsWanted_ = false;
-    world.input().setPadInUse(false);
+    world.input().setDeviceInUse(Input::Device::Keyboard);
     // A key the game listens for (rebinding) is only named to it.
     if (world.input().listeningForKey()) {
         if (type == SDL_KEYDOWN && !k.repeat) world.input().keyPressed(SDL_GetScancodeName(k.keysym.scancode));
@@ -426,7 +431,7 @@ void InputMapper::handleController(const SDL_Event& e, World& world) {
 void InputMapper::padButton(const SDL_ControllerButtonEvent& b, bool down, World& world) {
     Input& input = world.input();
     touchControlsWanted_ = false;
-    input.setPadInUse(true);
+    input.setDeviceInUse(Input::Device::Pad);
     // A button the game listens for (rebinding) is only named to it; Start and the guide keep theirs.
     if (input.listeningForKey()) {
         if (down && b.button != SDL_CONTROLLER_BUTTON_START && b.button != SDL_CONTROLLER_BUTTON_GUIDE)
@@ -514,7 +519,7 @@ void InputMapper::stickFocus(World& world) {
     if (!stickCentred_ || len < kStickFocusPush) return;
     stickCentred_ = false;
     touchControlsWanted_ = false;
-    world.input().setPadInUse(true);
+    world.input().setDeviceInUse(Input::Device::Pad);
     if (std::fabs(v.x) > std::fabs(v.y))
         moveFocus(world, v.x < 0 ? FocusDirection::Left : FocusDirection::Right);
     else
@@ -685,7 +690,7 @@ void InputMapper::beforeFrame(World& world) {
     // A stick moved is a controller played: the on-screen joystick hides at once.
     if (driving || aiming) touchControlsWanted_ = false;
     const bool keyDrives = held_[kLeft] || held_[kRight] || held_[kUp] || held_[kDown];
-    if (aiming || (driving && !keyDrives)) world.input().setPadInUse(true);
+    if (aiming || (driving && !keyDrives)) world.input().setDeviceInUse(Input::Device::Pad);
     // The dash only speeds up the joystick's walk: with nothing held, the joystick finger
     // drives the way the character last went, through the swipe and the frames after the lift.
     if (swipeStage_ == 0) dashDrive_ = !driving;

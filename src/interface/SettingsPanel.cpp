@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "interface/ControlHint.h"
 #include "platform/base/Logger.h"
 #include "platform/core/Kind.h"
 #include "platform/core/PerWorld.h"
@@ -77,28 +78,6 @@ void showValue(const Ref<Slider>& slider, float low, float high, float value) {
 void showSwitch(const Ref<Text>& text, const char* label, bool on, const char* onText = "on",
                 const char* offText = "off") {
     if (text) text->text = std::string(label) + ": " + (on ? onText : offText);
-}
-
-// A controller button as the player reads it ("a" is "A", "dpup" "D-pad up").
-std::string padButtonLabel(const std::string& name) {
-    static const std::pair<const char*, const char*> labels[] = {{"a", "A"},
-                                                                 {"b", "B"},
-                                                                 {"x", "X"},
-                                                                 {"y", "Y"},
-                                                                 {"back", "Back"},
-                                                                 {"leftstick", "Left stick"},
-                                                                 {"rightstick", "Right stick"},
-                                                                 {"leftshoulder", "Left shoulder"},
-                                                                 {"rightshoulder", "Right shoulder"},
-                                                                 {"dpup", "D-pad up"},
-                                                                 {"dpdown", "D-pad down"},
-                                                                 {"dpleft", "D-pad left"},
-                                                                 {"dpright", "D-pad right"},
-                                                                 {"misc1", "Share"},
-                                                                 {"touchpad", "Touchpad"}};
-    for (const auto& [code, label] : labels)
-        if (name == code) return label;
-    return name;
 }
 
 // "Music: 70%", "Touch size: 1.2x".

@@ -131,7 +131,7 @@ TEST(SettingsPanel, RumbleIsGreyedAndOffWhereNothingCanRumble) {
 TEST(SettingsPanel, WithTheControllerInUseTheRowsNameItsButtonsAndAButtonRebinds) {
     PanelRig r;
     Input& input = r.h.world().input();
-    input.setPadInUse(true);
+    input.setDeviceInUse(Input::Device::Pad);
     r.h.frames(1);
     EXPECT_EQ(r.panel->keyTexts[0]->text, "Up: D-pad up");
     EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: A");
@@ -147,7 +147,7 @@ TEST(SettingsPanel, WithTheControllerInUseTheRowsNameItsButtonsAndAButtonRebinds
     EXPECT_EQ(saved.padButtonFor(6), "a");
     EXPECT_EQ(saved.keyFor(4), "Space") << "the keys keep theirs";
 
-    input.setPadInUse(false);
+    input.setDeviceInUse(Input::Device::Keyboard);
     r.h.frames(1);
     EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: Space");
 }

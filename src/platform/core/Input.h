@@ -74,10 +74,11 @@ public:
     // A controller's button is passed on the same way, as this prefix and its name ("pad a").
     static constexpr std::string_view kPadButtonPrefix = "pad ";
 
-    // Whether the device played last is a controller (else the keyboard): the controls the game
-    // names are named on it.
-    void setPadInUse(bool on) { padInUse_ = on; }
-    bool padInUse() const { return padInUse_; }
+    // The device played last: the controls the game names are named on it (a touch names none).
+    enum class Device { Touch, Keyboard, Pad };
+    void setDeviceInUse(Device device) { deviceInUse_ = device; }
+    Device deviceInUse() const { return deviceInUse_; }
+    bool padInUse() const { return deviceInUse_ == Device::Pad; }
 
     // Rumble: the game asks for one (0 to 1, for `seconds`), the strongest asked since the front
     // end last took it is kept; the front end says whether it can rumble at all.
@@ -120,7 +121,7 @@ private:
     bool seenByStep_ = false;
     bool listeningForKey_ = false;
     float touchControlScale_ = 1;
-    bool padInUse_ = false;
+    Device deviceInUse_ = Device::Touch;
     bool rumbleAvailable_ = false;
     float rumbleStrength_ = 0, rumbleSeconds_ = 0;
     std::string pendingKey_, pressedKey_;
