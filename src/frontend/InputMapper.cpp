@@ -1,6 +1,7 @@
 #include "frontend/InputMapper.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -107,47 +108,36 @@ void loadControllerMappings() {
         logInfo(file.string() + ": " + std::to_string(added) + " controller mappings");
 }
 
-int InputMapper::actionOf(SDL_Scancode key) const {
-    for (int a = 0; a < kActions; ++a)
-        if (keys_[a] == key) return a;
-    switch (key) {
-        case SDL_SCANCODE_UP:
-            return kActionUp;
-        case SDL_SCANCODE_DOWN:
-            return kActionDown;
-        case SDL_SCANCODE_LEFT:
-            return kActionLeft;
-        case SDL_SCANCODE_RIGHT:
-            return kActionRight;
-        case SDL_SCANCODE_Q:
-            return kActionGun;
-        case SDL_SCANCODE_AC_BACK:
-            return kActionBack;
-        default:
-            return -1;
-    }
+namespace {
+
+// The keys and buttons that keep their actions beside the bound ones.
+constexpr std::pair<SDL_Scancode, int> kFixedKeys[] = {
+    {SDL_SCANCODE_UP, InputMapper::kActionUp},     {SDL_SCANCODE_DOWN, InputMapper::kActionDown},
+    {SDL_SCANCODE_LEFT, InputMapper::kActionLeft}, {SDL_SCANCODE_RIGHT, InputMapper::kActionRight},
+    {SDL_SCANCODE_Q, InputMapper::kActionGun},     {SDL_SCANCODE_AC_BACK, InputMapper::kActionBack}};
+constexpr std::pair<SDL_GameControllerButton, int> kFixedButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, InputMapper::kActionUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, InputMapper::kActionDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, InputMapper::kActionLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, InputMapper::kActionRight},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, InputMapper::kActionGun},
+    {SDL_CONTROLLER_BUTTON_BACK, InputMapper::kActionBack}};
+
+// The action a key or button is bound to, else the one it keeps beside them; -1 for none.
+template <class Code, std::size_t Actions, std::size_t Fixed>
+int actionFor(const std::array<Code, Actions>& bound, int code, const std::pair<Code, int> (&fixed)[Fixed]) {
+    for (std::size_t a = 0; a < Actions; ++a)
+        if (static_cast<int>(bound[a]) == code) return static_cast<int>(a);
+    for (const auto& [c, action] : fixed)
+        if (static_cast<int>(c) == code) return action;
+    return -1;
 }
 
-int InputMapper::padActionOf(Uint8 button) const {
-    for (int a = 0; a < kActions; ++a)
-        if (padButtons_[a] == button) return a;
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return kActionUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return kActionDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return kActionLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return kActionRight;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return kActionGun;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return kActionBack;
-        default:
-            return -1;
-    }
-}
+}  // namespace
+
+int InputMapper::actionOf(SDL_Scancode key) const { return actionFor(keys_, key, kFixedKeys); }
+
+int InputMapper::padActionOf(Uint8 button) const { return actionFor(padButtons_, button, kFixedButtons); }
 
 int InputMapper::driveKey(SDL_Scancode key) const { return driveOf(actionOf(key)); }
 
@@ -181,18 +171,18 @@ void InputMapper::useSettings(const PlayerSettings& settings) {
         SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
         if (key == SDL_SCANCODE_UNKNOWN) {
             logWarning("no key is called \"" + name + "\"; " + actionName + " keeps " +
-                       SDL_GetScancodeName(defaults[a]));
-            key = defaults[a];
+                       SDL_GetScancodeName(kDefaultKeys[action]));
+            key = kDefaultKeys[action];
         }
-        keys_[a] = key;
+        keys_[action] = key;
         const std::string& buttonName = settings.padButtonFor(action);
         SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(buttonName.c_str());
         if (button == SDL_CONTROLLER_BUTTON_INVALID) {
             logWarning("no controller button is called \"" + buttonName + "\"; " + actionName + " keeps " +
-                       SDL_GameControllerGetStringForButton(defaultButtons[a]));
-            button = defaultButtons[a];
+                       SDL_GameControllerGetStringForButton(kDefaultPadButtons[action]));
+            button = kDefaultPadButtons[action];
         }
-        padButtons_[a] = button;
+        padButtons_[action] = button;
     }
     aimAssist_ = settings.aimAssist;
     toggleFire_ = settings.toggleFire;

@@ -22,6 +22,7 @@
 //   fingers already down are cancelled, taps go to the page's controls, the back key to the page.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -85,8 +86,6 @@ public:
     static constexpr int kSwipeFinger = 1002;
     static constexpr int kAimFinger = 1003;
 
-private:
-    enum { kLeft, kRight, kUp, kDown };
     // The player's actions, in the order of PlayerSettings::actions().
     enum Action {
         kActionUp,
@@ -99,6 +98,9 @@ private:
         kActionFire,
         kActions
     };
+
+private:
+    enum { kLeft, kRight, kUp, kDown };
     // The action of a key: its bound key, or a fixed one beside it (the arrows, Q); -1 for none.
     int actionOf(SDL_Scancode key) const;
     int driveKey(SDL_Scancode key) const;
@@ -150,12 +152,15 @@ private:
     ReplayRecorder* recorder_ = nullptr;
     TouchFingers touches_{kMouseFinger};
     bool held_[4] = {};
-    SDL_Scancode keys_[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,      SDL_SCANCODE_D,
-                                    SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
-    SDL_GameControllerButton padButtons_[kActions] = {SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                                                      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-                                                      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_Y,
-                                                      SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_X};
+    static constexpr std::array<SDL_Scancode, kActions> kDefaultKeys = {
+        SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,      SDL_SCANCODE_D,
+        SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
+    static constexpr std::array<SDL_GameControllerButton, kActions> kDefaultPadButtons = {
+        SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_Y,
+        SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X};
+    std::array<SDL_Scancode, kActions> keys_ = kDefaultKeys;
+    std::array<SDL_GameControllerButton, kActions> padButtons_ = kDefaultPadButtons;
     bool aimAssist_ = true;
     bool toggleFire_ = false;
     bool rumbleOn_ = true;

@@ -154,29 +154,20 @@ void SettingsPanel::TouchSizeUp() { step(&PlayerSettings::touchControlSize, kTou
 void SettingsPanel::TouchOpacityDown() { step(&PlayerSettings::touchControlOpacity, -kTouchStep, 0.1f, 1); }
 void SettingsPanel::TouchOpacityUp() { step(&PlayerSettings::touchControlOpacity, kTouchStep, 0.1f, 1); }
 
-void SettingsPanel::ToggleFullscreen() {
-    current().fullscreen = !current().fullscreen;
-    save();
-}
+void SettingsPanel::ToggleFullscreen() { toggle(&PlayerSettings::fullscreen); }
 
-void SettingsPanel::ToggleScreenShake() {
-    current().screenShake = !current().screenShake;
-    save();
-}
+void SettingsPanel::ToggleScreenShake() { toggle(&PlayerSettings::screenShake); }
 
-void SettingsPanel::ToggleAimAssist() {
-    current().aimAssist = !current().aimAssist;
-    save();
-}
+void SettingsPanel::ToggleAimAssist() { toggle(&PlayerSettings::aimAssist); }
 
-void SettingsPanel::ToggleFireMode() {
-    current().toggleFire = !current().toggleFire;
-    save();
-}
+void SettingsPanel::ToggleFireMode() { toggle(&PlayerSettings::toggleFire); }
 
 void SettingsPanel::ToggleRumble() {
-    if (!world().input().rumbleAvailable()) return;
-    current().rumble = !current().rumble;
+    if (world().input().rumbleAvailable()) toggle(&PlayerSettings::rumble);
+}
+
+void SettingsPanel::toggle(bool PlayerSettings::*flag) {
+    current().*flag = !(current().*flag);
     save();
 }
 

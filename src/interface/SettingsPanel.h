@@ -70,6 +70,7 @@ public:
 
 private:
     void step(float PlayerSettings::*value, float by, float low, float high);
+    void toggle(bool PlayerSettings::*flag);
     void listenFor(int action);
     void bind(std::size_t action, const std::string& pressed);
     void showKeys();

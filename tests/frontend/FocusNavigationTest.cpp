@@ -358,6 +358,11 @@ const Touch* aimingTouch(World& world) {
     return nullptr;
 }
 
+bool aimHeld(World& world) {
+    const Touch* t = aimingTouch(world);
+    return t && t->phase != TouchPhase::Ended;
+}
+
 // A level entered with its enemies switched off, and the character found.
 struct LevelRig {
     std::unique_ptr<GameSession> session;
@@ -437,17 +442,13 @@ TEST(FireAction, AimsByTheAimAssistSettingAndFiresHeldOrToggled) {
         mapper.handle(keyUp(SDL_SCANCODE_F), world, fit);
         mapper.beforeFrame(world);
         rig.session->runFrames(1);
-        auto held = [&] {
-            const Touch* t = aimingTouch(world);
-            return t && t->phase != TouchPhase::Ended;
-        };
-        EXPECT_EQ(held(), c.toggleFire) << "held fire lifts with the key; toggle fire stays on";
+        EXPECT_EQ(aimHeld(world), c.toggleFire) << "held fire lifts with the key; toggle fire stays on";
         if (!c.toggleFire) continue;
         mapper.handle(keyDown(SDL_SCANCODE_F), world, fit);
         mapper.handle(keyUp(SDL_SCANCODE_F), world, fit);
         mapper.beforeFrame(world);
         rig.session->runFrames(1);
-        EXPECT_FALSE(held()) << "the next press stops toggle fire";
+        EXPECT_FALSE(aimHeld(world)) << "the next press stops toggle fire";
     }
 }
 

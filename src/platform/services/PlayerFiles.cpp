@@ -184,10 +184,17 @@ const std::vector<std::string>& PlayerSettings::defaultKeys() {
     return keys;
 }
 
-const std::string& PlayerSettings::keyFor(std::size_t action) const {
-    auto bound = keys.find(actions()[action]);
-    return bound != keys.end() ? bound->second : defaultKeys()[action];
+namespace {
+
+const std::string& boundOr(const std::map<std::string, std::string>& bound, std::size_t action,
+                           const std::vector<std::string>& defaults) {
+    auto found = bound.find(PlayerSettings::actions()[action]);
+    return found != bound.end() ? found->second : defaults[action];
 }
+
+}  // namespace
+
+const std::string& PlayerSettings::keyFor(std::size_t action) const { return boundOr(keys, action, defaultKeys()); }
 
 const std::vector<std::string>& PlayerSettings::defaultPadButtons() {
     static const std::vector<std::string> buttons{"dpup", "dpdown", "dpleft", "dpright", "a", "y", "b", "x"};
@@ -195,8 +202,7 @@ const std::vector<std::string>& PlayerSettings::defaultPadButtons() {
 }
 
 const std::string& PlayerSettings::padButtonFor(std::size_t action) const {
-    auto bound = padButtons.find(actions()[action]);
-    return bound != padButtons.end() ? bound->second : defaultPadButtons()[action];
+    return boundOr(padButtons, action, defaultPadButtons());
 }
 
 PlayerFiles::Paths PlayerFiles::userPaths() {
