@@ -133,6 +133,17 @@ int actionFor(const std::array<Code, Actions>& bound, int code, const std::pair<
     return -1;
 }
 
+// The code of a key's or button's name; for a name the window does not know, the action's
+// default, said in a warning.
+template <class Code, class FromName, class ToName>
+Code codeOr(const std::string& name, Code unknown, Code fallback, FromName fromName, ToName toName, const char* what,
+            const std::string& action) {
+    Code code = fromName(name.c_str());
+    if (code != unknown) return code;
+    logWarning(std::string("no ") + what + " is called \"" + name + "\"; " + action + " keeps " + toName(fallback));
+    return fallback;
+}
+
 }  // namespace
 
 int InputMapper::actionOf(SDL_Scancode key) const { return actionFor(keys_, key, kFixedKeys); }
@@ -157,32 +168,13 @@ int InputMapper::driveOf(int action) const {
 }
 
 void InputMapper::useSettings(const PlayerSettings& settings) {
-    static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,      SDL_SCANCODE_S,     SDL_SCANCODE_A,
-                                                    SDL_SCANCODE_D,      SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
-                                                    SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
-    static const SDL_GameControllerButton defaultButtons[kActions] = {
-        SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_Y,
-        SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X};
-    for (int a = 0; a < kActions; ++a) {
-        const auto action = static_cast<std::size_t>(a);
+    for (std::size_t action = 0; action < kActions; ++action) {
         const std::string& actionName = PlayerSettings::actions()[action];
-        const std::string& name = settings.keyFor(action);
-        SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
-        if (key == SDL_SCANCODE_UNKNOWN) {
-            logWarning("no key is called \"" + name + "\"; " + actionName + " keeps " +
-                       SDL_GetScancodeName(kDefaultKeys[action]));
-            key = kDefaultKeys[action];
-        }
-        keys_[action] = key;
-        const std::string& buttonName = settings.padButtonFor(action);
-        SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(buttonName.c_str());
-        if (button == SDL_CONTROLLER_BUTTON_INVALID) {
-            logWarning("no controller button is called \"" + buttonName + "\"; " + actionName + " keeps " +
-                       SDL_GameControllerGetStringForButton(kDefaultPadButtons[action]));
-            button = kDefaultPadButtons[action];
-        }
-        padButtons_[action] = button;
+        keys_[action] = codeOr(settings.keyFor(action), SDL_SCANCODE_UNKNOWN, kDefaultKeys[action],
+                               SDL_GetScancodeFromName, SDL_GetScancodeName, "key", actionName);
+        padButtons_[action] = codeOr(settings.padButtonFor(action), SDL_CONTROLLER_BUTTON_INVALID,
+                                     kDefaultPadButtons[action], SDL_GameControllerGetButtonFromString,
+                                     SDL_GameControllerGetStringForButton, "controller button", actionName);
     }
     aimAssist_ = settings.aimAssist;
     toggleFire_ = settings.toggleFire;
