@@ -330,18 +330,23 @@ void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& worl
     if (k.keysym.scancode == SDL_SCANCODE_TAB && !k.repeat) return enterOrLeaveShop(world);
     if (Focus::of(world).active() && focusKey(k, world)) return;
     if (k.repeat) return;
-    switch (actionOf(k.keysym.scancode)) {
-        case kActionBack:
-            if (k.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                pressBackKey(world);
-            else
-                pressEscape(world);
-            break;
+    const int action = actionOf(k.keysym.scancode);
+    if (action == kActionBack && k.keysym.scancode == SDL_SCANCODE_AC_BACK) return pressBackKey(world);
+    playAction(action, world, true);
+}
+
+// An action's key or button pressed in play: the dash, the gun button, the way back (Escape's
+// order, ending in the platform's back key when `orBackKey`).
+void InputMapper::playAction(int action, World& world, bool orBackKey) {
+    switch (action) {
         case kActionDash:
             startSwipe();
             break;
         case kActionGun:
             pressGunButton(world);
+            break;
+        case kActionBack:
+            pressEscape(world, orBackKey);
             break;
         default:
             break;
@@ -431,20 +436,8 @@ void InputMapper::padButton(const SDL_ControllerButtonEvent& b, bool down, World
     if (b.button == SDL_CONTROLLER_BUTTON_START) return pressPauseOrResume(world);
     if (b.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER && action < 0) return enterOrLeaveShop(world);
     if (Focus::of(world).active() && focusPadButton(action, b.button, world)) return;
-    switch (action) {
-        case kActionDash:
-            startSwipe();
-            break;
-        case kActionGun:
-            pressGunButton(world);
-            break;
-        case kActionBack:
-            // Never the platform's back key: the main menu's Quit is a button of its own.
-            pressEscape(world, false);
-            break;
-        default:
-            break;
-    }
+    // Never the platform's back key: the main menu's Quit is a button of its own.
+    playAction(action, world, false);
 }
 
 // Held: fires while down. Toggle: each press starts or stops it.

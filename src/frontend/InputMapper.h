@@ -122,6 +122,7 @@ private:
     void handleMouse(const SDL_Event& event, Input& input, const ViewFit& fit);
     void handleKey(Uint32 type, const SDL_KeyboardEvent& key, World& world);
     void handleController(const SDL_Event& event, World& world);
+    void playAction(int action, World& world, bool orBackKey);
     void startSwipe() {
         if (swipeStage_ < 0) swipeStage_ = 0;
     }
