@@ -40,6 +40,7 @@ void SheriffSpawner::ReduceSheriffHealth(float damage) {
     if (sheriffHealth <= 0) {
         AudioManager::instance->Explosion();
         shakeCamera(world(), kExplosionShake, kExplosionShakeSeconds);
+        rumblePad(world(), kExplosionRumble, kExplosionShakeSeconds);
         Ref<Object> explosion = world().spawn(explosionFX, transform().position(), Quat::identity());
         world().destroy(*explosion, kExplosionLinger);
         world().destroy(object(), kRemoveDelay);

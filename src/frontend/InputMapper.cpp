@@ -1,6 +1,7 @@
 #include "frontend/InputMapper.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -107,29 +108,52 @@ void loadControllerMappings() {
         logInfo(file.string() + ": " + std::to_string(added) + " controller mappings");
 }
 
-int InputMapper::actionOf(SDL_Scancode key) const {
-    for (int a = 0; a < kActions; ++a)
-        if (keys_[a] == key) return a;
-    switch (key) {
-        case SDL_SCANCODE_UP:
-            return kActionUp;
-        case SDL_SCANCODE_DOWN:
-            return kActionDown;
-        case SDL_SCANCODE_LEFT:
-            return kActionLeft;
-        case SDL_SCANCODE_RIGHT:
-            return kActionRight;
-        case SDL_SCANCODE_Q:
-            return kActionGun;
-        case SDL_SCANCODE_AC_BACK:
-            return kActionBack;
-        default:
-            return -1;
-    }
+namespace {
+
+// The keys and buttons that keep their actions beside the bound ones.
+constexpr std::pair<SDL_Scancode, int> kFixedKeys[] = {
+    {SDL_SCANCODE_UP, InputMapper::kActionUp},     {SDL_SCANCODE_DOWN, InputMapper::kActionDown},
+    {SDL_SCANCODE_LEFT, InputMapper::kActionLeft}, {SDL_SCANCODE_RIGHT, InputMapper::kActionRight},
+    {SDL_SCANCODE_Q, InputMapper::kActionGun},     {SDL_SCANCODE_AC_BACK, InputMapper::kActionBack}};
+constexpr std::pair<SDL_GameControllerButton, int> kFixedButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, InputMapper::kActionUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, InputMapper::kActionDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, InputMapper::kActionLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, InputMapper::kActionRight},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, InputMapper::kActionGun},
+    {SDL_CONTROLLER_BUTTON_BACK, InputMapper::kActionBack}};
+
+// The action a key or button is bound to, else the one it keeps beside them; -1 for none.
+template <class Code, std::size_t Actions, std::size_t Fixed>
+int actionFor(const std::array<Code, Actions>& bound, int code, const std::pair<Code, int> (&fixed)[Fixed]) {
+    for (std::size_t a = 0; a < Actions; ++a)
+        if (static_cast<int>(bound[a]) == code) return static_cast<int>(a);
+    for (const auto& [c, action] : fixed)
+        if (static_cast<int>(c) == code) return action;
+    return -1;
 }
 
-int InputMapper::driveKey(SDL_Scancode key) const {
-    switch (actionOf(key)) {
+// The code of a key's or button's name; for a name the window does not know, the action's
+// default, said in a warning.
+template <class Code, class FromName, class ToName>
+Code codeOr(const std::string& name, Code unknown, Code fallback, FromName fromName, ToName toName, const char* what,
+            const std::string& action) {
+    Code code = fromName(name.c_str());
+    if (code != unknown) return code;
+    logWarning(std::string("no ") + what + " is called \"" + name + "\"; " + action + " keeps " + toName(fallback));
+    return fallback;
+}
+
+}  // namespace
+
+int InputMapper::actionOf(SDL_Scancode key) const { return actionFor(keys_, key, kFixedKeys); }
+
+int InputMapper::padActionOf(Uint8 button) const { return actionFor(padButtons_, button, kFixedButtons); }
+
+int InputMapper::driveKey(SDL_Scancode key) const { return driveOf(actionOf(key)); }
+
+int InputMapper::driveOf(int action) const {
+    switch (action) {
         case kActionUp:
             return kUp;
         case kActionDown:
@@ -143,20 +167,18 @@ int InputMapper::driveKey(SDL_Scancode key) const {
     }
 }
 
-void InputMapper::bindKeys(const PlayerSettings& settings) {
-    static const SDL_Scancode defaults[kActions] = {SDL_SCANCODE_W,      SDL_SCANCODE_S,     SDL_SCANCODE_A,
-                                                    SDL_SCANCODE_D,      SDL_SCANCODE_SPACE, SDL_SCANCODE_E,
-                                                    SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
-    for (int a = 0; a < kActions; ++a) {
-        const std::string& name = settings.keyFor(static_cast<std::size_t>(a));
-        SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
-        if (key == SDL_SCANCODE_UNKNOWN) {
-            logWarning("no key is called \"" + name + "\"; " + PlayerSettings::actions()[static_cast<std::size_t>(a)] +
-                       " keeps " + SDL_GetScancodeName(defaults[a]));
-            key = defaults[a];
-        }
-        keys_[a] = key;
+void InputMapper::useSettings(const PlayerSettings& settings) {
+    for (std::size_t action = 0; action < kActions; ++action) {
+        const std::string& actionName = PlayerSettings::actions()[action];
+        keys_[action] = codeOr(settings.keyFor(action), SDL_SCANCODE_UNKNOWN, kDefaultKeys[action],
+                               SDL_GetScancodeFromName, SDL_GetScancodeName, "key", actionName);
+        padButtons_[action] = codeOr(settings.padButtonFor(action), SDL_CONTROLLER_BUTTON_INVALID,
+                                     kDefaultPadButtons[action], SDL_GameControllerGetButtonFromString,
+                                     SDL_GameControllerGetStringForButton, "controller button", actionName);
     }
+    aimAssist_ = settings.aimAssist;
+    toggleFire_ = settings.toggleFire;
+    rumbleOn_ = settings.rumble;
 }
 
 InputMapper::~InputMapper() {
@@ -166,6 +188,7 @@ InputMapper::~InputMapper() {
 bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& fit) {
     switch (e.type) {
         case SDL_FINGERDOWN:
+            screens_->setControlFocused(false);
             record(screens_->tap(fit.toScreen(e.tfinger.x * static_cast<float>(fit.windowWidth),
                                               e.tfinger.y * static_cast<float>(fit.windowHeight)),
                                  world.screen()));
@@ -175,8 +198,9 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                record(screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                                     world.screen()));
+                screens_->setControlFocused(false),
+                    record(screens_->tap(fit.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                                         world.screen()));
             return true;
         case SDL_FINGERMOTION:
         case SDL_MOUSEMOTION:
@@ -185,15 +209,25 @@ bool InputMapper::handleOnPage(const SDL_Event& e, World& world, const ViewFit& 
         case SDL_KEYDOWN:
             // Keys held now still drive the character once the page is gone.
             if (int dir = driveKey(e.key.keysym.scancode); dir >= 0) held_[dir] = true;
-            if (!e.key.repeat && actionOf(e.key.keysym.scancode) == kActionBack) record(screens_->back());
+            if (!e.key.repeat) {
+                const SDL_Scancode k = e.key.keysym.scancode;
+                pageControl(actionOf(k), k == SDL_SCANCODE_RETURN || k == SDL_SCANCODE_KP_ENTER);
+            }
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                record(screens_->back());
+            pageControl(padActionOf(e.cbutton.button), e.cbutton.button == SDL_CONTROLLER_BUTTON_A);
             return true;
         default:
             return false;
     }
+}
+
+// A key or pad button on a service's page: back is the page's back; the first other press shows
+// the focus on its control and the next press of the focus (Enter, A, the dash) presses it.
+void InputMapper::pageControl(int action, bool pressKey) {
+    if (action == kActionBack) return record(screens_->back());
+    if (!screens_->controlFocused()) return screens_->setControlFocused(true);
+    if (pressKey || action == kActionDash) record(screens_->pressControl());
 }
 
 void InputMapper::cancelAllFingers(World& world) {
@@ -211,12 +245,17 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             if (handleTouch(e.type, e.tfinger, world.input(), fit)) touchControlsWanted_ = true;
+            world.input().setDeviceInUse(Input::Device::Touch);
             Focus::of(world).setShown(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP:
-            if (e.type == SDL_MOUSEBUTTONDOWN) touchControlsWanted_ = true, Focus::of(world).setShown(false);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                touchControlsWanted_ = true;
+                Focus::of(world).setShown(false);
+                world.input().setDeviceInUse(Input::Device::Touch);
+            }
             handleMouse(e, world.input(), fit);
             break;
         case SDL_KEYDOWN:
@@ -231,7 +270,7 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) touchControlsWanted_ = false;
+        case SDL_CONTROLLERBUTTONUP:
             handleController(e, world);
             break;
         case SDL_JOYDEVICEADDED:
@@ -242,9 +281,6 @@ void InputMapper::handle(const SDL_Event& e, World& world, const ViewFit& fit) {
                            "gamecontrollerdb.txt format) to gamecontrollerdb.txt in the game's config folder "
                            "and start the game again");
             }
-            break;
-        case SDL_CONTROLLERBUTTONUP:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) fireHeld_ = false;
             break;
         default:
             break;
@@ -282,28 +318,35 @@ void InputMapper::handleMouse(const SDL_Event& e, Input& input, const ViewFit& f
 
 void InputMapper::handleKey(Uint32 type, const SDL_KeyboardEvent& k, World& world) {
     touchControlsWanted_ = false;
+    world.input().setDeviceInUse(Input::Device::Keyboard);
     // A key the game listens for (rebinding) is only named to it.
     if (world.input().listeningForKey()) {
         if (type == SDL_KEYDOWN && !k.repeat) world.input().keyPressed(SDL_GetScancodeName(k.keysym.scancode));
         return;
     }
     if (int dir = driveKey(k.keysym.scancode); dir >= 0) held_[dir] = type == SDL_KEYDOWN;
-    if (actionOf(k.keysym.scancode) == kActionFire) fireHeld_ = type == SDL_KEYDOWN;
+    if (actionOf(k.keysym.scancode) == kActionFire && !k.repeat) fireAction(type == SDL_KEYDOWN);
     if (type != SDL_KEYDOWN) return;
+    if (k.keysym.scancode == SDL_SCANCODE_TAB && !k.repeat) return enterOrLeaveShop(world);
     if (Focus::of(world).active() && focusKey(k, world)) return;
     if (k.repeat) return;
-    switch (actionOf(k.keysym.scancode)) {
-        case kActionBack:
-            if (k.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                pressBackKey(world);
-            else
-                pressEscape(world);
-            break;
+    const int action = actionOf(k.keysym.scancode);
+    if (action == kActionBack && k.keysym.scancode == SDL_SCANCODE_AC_BACK) return pressBackKey(world);
+    playAction(action, world, true);
+}
+
+// An action's key or button pressed in play: the dash, the gun button, the way back (Escape's
+// order, ending in the platform's back key when `orBackKey`).
+void InputMapper::playAction(int action, World& world, bool orBackKey) {
+    switch (action) {
         case kActionDash:
             startSwipe();
             break;
         case kActionGun:
             pressGunButton(world);
+            break;
+        case kActionBack:
+            pressEscape(world, orBackKey);
             break;
         default:
             break;
@@ -360,53 +403,84 @@ void InputMapper::pressRecorded(World& world, Button& button) {
 void InputMapper::handleController(const SDL_Event& e, World& world) {
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+        rumbleKnown_ = false;
     } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
         if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
             SDL_GameControllerClose(controller_);
             controller_ = nullptr;
         }
-    } else if (!Focus::of(world).active() || !focusPadButton(e.cbutton.button, world)) {
-        switch (e.cbutton.button) {
-            case SDL_CONTROLLER_BUTTON_A:
-                startSwipe();
-                break;
-            case SDL_CONTROLLER_BUTTON_X:
-                fireHeld_ = true;
-                mouseAims_ = false;
-                break;
-            case SDL_CONTROLLER_BUTTON_Y:
-            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                pressGunButton(world);
-                break;
-            case SDL_CONTROLLER_BUTTON_START:
-                pressPauseOrResume(world);
-                break;
-            case SDL_CONTROLLER_BUTTON_B:
-            case SDL_CONTROLLER_BUTTON_BACK:
-                // Never the platform's back key: the main menu's Quit is a button of its own.
-                pressEscape(world, false);
-                break;
-            default:
-                break;
-        }
+        rumbleKnown_ = false;
+    } else {
+        padButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN, world);
     }
 }
 
-bool InputMapper::focusPadButton(Uint8 button, World& world) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+void InputMapper::padButton(const SDL_ControllerButtonEvent& b, bool down, World& world) {
+    Input& input = world.input();
+    touchControlsWanted_ = false;
+    input.setDeviceInUse(Input::Device::Pad);
+    // A button the game listens for (rebinding) is only named to it; Start and the guide keep theirs.
+    if (input.listeningForKey()) {
+        if (down && b.button != SDL_CONTROLLER_BUTTON_START && b.button != SDL_CONTROLLER_BUTTON_GUIDE)
+            input.keyPressed(std::string(Input::kPadButtonPrefix) +
+                             SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b.button)));
+        return;
+    }
+    const int action = padActionOf(b.button);
+    if (int dir = driveOf(action); dir >= 0) held_[dir] = down;
+    if (action == kActionFire) {
+        fireAction(down);
+        mouseAims_ = false;
+    }
+    if (!down) return;
+    if (b.button == SDL_CONTROLLER_BUTTON_START) return pressPauseOrResume(world);
+    if (b.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER && action < 0) return enterOrLeaveShop(world);
+    if (Focus::of(world).active() && focusPadButton(action, b.button, world)) return;
+    // Never the platform's back key: the main menu's Quit is a button of its own.
+    playAction(action, world, false);
+}
+
+// Held: fires while down. Toggle: each press starts or stops it.
+void InputMapper::fireAction(bool down) {
+    if (!toggleFire_)
+        fireHeld_ = down;
+    else if (down)
+        fireHeld_ = !fireHeld_;
+}
+
+// The movement buttons move the focus; A or the dash button presses it.
+bool InputMapper::focusPadButton(int action, Uint8 button, World& world) {
+    switch (action) {
+        case kActionUp:
             return moveFocus(world, FocusDirection::Up), true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        case kActionDown:
             return moveFocus(world, FocusDirection::Down), true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case kActionLeft:
             return moveFocus(world, FocusDirection::Left), true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case kActionRight:
             return moveFocus(world, FocusDirection::Right), true;
-        case SDL_CONTROLLER_BUTTON_A:
+        case kActionDash:
             return pressFocus(world), true;
         default:
-            return false;
+            if (button != SDL_CONTROLLER_BUTTON_A) return false;
+            return pressFocus(world), true;
     }
+}
+
+void InputMapper::rumble(World& world) {
+    if (!rumbleKnown_) {
+        world.input().setRumbleAvailable((controller_ && SDL_GameControllerHasRumble(controller_)) ||
+                                         static_cast<bool>(vibrate));
+        rumbleKnown_ = true;
+    }
+    float strength = 0, seconds = 0;
+    if (!world.input().takeRumble(strength, seconds) || !rumbleOn_) return;
+    const auto ms = static_cast<Uint32>(seconds * 1000);
+    if (controller_) {
+        const auto low = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xffff);
+        SDL_GameControllerRumble(controller_, low, static_cast<Uint16>(low / 2), ms);
+    }
+    if (vibrate) vibrate(seconds);
 }
 
 // The left stick moves the focus once each time it leaves its centre.
@@ -420,10 +494,19 @@ void InputMapper::stickFocus(World& world) {
     if (!stickCentred_ || len < kStickFocusPush) return;
     stickCentred_ = false;
     touchControlsWanted_ = false;
+    world.input().setDeviceInUse(Input::Device::Pad);
     if (std::fabs(v.x) > std::fabs(v.y))
         moveFocus(world, v.x < 0 ? FocusDirection::Left : FocusDirection::Right);
     else
         moveFocus(world, v.y < 0 ? FocusDirection::Down : FocusDirection::Up);
+}
+
+// Tab or the left shoulder takes the focus to the shop row beside play, and back to play.
+void InputMapper::enterOrLeaveShop(World& world) {
+    Focus& focus = Focus::of(world);
+    if (!focus.enterOrLeave()) return;
+    focus.setShown(true);
+    focus.focused();
 }
 
 void InputMapper::pressGunButton(World& world) {
@@ -454,11 +537,11 @@ void InputMapper::record(ServiceScreens::Action action) {
     }
 }
 
-// Escape is the desktop's way back: it resumes a paused level, closes an open panel (a menu
-// panel, the settings over the pause panel), pauses a running level, and only where none of
-// these is on screen is it the platform's back key (when `orBackKey`), and then never inside a
-// level.
+// Escape is the desktop's way back: it leaves the shop row entered, resumes a paused level, closes an open panel (a
+// menu panel, the settings over the pause panel), pauses a running level, and only where none of these is on screen is
+// it the platform's back key (when `orBackKey`), and then never inside a level.
 void InputMapper::pressEscape(World& world, bool orBackKey) {
+    if (Focus::of(world).leave()) return;
     if (!pressFirstShown(world, {"ResumeButton", "BackButton", "PauseButton"}) && orBackKey && world.sceneIndex() < 1)
         pressBackKey(world);
 }
@@ -566,19 +649,23 @@ void InputMapper::aim(World& world, Vec2 direction) {
 
 void InputMapper::beforeFrame(World& world) {
     touches_.eventsTaken();
+    rumble(world);
     if (screens_ && screens_->showing()) return cancelAllFingers(world);
     Focus& focus = Focus::of(world);
     if (focus.active()) {
         stickFocus(world);
         if (focus.shown()) focus.focused();
     }
-    Vec2 drive = driveDirection();
+    // In the shop row the movement keys and the stick move the focus; the character stands.
+    Vec2 drive = focus.inRequested() ? Vec2{} : driveDirection();
     Vec2 aimAt = aimDirection();
     bool driving = drive.x != 0 || drive.y != 0;
     bool aiming = aimAt.x != 0 || aimAt.y != 0;
     if (driving) lastDrive_ = drive;
     // A stick moved is a controller played: the on-screen joystick hides at once.
     if (driving || aiming) touchControlsWanted_ = false;
+    const bool keyDrives = held_[kLeft] || held_[kRight] || held_[kUp] || held_[kDown];
+    if (aiming || (driving && !keyDrives)) world.input().setDeviceInUse(Input::Device::Pad);
     // The dash only speeds up the joystick's walk: with nothing held, the joystick finger
     // drives the way the character last went, through the swipe and the frames after the lift.
     if (swipeStage_ == 0) dashDrive_ = !driving;
@@ -592,15 +679,15 @@ void InputMapper::beforeFrame(World& world) {
         aim(world, aimAt);
 }
 
-// The fire action aims where the mouse points once it has moved over the window, else at the
-// nearest enemy on the screen, else the way the character faces; the finger stays still (held
+// The fire action aims where the mouse points once it has moved over the window, else (with aim
+// assist) at the nearest enemy on the screen, else the way the character faces; the finger stays still (held
 // fire) until the target has moved a little.
 void InputMapper::fire(World& world) {
     Vec2 from = playerScreenPosition(world);
     Vec2 at{};
     if (mouseAims_)
         at = mouseAt_;
-    else if (!nearestEnemyOnScreen(world, from, at))
+    else if (!aimAssist_ || !nearestEnemyOnScreen(world, from, at))
         at = {from.x + facing(world) * kAimDistance, from.y};
     Input& input = world.input();
     if (!aimDown_) {

@@ -5,11 +5,15 @@
 // - WASD / arrows and a game controller's left stick hold a finger on the on-screen joystick,
 //   so that the mouse (or the right stick) is the second touch and aims and fires anywhere.
 // - Space (controller A) drags a quick second finger to the right: the dash swipe.
-// - F (controller X), held, holds the aiming finger: at the mouse once it has moved over the
-//   window, else at the nearest enemy on the screen, else the way the character faces.
+// - F (controller X), held (or pressed once to start and once to stop, with toggle fire), holds
+//   the aiming finger: at the mouse once it has moved over the window, else (with aim assist) at
+//   the nearest enemy on the screen, else the way the character faces.
+// - The controller's buttons of the actions are the player's, as the keys are; the D-pad's
+//   buttons walk as the movement keys do.
 // - E or Q (controller Y / right shoulder) presses the on-screen gun button: the active,
 //   interactable Button whose object name contains "Gun".
 // - Start pauses a running level and resumes a paused one.
+// - Tab (controller left shoulder) enters the shop row beside play and leaves it; Escape (B) leaves it too.
 // - Escape (controller B / Back) is the way back: resume, close a panel, pause (pressEscape);
 //   the Android back key is the platform's back key. B never quits from the main menu.
 // - While a panel takes the focus (ui/Focus.h), the movement keys, the D-pad and the left stick
@@ -18,7 +22,9 @@
 //   fingers already down are cancelled, taps go to the page's controls, the back key to the page.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -59,9 +65,12 @@ public:
 
     // One device event between frames.
     void handle(const SDL_Event& event, World& world, const ViewFit& fit);
-    // The keyboard keys of the actions, by the player's settings; names the window does not know
-    // keep the default key (each is said once in a warning).
-    void bindKeys(const PlayerSettings& settings);
+    // The player's settings of the devices: the keys and the controller's buttons of the actions
+    // (names the window does not know keep the default, each said in a warning), aim assist,
+    // toggle fire and rumble.
+    void useSettings(const PlayerSettings& settings);
+    // Where the page can vibrate: a rumble asked for is also this vibration of `seconds`.
+    std::function<void(float seconds)> vibrate;
     // Whether the on-screen touch controls are wanted: not while the keyboard or a controller
     // is played, again from the next touch or click.
     bool touchControlsWanted() const { return touchControlsWanted_; }
@@ -77,8 +86,6 @@ public:
     static constexpr int kSwipeFinger = 1002;
     static constexpr int kAimFinger = 1003;
 
-private:
-    enum { kLeft, kRight, kUp, kDown };
     // The player's actions, in the order of PlayerSettings::actions().
     enum Action {
         kActionUp,
@@ -91,27 +98,42 @@ private:
         kActionFire,
         kActions
     };
+
+private:
+    enum { kLeft, kRight, kUp, kDown };
     // The action of a key: its bound key, or a fixed one beside it (the arrows, Q); -1 for none.
     int actionOf(SDL_Scancode key) const;
     int driveKey(SDL_Scancode key) const;
+    // The action of a controller's button: its bound button, or a fixed one beside it.
+    int padActionOf(Uint8 button) const;
+    int driveOf(int action) const;
+    // The fire action's key or button went down or up.
+    void fireAction(bool down);
+    void padButton(const SDL_ControllerButtonEvent& button, bool down, World& world);
+    // The rumble the game asked for in the last frame, where the settings and the device allow;
+    // first the game is told whether anything here can rumble, when the devices have changed.
+    void rumble(World& world);
     // A device event while a service's page shows; false for those kept track of as ever.
     bool handleOnPage(const SDL_Event& event, World& world, const ViewFit& fit);
+    void pageControl(int action, bool pressKey);
     void cancelAllFingers(World& world);
     // False for a lift the system cancelled.
     bool handleTouch(Uint32 type, const SDL_TouchFingerEvent& touch, Input& input, const ViewFit& fit);
     void handleMouse(const SDL_Event& event, Input& input, const ViewFit& fit);
     void handleKey(Uint32 type, const SDL_KeyboardEvent& key, World& world);
     void handleController(const SDL_Event& event, World& world);
+    void playAction(int action, World& world, bool orBackKey);
     void startSwipe() {
         if (swipeStage_ < 0) swipeStage_ = 0;
     }
     bool focusKey(const SDL_KeyboardEvent& key, World& world);
-    bool focusPadButton(Uint8 button, World& world);
+    bool focusPadButton(int action, Uint8 button, World& world);
     void stickFocus(World& world);
     void moveFocus(World& world, FocusDirection direction);
     void pressFocus(World& world);
     // A button pressed for a key or a pad button: told to the recorder, then pressed.
     void pressRecorded(World& world, Button& button);
+    void enterOrLeaveShop(World& world);
     void pressGunButton(World& world);
     void pressBackKey(World& world);
     void record(ServiceScreens::Action action);
@@ -131,14 +153,25 @@ private:
     ReplayRecorder* recorder_ = nullptr;
     TouchFingers touches_{kMouseFinger};
     bool held_[4] = {};
-    SDL_Scancode keys_[kActions] = {SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,      SDL_SCANCODE_D,
-                                    SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
+    static constexpr std::array<SDL_Scancode, kActions> kDefaultKeys = {
+        SDL_SCANCODE_W,     SDL_SCANCODE_S, SDL_SCANCODE_A,      SDL_SCANCODE_D,
+        SDL_SCANCODE_SPACE, SDL_SCANCODE_E, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F};
+    static constexpr std::array<SDL_GameControllerButton, kActions> kDefaultPadButtons = {
+        SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_Y,
+        SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X};
+    std::array<SDL_Scancode, kActions> keys_ = kDefaultKeys;
+    std::array<SDL_GameControllerButton, kActions> padButtons_ = kDefaultPadButtons;
+    bool aimAssist_ = true;
+    bool toggleFire_ = false;
+    bool rumbleOn_ = true;
+    bool rumbleKnown_ = false;  // the game has been told whether anything can rumble
     bool touchControlsWanted_ = true;
     SDL_GameController* controller_ = nullptr;
     bool joystickDown_ = false;
     bool aimDown_ = false;
     Vec2 aimAt_{};            // where the aiming finger is
-    bool fireHeld_ = false;   // the fire key or the pad's X is held
+    bool fireHeld_ = false;   // the fire action is on: its key or button held, or toggled on
     bool mouseAims_ = false;  // the mouse has moved over the window: the fire action aims at it
     Vec2 mouseAt_{};
     Vec2 joystickCentre_{};

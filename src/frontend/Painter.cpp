@@ -158,6 +158,19 @@ void Painter::fill(const SDL_FRect& r, Color c) {
     SDL_RenderFillRectF(target_, &r);
 }
 
+void Painter::focusRing(const SDL_FRect& r) {
+    float unit = std::max(3.0f, std::round(r.h / 16));
+    auto ring = [&](float out, float width, Color c) {
+        SDL_FRect o{r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
+        fill({o.x, o.y, o.w, width}, c);
+        fill({o.x, o.y + o.h - width, o.w, width}, c);
+        fill({o.x, o.y + width, width, o.h - 2 * width}, c);
+        fill({o.x + o.w - width, o.y + width, width, o.h - 2 * width}, c);
+    };
+    ring(2 * unit, unit, {0.08f, 0.05f, 0.03f, 1});
+    ring(unit, unit, {1.0f, 0.95f, 0.63f, 1});
+}
+
 void Painter::drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount) {
     SDL_Texture* t = sprite ? texture(sprite) : nullptr;
     SDL_FRect dst = r;

@@ -98,6 +98,9 @@ public:
 
     void setDrawColour(Color c);
     void fill(const SDL_FRect& r, Color c);
+    // The focus's outline around `r`: a light ring inside a dark one, so that it reads on light
+    // and dark backings alike.
+    void focusRing(const SDL_FRect& r);
     // The sprite stretched over `r`, tinted; a bar (`fillAmount` below 1) shows the left part of
     // it. A missing sprite is a plain rectangle of the colour.
     void drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount = 1);

@@ -63,10 +63,11 @@ void ServicePageDrawing::drawLabel(const std::string& text, const ScreenBox& box
     SDL_RenderCopyF(painter_.target(), t.texture, nullptr, &dst);
 }
 
-void ServicePageDrawing::drawControl(const ScreenBox& box, const char* label) {
+void ServicePageDrawing::drawControl(const ScreenBox& box, const char* label, bool focused) {
     const SpriteRef& art = painter_.stock().button;
     painter_.drawSpriteInRect(art, boxRect(box), art ? Color{1, 1, 1, 1} : Color{0.55f, 0.35f, 0.2f, 1});
     drawLabel(label, box, 26, kPageInk, true);
+    if (focused) painter_.focusRing(boxRect(box));
 }
 
 void ServicePageDrawing::drawPagePanel(const ScreenBox& card) {
@@ -132,12 +133,13 @@ void ServicePageDrawing::drawNote(const std::string& line) {
     drawLabel(line, {0, 3, width, 30}, 20, kPageInk);
 }
 
-ScreenBox ServicePageDrawing::drawPageBoard(ServiceScreens::Page page, const char* title) {
+ScreenBox ServicePageDrawing::drawPageBoard(const ServiceScreens& screens, ServiceScreens::Page page,
+                                            const char* title) {
     Screen screen{painter_.fit().screenWidth, painter_.fit().screenHeight};
     ScreenBox card = ServiceScreens::card(page, screen);
     drawPagePanel(card);
     drawLabel(title, {card.x, card.y + card.height - 88, card.width, 64}, 40, kPageInk, true);
-    drawControl(ServiceScreens::control(page, screen), "Close");
+    drawControl(ServiceScreens::control(page, screen), "Close", screens.controlFocused());
     return card;
 }
 
@@ -198,12 +200,12 @@ void ServicePageDrawing::drawAdvertisement(const ServiceScreens& screens) {
     painter_.fill(boxRect(bar), {0.3f, 0.15f, 0.08f, 1});
     painter_.fill(boxRect({bar.x, bar.y, bar.width * played, bar.height}), {1, 0.92f, 0.55f, 1});
 
-    drawControl(ServiceScreens::control(Page::Advertisement, screen), "Skip");
+    drawControl(ServiceScreens::control(Page::Advertisement, screen), "Skip", screens.controlFocused());
 }
 
 void ServicePageDrawing::drawLeaderboards(const ServiceScreens& screens) {
     const LeaderboardScreen& page = *screens.games()->leaderboardScreen();
-    ScreenBox card = drawPageBoard(ServiceScreens::Page::Leaderboards, "Leaderboards");
+    ScreenBox card = drawPageBoard(screens, ServiceScreens::Page::Leaderboards, "Leaderboards");
     float y = card.y + card.height - 130;
     constexpr float kRow = 38;
     if (!page.notice.empty() || page.boards.empty())
@@ -255,7 +257,7 @@ float ServicePageDrawing::drawBoard(const LeaderboardScreen::Board& board, const
 
 void ServicePageDrawing::drawAchievements(const ServiceScreens& screens) {
     const AchievementsScreen& page = *screens.games()->achievementsScreen();
-    ScreenBox card = drawPageBoard(ServiceScreens::Page::Achievements, "Achievements");
+    ScreenBox card = drawPageBoard(screens, ServiceScreens::Page::Achievements, "Achievements");
     Color ink = kPageInk, soft = kPageSoftInk, gold = kPageGold;
     float top = card.y + card.height;
 

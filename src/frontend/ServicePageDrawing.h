@@ -38,12 +38,13 @@ private:
     SDL_FRect boxRect(const ScreenBox& box) const;
     // A line of text centred in `box` (screen pixels), at a font size in reference pixels.
     void drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold = false);
-    void drawControl(const ScreenBox& box, const char* label);
+    // The page's one control, outlined while the keyboard or the controller has its focus.
+    void drawControl(const ScreenBox& box, const char* label, bool focused);
     // A phone's outline, its screen lit or dark.
     void drawPhone(const ScreenBox& body, bool lit);
     void drawPagePanel(const ScreenBox& card);
     // A services page's board, its title and its Close control; the board's card.
-    ScreenBox drawPageBoard(ServiceScreens::Page page, const char* title);
+    ScreenBox drawPageBoard(const ServiceScreens& screens, ServiceScreens::Page page, const char* title);
     void drawAdvertisement(const ServiceScreens& screens);
     void drawLeaderboards(const ServiceScreens& screens);
     float drawBoard(const LeaderboardScreen::Board& board, const ScreenBox& card, float y, int& rows);

@@ -53,9 +53,27 @@ ServiceScreens::Action ServiceScreens::tap(Vec2 p, const Screen& screen) {
     return Action::None;
 }
 
+ServiceScreens::Action ServiceScreens::pressControl() {
+    const Page now = page();
+    setControlFocused(false);
+    switch (now) {
+        case Page::Advertisement:
+            ads_->skip();
+            return Action::SkippedAd;
+        case Page::Leaderboards:
+        case Page::Achievements:
+            games_->closeScreen();
+            return Action::ClosedPage;
+        case Page::None:
+            break;
+    }
+    return Action::None;
+}
+
 ServiceScreens::Action ServiceScreens::back() {
     Page now = page();
     if (now != Page::Leaderboards && now != Page::Achievements) return Action::None;
+    setControlFocused(false);
     games_->closeScreen();
     return Action::ClosedPage;
 }

@@ -43,6 +43,13 @@ public:
     Action tap(Vec2 screenPoint, const Screen& screen);
     // The back key closes a services page; an advertisement plays on.
     Action back();
+    // The keyboard's and the controller's way to the page's one control: a first key or pad
+    // press shows the focus on it (there is nothing else to move to), and a press of the focus
+    // then presses the control as a tap would; a touch or a click hides the focus.
+    Action pressControl();
+    // The focus belongs to the page it was shown on: a page closed takes it along.
+    void setControlFocused(bool on) { focusedPage_ = on ? page() : Page::None; }
+    bool controlFocused() const { return focusedPage_ != Page::None && focusedPage_ == page(); }
 
     LocalAdsService* ads() const { return ads_; }
     GameServicesClient* games() const { return games_; }
@@ -50,6 +57,7 @@ public:
 private:
     LocalAdsService* ads_;
     GameServicesClient* games_;
+    Page focusedPage_ = Page::None;
 };
 
 }  // namespace dustup

@@ -28,6 +28,7 @@ set(DUSTUP_FRONTEND_DESKTOP
   PlayCommand.cpp
   SceneEditor.cpp
   Screenshot.cpp
+  VirtualPad.cpp
   Window.cpp)
 list(TRANSFORM DUSTUP_FRONTEND_DESKTOP PREPEND ${DUSTUP_FRONTEND_DIR}/)
 

@@ -254,21 +254,10 @@ void WidgetDrawing::drawPlainButton(const Button& button) {
 
 // ---- the focus ----
 
-// A light ring inside a dark one, so that it reads on light and dark backings alike.
 void WidgetDrawing::drawFocusOutline(const Widget* focused) {
     if (!focused) return;
-    SDL_FRect r =
-        painter_.widgetRect(focused->transform().position(), focused->size, focused->transform().lossyScale());
-    float unit = std::max(3.0f, std::round(r.h / 16));
-    auto ring = [&](float out, float width, Color c) {
-        SDL_FRect o{r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
-        painter_.fill({o.x, o.y, o.w, width}, c);
-        painter_.fill({o.x, o.y + o.h - width, o.w, width}, c);
-        painter_.fill({o.x, o.y + width, width, o.h - 2 * width}, c);
-        painter_.fill({o.x + o.w - width, o.y + width, width, o.h - 2 * width}, c);
-    };
-    ring(2 * unit, unit, {0.08f, 0.05f, 0.03f, 1});
-    ring(unit, unit, {1.0f, 0.95f, 0.63f, 1});
+    painter_.focusRing(
+        painter_.widgetRect(focused->transform().position(), focused->size, focused->transform().lossyScale()));
 }
 
 }  // namespace dustup

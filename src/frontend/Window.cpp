@@ -13,6 +13,7 @@
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
+#include "frontend/VirtualPad.h"
 #include "platform/base/Logger.h"
 #include "platform/base/ResidentMemory.h"
 #include "platform/core/World.h"
@@ -145,10 +146,11 @@ public:
     WindowControls(SDL_Window* window, FrameRunner& runner, const WindowOptions& options)
         : window_(window), runner_(runner), files_(options.playerFiles), driver_(options.driver) {}
 
-    // The events since the last frame: the window's own keys (F11 or Alt+Enter fullscreen)
-    // here, the rest to the frame runner, or, while a replay is shown, to its driver; false once
-    // the window is asked to close.
+    // The events since the last frame (a virtual pad's, when a test plays one): the window's own keys (F11 or Alt+Enter
+    // fullscreen) here, the rest to the frame runner, or, while a replay is shown, to its driver; false once the window
+    // is asked to close.
     bool takeEvents() {
+        if (pad_) pad_->play();
         bool open = true;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -184,6 +186,7 @@ private:
     FrameRunner& runner_;
     PlayerFiles* files_;
     WindowDriver* driver_;
+    std::unique_ptr<VirtualPad> pad_ = VirtualPad::fromEnvironment();  // a test hook
 };
 
 // The window's icon: the first character's picture.

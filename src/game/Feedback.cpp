@@ -44,4 +44,6 @@ void shakeCamera(World& world, float strength, float seconds) {
     camera->shakeUntil = now + seconds;
 }
 
+void rumblePad(World& world, float strength, float seconds) { world.input().requestRumble(strength, seconds); }
+
 }  // namespace dustup

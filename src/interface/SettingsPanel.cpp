@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "interface/ControlHint.h"
 #include "platform/base/Logger.h"
 #include "platform/core/Kind.h"
 #include "platform/core/PerWorld.h"
@@ -19,6 +20,9 @@ DUSTUP_KIND(SettingsPanel) {
         .field("touchOpacitySlider", &SettingsPanel::touchOpacitySlider)
         .field("fullscreenText", &SettingsPanel::fullscreenText)
         .field("screenShakeText", &SettingsPanel::screenShakeText)
+        .field("aimAssistText", &SettingsPanel::aimAssistText)
+        .field("fireModeText", &SettingsPanel::fireModeText)
+        .field("rumbleText", &SettingsPanel::rumbleText)
         .field("keyTexts", &SettingsPanel::keyTexts)
         .field("valueTexts", &SettingsPanel::valueTexts)
         .field("hideWhileOpen", &SettingsPanel::hideWhileOpen)
@@ -34,6 +38,9 @@ DUSTUP_KIND(SettingsPanel) {
         .operation("TouchOpacityUp", &SettingsPanel::TouchOpacityUp)
         .operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
         .operation("ToggleScreenShake", &SettingsPanel::ToggleScreenShake)
+        .operation("ToggleAimAssist", &SettingsPanel::ToggleAimAssist)
+        .operation("ToggleFireMode", &SettingsPanel::ToggleFireMode)
+        .operation("ToggleRumble", &SettingsPanel::ToggleRumble)
         .operation("ResetToDefaults", &SettingsPanel::ResetToDefaults)
         .operation("RebindUp", &SettingsPanel::RebindUp)
         .operation("RebindDown", &SettingsPanel::RebindDown)
@@ -68,8 +75,9 @@ void showValue(const Ref<Slider>& slider, float low, float high, float value) {
     slider->setValue(value);
 }
 
-void showSwitch(const Ref<Text>& text, const char* label, bool on) {
-    if (text) text->text = std::string(label) + (on ? ": on" : ": off");
+void showSwitch(const Ref<Text>& text, const char* label, bool on, const char* onText = "on",
+                const char* offText = "off") {
+    if (text) text->text = std::string(label) + ": " + (on ? onText : offText);
 }
 
 // "Music: 70%", "Touch size: 1.2x".
@@ -93,7 +101,9 @@ int revisionNow() {
 void SettingsPanel::onStart() { show(); }
 
 void SettingsPanel::onFrame() {
-    if (revisionNow() != shownRevision) show();
+    const Input& input = world().input();
+    if (revisionNow() != shownRevision || input.padInUse() != shownPad || input.rumbleAvailable() != shownRumble)
+        show();
     if (listening < 0) return;
     const std::string& key = world().input().pressedKey();
     if (key.empty()) return;
@@ -103,18 +113,23 @@ void SettingsPanel::onFrame() {
     save();
 }
 
-// A key another action has goes to this one, and that action takes this one's old key.
-void SettingsPanel::bind(std::size_t action, const std::string& key) {
+// A key (or controller button) another action has goes to this one, and that action takes this
+// one's old key (button).
+void SettingsPanel::bind(std::size_t action, const std::string& pressed) {
     PlayerSettings& s = current();
+    const bool pad = pressed.starts_with(Input::kPadButtonPrefix);
+    const std::string control = pad ? pressed.substr(Input::kPadButtonPrefix.size()) : pressed;
+    auto boundTo = [&](std::size_t a) -> const std::string& { return pad ? s.padButtonFor(a) : s.keyFor(a); };
+    auto& bindings = pad ? s.padButtons : s.keys;
     const auto& actions = PlayerSettings::actions();
-    const std::string old = s.keyFor(action);
+    const std::string old = boundTo(action);
     swappedWith = -1;
     for (std::size_t other = 0; other < actions.size(); ++other)
-        if (other != action && s.keyFor(other) == key) {
-            s.keys[actions[other]] = old;
+        if (other != action && boundTo(other) == control) {
+            bindings[actions[other]] = old;
             swappedWith = static_cast<int>(other);
         }
-    s.keys[actions[action]] = key;
+    bindings[actions[action]] = control;
 }
 
 void SettingsPanel::Open() {
@@ -139,13 +154,20 @@ void SettingsPanel::TouchSizeUp() { step(&PlayerSettings::touchControlSize, kTou
 void SettingsPanel::TouchOpacityDown() { step(&PlayerSettings::touchControlOpacity, -kTouchStep, 0.1f, 1); }
 void SettingsPanel::TouchOpacityUp() { step(&PlayerSettings::touchControlOpacity, kTouchStep, 0.1f, 1); }
 
-void SettingsPanel::ToggleFullscreen() {
-    current().fullscreen = !current().fullscreen;
-    save();
+void SettingsPanel::ToggleFullscreen() { toggle(&PlayerSettings::fullscreen); }
+
+void SettingsPanel::ToggleScreenShake() { toggle(&PlayerSettings::screenShake); }
+
+void SettingsPanel::ToggleAimAssist() { toggle(&PlayerSettings::aimAssist); }
+
+void SettingsPanel::ToggleFireMode() { toggle(&PlayerSettings::toggleFire); }
+
+void SettingsPanel::ToggleRumble() {
+    if (world().input().rumbleAvailable()) toggle(&PlayerSettings::rumble);
 }
 
-void SettingsPanel::ToggleScreenShake() {
-    current().screenShake = !current().screenShake;
+void SettingsPanel::toggle(bool PlayerSettings::*flag) {
+    current().*flag = !(current().*flag);
     save();
 }
 
@@ -173,7 +195,8 @@ void SettingsPanel::listenFor(int action) {
     listening = action;
     world().input().setListeningForKey(true);
     if (action < static_cast<int>(keyTexts.size()) && keyTexts[static_cast<std::size_t>(action)])
-        keyTexts[static_cast<std::size_t>(action)]->text = std::string(kActionLabels[action]) + ": press a key";
+        keyTexts[static_cast<std::size_t>(action)]->text =
+            std::string(kActionLabels[action]) + (world().input().padInUse() ? ": press a button" : ": press a key");
 }
 
 void SettingsPanel::show() {
@@ -184,17 +207,32 @@ void SettingsPanel::show() {
     showValue(touchOpacitySlider, 0.1f, 1, s.touchControlOpacity);
     showSwitch(fullscreenText, "Fullscreen", s.fullscreen);
     showSwitch(screenShakeText, "Screen shake", s.screenShake);
+    showSwitch(aimAssistText, "Aim assist", s.aimAssist, "nearest enemy");
+    showSwitch(fireModeText, "Fire", s.toggleFire, "toggle", "hold");
+    const Input& input = world().input();
+    shownRumble = input.rumbleAvailable();
+    showSwitch(rumbleText, "Rumble", s.rumble && shownRumble);
+    if (rumbleText)
+        if (Ref<Button> rumbleButton = rumbleText->object().getComponent<Button>())
+            rumbleButton->interactable = shownRumble;
     showLabel(valueTexts, 0, "Music", s.musicVolume, true);
     showLabel(valueTexts, 1, "Effects", s.effectsVolume, true);
     showLabel(valueTexts, 2, "Touch size", s.touchControlSize, false);
     showLabel(valueTexts, 3, "Touch opacity", s.touchControlOpacity, true);
+    showKeys();
+    shownRevision = revisionNow();
+}
+
+void SettingsPanel::showKeys() {
+    const PlayerSettings& s = current();
+    shownPad = world().input().padInUse();
     const auto& actions = PlayerSettings::actions();
     for (std::size_t i = 0; i < keyTexts.size() && i < actions.size(); ++i) {
         if (!keyTexts[i] || static_cast<int>(i) == listening) continue;
-        keyTexts[i]->text = std::string(kActionLabels[i]) + ": " + s.keyFor(i);
+        keyTexts[i]->text =
+            std::string(kActionLabels[i]) + ": " + (shownPad ? padButtonLabel(s.padButtonFor(i)) : s.keyFor(i));
         if (static_cast<int>(i) == swappedWith) keyTexts[i]->text += " (swapped)";
     }
-    shownRevision = revisionNow();
 }
 
 void SettingsPanel::save() {

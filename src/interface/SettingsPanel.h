@@ -11,10 +11,12 @@ struct PlayerSettings;
 
 // The player's settings on a panel of the menu or the pause panel: the music and effects
 // volumes and the touch controls' size and opacity as sliders with a step down and up,
-// fullscreen and screen shake as switches, and a key per action that the next key pressed
-// replaces (a key another action has is swapped with it, and that row says so; the row's own
-// button pressed again cancels the wait). Every change is saved at once in the player's
-// settings file; a change made elsewhere (F11) shows at the next frame.
+// fullscreen, screen shake, aim assist, the fire mode and rumble as switches (rumble greyed where
+// nothing can rumble), and a control per action that the next key or controller button pressed
+// replaces (one another action has is swapped with it, and that row says so; the row's own
+// button pressed again cancels the wait). The rows name the device in use: the keys, or the
+// controller's buttons once it is played. Every change is saved at once in the player's settings
+// file; a change made elsewhere (F11) shows at the next frame.
 class SettingsPanel : public Component {
 public:
     // Level data: the widgets that show the settings.
@@ -24,7 +26,11 @@ public:
     Ref<Slider> touchOpacitySlider;
     Ref<Text> fullscreenText;   // "Fullscreen: on"
     Ref<Text> screenShakeText;  // "Screen shake: on"
-    // One text per action, in the order up, down, left, right, dash, gun, back, fire: "Dash: Space".
+    Ref<Text> aimAssistText;    // "Aim assist: nearest enemy"
+    Ref<Text> fireModeText;     // "Fire: hold"
+    Ref<Text> rumbleText;       // "Rumble: on"; the button on its object greys where nothing rumbles
+    // One text per action, in the order up, down, left, right, dash, gun, back, fire: "Dash: Space"
+    // (with the controller in use, "Dash: A").
     std::vector<Ref<Text>> keyTexts;
     // One label per slider, in the order music, effects, touch size, touch opacity: "Music: 70%".
     std::vector<Ref<Text>> valueTexts;
@@ -47,9 +53,12 @@ public:
     void TouchOpacityUp();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    void ToggleAimAssist();
+    void ToggleFireMode();
+    void ToggleRumble();
     // Every setting back to its default, saved.
     void ResetToDefaults();
-    // Waits for the next key and binds it to the action.
+    // Waits for the next key or controller button and binds it to the action.
     void RebindUp() { listenFor(0); }
     void RebindDown() { listenFor(1); }
     void RebindLeft() { listenFor(2); }
@@ -61,14 +70,18 @@ public:
 
 private:
     void step(float PlayerSettings::*value, float by, float low, float high);
+    void toggle(bool PlayerSettings::*flag);
     void listenFor(int action);
-    void bind(std::size_t action, const std::string& key);
+    void bind(std::size_t action, const std::string& pressed);
+    void showKeys();
     void show();
     void save();
 
-    int listening = -1;      // the action waiting for its key
-    int swappedWith = -1;    // the action whose key the last binding took, given the old one
-    int shownRevision = -1;  // the settings' revision the panel shows
+    int listening = -1;        // the action waiting for its key
+    int swappedWith = -1;      // the action whose key the last binding took, given the old one
+    int shownRevision = -1;    // the settings' revision the panel shows
+    bool shownPad = false;     // the rows name the controller's buttons
+    bool shownRumble = false;  // the rumble switch can be pressed
 };
 
 }  // namespace dustup

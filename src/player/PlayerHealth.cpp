@@ -34,6 +34,7 @@ void PlayerHealth::PlayerHurt(float damage) {
     AudioManager::instance->playerHurtAudio->play();
     flashHit(object());
     shakeCamera(world(), kHurtShake, kHurtShakeSeconds);
+    rumblePad(world(), kHurtRumble, kHurtShakeSeconds);
     currentHealth -= damage;
 
     if (currentHealth <= 0) {

@@ -44,6 +44,7 @@ void OilBarrel::onTriggerBegin(Collider& other) {
 void OilBarrel::DestroyBarrel() {
     AudioManager::instance->explosionAudio->play();
     shakeCamera(world(), kExplosionShake, kExplosionShakeSeconds);
+    rumblePad(world(), kExplosionRumble, kExplosionShakeSeconds);
     CreateExplosion();
     CreateSmoke();
     world().destroy(object(), kBarrelLinger);

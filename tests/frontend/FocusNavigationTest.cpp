@@ -138,25 +138,27 @@ TEST(FocusNavigation, EveryStopReachesEveryOther) {
 
 namespace {
 
-// The settings panel, the same over the menu and over the pause panel.
+// The settings panel, the same over the menu and over the pause panel (without a controller, the
+// rumble switch is greyed and no stop).
 const std::map<std::string, Moves> settingsMoves = {
     {"MusicSlider", {"+MusicDown", "+MusicUp", "KeyUp", "EffectsSlider"}},
     {"EffectsSlider", {"+EffectsDown", "+EffectsUp", "MusicSlider", "TouchSizeSlider"}},
     {"TouchSizeSlider", {"+TouchSizeDown", "+TouchSizeUp", "EffectsSlider", "TouchOpacitySlider"}},
-    {"TouchOpacitySlider", {"+TouchOpacityDown", "+TouchOpacityUp", "TouchSizeSlider", "NameRow"}},
-    {"NameRow", {"Fullscreen", "KeyDash", "TouchOpacitySlider", "Fullscreen"}},
-    {"Fullscreen", {"ResetButton", "KeyGun", "NameRow", "ScreenShake"}},
-    {"ScreenShake", {"ResetButton", "KeyBack", "Fullscreen", "ResetButton"}},
+    {"TouchOpacitySlider", {"+TouchOpacityDown", "+TouchOpacityUp", "TouchSizeSlider", "ScreenShake"}},
+    {"Fullscreen", {"", "ScreenShake", "TouchOpacitySlider", "AimAssist"}},
+    {"ScreenShake", {"Fullscreen", "KeyDash", "TouchOpacitySlider", "FireMode"}},
+    {"AimAssist", {"", "FireMode", "Fullscreen", "ResetButton"}},
+    {"FireMode", {"AimAssist", "KeyGun", "ScreenShake", "BackButton"}},
     {"KeyUp", {"MusicSlider", "", "", "KeyDown"}},
     {"KeyDown", {"EffectsSlider", "", "KeyUp", "KeyLeft"}},
     {"KeyLeft", {"TouchSizeSlider", "", "KeyDown", "KeyRight"}},
     {"KeyRight", {"TouchOpacitySlider", "", "KeyLeft", "KeyDash"}},
-    {"KeyDash", {"NameRow", "", "KeyRight", "KeyGun"}},
-    {"KeyGun", {"NameRow", "", "KeyDash", "KeyBack"}},
-    {"KeyBack", {"Fullscreen", "", "KeyGun", "KeyFire"}},
+    {"KeyDash", {"ScreenShake", "", "KeyRight", "KeyGun"}},
+    {"KeyGun", {"ScreenShake", "", "KeyDash", "KeyBack"}},
+    {"KeyBack", {"FireMode", "", "KeyGun", "KeyFire"}},
     {"KeyFire", {"BackButton", "", "KeyBack", "BackButton"}},
-    {"ResetButton", {"", "BackButton", "ScreenShake", ""}},
-    {"BackButton", {"ResetButton", "KeyFire", "ScreenShake", ""}},
+    {"ResetButton", {"", "BackButton", "AimAssist", ""}},
+    {"BackButton", {"ResetButton", "KeyFire", "FireMode", ""}},
 };
 
 const std::vector<Panel> allPanels = {
@@ -224,6 +226,14 @@ const std::vector<Panel> allPanels = {
      {
          {"TryAgainButton", {"", "", "", "MenuButton"}},
          {"MenuButton", {"", "", "TryAgainButton", ""}},
+     }},
+    {"the shop row, entered on request beside play",
+     1,
+     [](World& w) { Focus::of(w).enterOrLeave(); },
+     {
+         {"GunItem", {"", "", "", "HealthItem"}},
+         {"HealthItem", {"", "", "GunItem", "RestoreItem"}},
+         {"RestoreItem", {"", "", "HealthItem", ""}},
      }},
     {"the level-cleared panel",
      1,
@@ -348,48 +358,79 @@ const Touch* aimingTouch(World& world) {
     return nullptr;
 }
 
-}  // namespace
+bool aimHeld(World& world) {
+    const Touch* t = aimingTouch(world);
+    return t && t->phase != TouchPhase::Ended;
+}
 
-// The fire key aims at the nearest enemy on the screen, else the way the character faces, and
-// the gun fires by its own rules (the aiming finger is the second touch, beside the joystick's).
-TEST(FireAction, AimsAtTheNearestEnemyOnScreenElseTheWayTheCharacterFaces) {
-    for (bool withEnemy : {true, false}) {
-        SCOPED_TRACE(withEnemy ? "an enemy on the screen" : "no enemy");
+// A level entered with its enemies switched off, and the character found.
+struct LevelRig {
+    std::unique_ptr<GameSession> session;
+    Object* character = nullptr;
+    Object* enemy = nullptr;  // one of the level's enemies, switched off with the others
+
+    explicit LevelRig(const char* folder) {
         std::vector<LevelProblem> problems;
-        auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
-        ASSERT_TRUE(session);
-        session->keepScoresIn(fs::path(::testing::TempDir()) / "dustup-fire-action");
-        ASSERT_TRUE(session->enterThroughMenu(1, 1, problems));
+        session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+        EXPECT_TRUE(session);
+        session->keepScoresIn(fs::path(::testing::TempDir()) / folder);
+        EXPECT_TRUE(session->enterThroughMenu(1, 1, problems));
         session->runFrames(2);
-        World& world = session->world();
-        for (const auto& root : world.roots()) switchOffEnemies(*root);
-        Object* character = nullptr;
-        Object* enemy = nullptr;
+        for (const auto& root : world().roots()) switchOffEnemies(*root);
         std::function<void(Object&)> find = [&](Object& o) {
             if (o.compareTag(tags::Player) && o.activeInScene() && !character) character = &o;
             if (o.compareTag(tags::Enemy) && !enemy) enemy = &o;
             for (const auto& child : o.children()) find(*child);
         };
-        for (const auto& root : world.roots()) find(*root);
-        ASSERT_NE(character, nullptr);
-        Camera& camera = *world.mainCamera();
-        Vec3 at = character->transform.position();
-        if (withEnemy) {
-            ASSERT_NE(enemy, nullptr);
-            enemy->setActive(true);
-            enemy->transform.setPosition({at.x - 1.5f, at.y + 1, at.z});
+        for (const auto& root : world().roots()) find(*root);
+    }
+    World& world() { return session->world(); }
+    Vec3 onScreen(const Object& o) { return world().mainCamera()->worldToScreen(o.transform.position()); }
+};
+
+}  // namespace
+
+// The fire key aims at the nearest enemy on the screen (with aim assist), else the way the
+// character faces, and the gun fires by its own rules (the aiming finger is the second touch,
+// beside the joystick's). Held fire stops with the key; toggle fire goes on until the next press.
+TEST(FireAction, AimsByTheAimAssistSettingAndFiresHeldOrToggled) {
+    struct Case {
+        const char* name;
+        bool withEnemy, aimAssist, toggleFire;
+        bool aimsAtEnemy;
+    };
+    const Case cases[] = {
+        {"an enemy on the screen, aim assist", true, true, false, true},
+        {"no enemy, aim assist", false, true, false, false},
+        {"an enemy on the screen, aim assist off", true, false, false, false},
+        {"an enemy on the screen, toggle fire", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelRig rig("dustup-fire-action");
+        World& world = rig.world();
+        ASSERT_NE(rig.character, nullptr);
+        Vec3 at = rig.character->transform.position();
+        if (c.withEnemy) {
+            ASSERT_NE(rig.enemy, nullptr);
+            rig.enemy->setActive(true);
+            rig.enemy->transform.setPosition({at.x - 1.5f, at.y + 1, at.z});
         }
         ViewFit fit = ViewFit::exact(world.screen().width, world.screen().height);
         InputMapper mapper;
+        PlayerSettings settings;
+        settings.aimAssist = c.aimAssist;
+        settings.toggleFire = c.toggleFire;
+        mapper.useSettings(settings);
         const int before = shotsInFlight(world);
         mapper.handle(keyDown(SDL_SCANCODE_F), world, fit);
         mapper.beforeFrame(world);
-        session->runFrames(1);
+        rig.session->runFrames(1);
         const Touch* aim = aimingTouch(world);
         ASSERT_NE(aim, nullptr);
-        Vec3 from = camera.worldToScreen(character->transform.position());
-        if (withEnemy) {
-            Vec3 target = camera.worldToScreen(enemy->transform.position());
+        Vec3 from = rig.onScreen(*rig.character);
+        if (c.aimsAtEnemy) {
+            Vec3 target = rig.onScreen(*rig.enemy);
             ASSERT_TRUE(target.x > 0 && target.x < static_cast<float>(world.screen().width)) << target.x;
             EXPECT_NEAR(aim->position.x, target.x, 1);
             EXPECT_NEAR(aim->position.y, target.y, 1);
@@ -400,9 +441,110 @@ TEST(FireAction, AimsAtTheNearestEnemyOnScreenElseTheWayTheCharacterFaces) {
         EXPECT_GT(shotsInFlight(world), before) << "the tap volley";
         mapper.handle(keyUp(SDL_SCANCODE_F), world, fit);
         mapper.beforeFrame(world);
-        session->runFrames(1);
-        const Touch* lifted = aimingTouch(world);
-        EXPECT_TRUE(!lifted || lifted->phase == TouchPhase::Ended) << "the finger lifts with the key";
+        rig.session->runFrames(1);
+        EXPECT_EQ(aimHeld(world), c.toggleFire) << "held fire lifts with the key; toggle fire stays on";
+        if (!c.toggleFire) continue;
+        mapper.handle(keyDown(SDL_SCANCODE_F), world, fit);
+        mapper.handle(keyUp(SDL_SCANCODE_F), world, fit);
+        mapper.beforeFrame(world);
+        rig.session->runFrames(1);
+        EXPECT_FALSE(aimHeld(world)) << "the next press stops toggle fire";
+    }
+}
+
+// A real touch alone, through the same mapper, fires only well right of or above the joystick;
+// a touch on the joystick drives and fires nothing.
+TEST(FireAction, ATouchAloneStillFiresOnlyOutsideTheJoysticksZone) {
+    struct Case {
+        const char* name;
+        float x, y;  // screen fractions, from the top left
+        bool fires;
+    };
+    const Case cases[] = {
+        {"on the joystick", -1, -1, false},
+        {"far right", 0.85f, 0.5f, true},
+        {"top left", 0.1f, 0.12f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelRig rig("dustup-fire-zone");
+        World& world = rig.world();
+        ViewFit fit = ViewFit::exact(world.screen().width, world.screen().height);
+        InputMapper mapper;
+        SDL_Event e{};
+        e.type = SDL_FINGERDOWN;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = c.x, e.tfinger.y = c.y;
+        if (c.x < 0) {
+            Object* stick = world.find("Canvas/Joystick");
+            ASSERT_NE(stick, nullptr);
+            Vec3 p = stick->getComponent<Joystick>()->screenPosition();
+            Vec2 window = fit.toWindow(p.x, p.y);
+            e.tfinger.x = window.x / static_cast<float>(fit.windowWidth);
+            e.tfinger.y = window.y / static_cast<float>(fit.windowHeight);
+        }
+        const int before = shotsInFlight(world);
+        mapper.handle(e, world, fit);
+        for (int i = 0; i < 3; ++i) {
+            mapper.beforeFrame(world);
+            rig.session->runFrames(1);
+        }
+        EXPECT_EQ(shotsInFlight(world) > before, c.fires);
+    }
+}
+
+// Tab and the left shoulder take the focus to the shop row while the level runs on; there the
+// movement keys move it and the character stands; a press buys as a tap would; Escape, B or Tab
+// again go back to play, without pausing.
+TEST(ShopRow, IsEnteredAndLeftWithoutPausingAndItsItemsArePressed) {
+    struct Device {
+        const char* name;
+        SDL_Event enter, down, press, leave;
+    };
+    const Device devices[] = {
+        {"keys", keyDown(SDL_SCANCODE_TAB), keyDown(SDL_SCANCODE_S), keyDown(SDL_SCANCODE_RETURN),
+         keyDown(SDL_SCANCODE_ESCAPE)},
+        {"controller", padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+         padButton(SDL_CONTROLLER_BUTTON_A), padButton(SDL_CONTROLLER_BUTTON_B)},
+        {"keys, Tab to leave", keyDown(SDL_SCANCODE_TAB), keyDown(SDL_SCANCODE_DOWN), keyDown(SDL_SCANCODE_SPACE),
+         keyDown(SDL_SCANCODE_TAB)},
+    };
+    for (const Device& d : devices) {
+        SCOPED_TRACE(d.name);
+        const fs::path dir = fs::path(::testing::TempDir()) / "dustup-shop-row";
+        fs::create_directories(dir);
+        LevelRig rig("dustup-shop-row");
+        World& world = rig.world();
+        ReplayRecorder recorder({dir / "run.replay"});
+        ASSERT_TRUE(recorder.begin(*rig.session, 1));
+        ViewFit fit = ViewFit::exact(world.screen().width, world.screen().height);
+        InputMapper mapper(nullptr, &recorder);
+        Focus& focus = Focus::of(world);
+        EXPECT_FALSE(focus.active()) << "play has the keys until the shop row is entered";
+        mapper.handle(d.enter, world, fit);
+        ASSERT_TRUE(focus.active());
+        ASSERT_NE(focus.outlined(), nullptr);
+        EXPECT_EQ(focus.outlined()->object().name, "GunItem");
+        const Vec3 at = rig.character->transform.position();
+        mapper.handle(d.down, world, fit);
+        for (int i = 0; i < 20; ++i) {
+            mapper.beforeFrame(world);
+            rig.session->runFrames(1);
+        }
+        EXPECT_EQ(focus.outlined()->object().name, "HealthItem");
+        EXPECT_NEAR(rig.character->transform.position().y, at.y, 1e-3) << "the character stands";
+        EXPECT_EQ(world.time().timeScale(), 1.0f) << "the level runs on";
+        mapper.handle(d.press, world, fit);
+        mapper.handle(d.leave, world, fit);
+        EXPECT_FALSE(focus.active()) << "back to play";
+        EXPECT_FALSE(UIManager::instance->pausePanel->activeSelf()) << "leaving the shop row does not pause";
+        recorder.frameStarting(world);
+        recorder.frameTime(1.0f / 60);
+        world.runFrame(1.0f / 60);
+        recorder.frameDone(world);
+        std::string outcome;
+        EXPECT_NE(recorder.closedCopy(world, outcome).find("Canvas/Shop/HealthItem"), std::string::npos)
+            << "the press is in the replay";
     }
 }
 

@@ -22,6 +22,13 @@ SDL_Event key(Uint32 type, SDL_Scancode code) {
     return e;
 }
 
+SDL_Event pad(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
 SDL_Event mouse(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -245,7 +252,7 @@ TEST_F(Devices, ReboundKeysActAndTheFixedOnesStay) {
     settings.keys["dash"] = "Left Shift";
     settings.keys["up"] = "I";
     settings.keys["gun"] = "no such key";  // keeps E, with a warning
-    mapper.bindKeys(settings);
+    mapper.useSettings(settings);
 
     send(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
     for (int i = 0; i < 10; ++i) frame();
@@ -264,6 +271,51 @@ TEST_F(Devices, ReboundKeysActAndTheFixedOnesStay) {
     EXPECT_LT(stick->Horizontal(), -0.5f);
 }
 
+TEST_F(Devices, ReboundPadButtonsActTheFixedOnesStayAndTheDpadWalks) {
+    PlayerSettings settings;
+    settings.padButtons["dash"] = "leftshoulder";
+    settings.padButtons["fire"] = "no such button";  // keeps X, with a warning
+    mapper.useSettings(settings);
+
+    send(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_FALSE(swiped(*log)) << "A is no longer the dash";
+    send(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_TRUE(swiped(*log));
+
+    send(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_GT(stick->Horizontal(), 0.5f) << "the D-pad walks as the movement keys do";
+    EXPECT_TRUE(h.world().input().padInUse());
+    send(pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(stick->Horizontal(), 0);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_D));
+    EXPECT_FALSE(h.world().input().padInUse()) << "a key makes the keyboard the device in use";
+}
+
+// A rumble the game asks for reaches the device once, and only with the rumble setting on.
+TEST_F(Devices, ARumbleAskedForVibratesOnceAndOnlyWithTheSettingOn) {
+    std::vector<float> vibrations;
+    mapper.vibrate = [&](float seconds) { vibrations.push_back(seconds); };
+    Input& input = h.world().input();
+    input.requestRumble(0.5f, 0.18f);
+    input.requestRumble(1.0f, 0.35f);  // the strongest of the frame wins
+    input.requestRumble(0.2f, 0.9f);
+    frame();
+    frame();
+    ASSERT_EQ(vibrations.size(), 1u);
+    EXPECT_FLOAT_EQ(vibrations[0], 0.35f);
+
+    PlayerSettings off;
+    off.rumble = false;
+    mapper.useSettings(off);
+    input.requestRumble(1.0f, 0.35f);
+    frame();
+    EXPECT_EQ(vibrations.size(), 1u) << "the rumble setting off";
+}
+
 TEST_F(Devices, AKeyTheGameListensForIsOnlyNamedToIt) {
     Input& input = h.world().input();
     input.setListeningForKey(true);
@@ -274,6 +326,16 @@ TEST_F(Devices, AKeyTheGameListensForIsOnlyNamedToIt) {
     send(key(SDL_KEYDOWN, SDL_SCANCODE_F));
     frame();
     EXPECT_EQ(input.pressedKey(), "F");
+    // A controller's button the same way, named as one; Start keeps pausing and is not named.
+    send(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X));
+    frame();
+    EXPECT_EQ(input.pressedKey(), "pad x");
+    send(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(stick->Vertical(), 0) << "the button drove nothing";
+    send(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+    frame();
+    EXPECT_EQ(input.pressedKey(), "");
 }
 
 TEST_F(Devices, TouchControlsHideWhileKeysArePlayedAndReturnOnTheNextTouch) {

@@ -239,6 +239,81 @@ TEST_F(Pages, NoTouchReachesTheGameWhileTheLeaderboardsShow) {
     EXPECT_GT(log->touchesSeen, before);
 }
 
+SDL_Event padDown(SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+// Without a mouse: on each page, at a landscape and a portrait screen, with the keys and with the
+// controller, the first press shows the focus on the page's one control and every direction
+// keeps it there; a press of the focus then does what a tap on the control does, and a tap
+// hides the focus.
+TEST_F(Pages, EachPageIsDoneWithKeysAloneOrThePadAlone) {
+    using Page = ServiceScreens::Page;
+    struct Device {
+        const char* name;
+        SDL_Event moves[4], press;
+    };
+    const Device devices[] = {
+        {"keys",
+         {key(SDL_KEYDOWN, SDL_SCANCODE_LEFT), key(SDL_KEYDOWN, SDL_SCANCODE_D), key(SDL_KEYDOWN, SDL_SCANCODE_UP),
+          key(SDL_KEYDOWN, SDL_SCANCODE_S)},
+         key(SDL_KEYDOWN, SDL_SCANCODE_RETURN)},
+        {"controller",
+         {padDown(SDL_CONTROLLER_BUTTON_DPAD_LEFT), padDown(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+          padDown(SDL_CONTROLLER_BUTTON_DPAD_UP), padDown(SDL_CONTROLLER_BUTTON_DPAD_DOWN)},
+         padDown(SDL_CONTROLLER_BUTTON_A)},
+    };
+    games->authenticate(nullptr);
+    for (Screen size : {Screen{1280, 720}, Screen{720, 1280}})
+        for (Page page : {Page::Advertisement, Page::Leaderboards, Page::Achievements})
+            for (const Device& device : devices) {
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + ", page " +
+                             std::to_string(static_cast<int>(page)) + ", " + device.name);
+                h.world().screen() = size;
+                watcher->ended.reset();
+                if (page == Page::Advertisement)
+                    startAd();
+                else if (page == Page::Leaderboards)
+                    games->showLeaderboardUI();
+                else
+                    games->showAchievementsUI();
+                ASSERT_EQ(screens->page(), page);
+                EXPECT_FALSE(screens->controlFocused()) << "no focus before a key or pad press";
+                for (const SDL_Event& move : device.moves) {
+                    send(move);
+                    EXPECT_TRUE(screens->controlFocused());
+                    EXPECT_EQ(screens->page(), page) << "a move only shows the focus";
+                }
+                send(mouse(SDL_MOUSEBUTTONDOWN, 5, 5));
+                send(mouse(SDL_MOUSEBUTTONUP, 5, 5));
+                EXPECT_FALSE(screens->controlFocused()) << "a click hides it";
+                send(device.moves[0]);
+                send(device.press);
+                frames(1);
+                EXPECT_EQ(screens->page(), Page::None) << "the control pressed";
+                if (page == Page::Advertisement) {
+                    ASSERT_TRUE(watcher->ended);
+                    EXPECT_EQ(*watcher->ended, ShowCompletionState::SKIPPED);
+                }
+                EXPECT_EQ(presses, 0) << "nothing under the page pressed";
+            }
+}
+
+TEST_F(Pages, TheFocusedControlIsOutlined) {
+    games->authenticate(nullptr);
+    games->showLeaderboardUI();
+    auto [closeX, closeY] = controlCentre(ServiceScreens::Page::Leaderboards);
+    ScreenBox c = ServiceScreens::control(ServiceScreens::Page::Leaderboards, h.world().screen());
+    const int ringX = closeX - static_cast<int>(c.width / 2) - 2;  // just left of the control
+    const std::uint32_t plain = drawnAt(ringX, closeY);
+    send(key(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
+    EXPECT_EQ(drawnAt(ringX, closeY), 0xFFF2A1u) << "the light ring, as around a focused widget";
+    EXPECT_NE(plain, 0xFFF2A1u);
+}
+
 TEST_F(Pages, TheLeaderboardsPageListsRankScoreAndDate) {
     games->authenticate(nullptr);
     for (int s : {12, 30, 7}) games->reportScore("dustup_cowboys_down", s, nullptr);

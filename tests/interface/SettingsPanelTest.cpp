@@ -25,6 +25,11 @@ struct PanelRig {
         panel->touchOpacitySlider = slider("TouchOpacity");
         panel->fullscreenText = text("Fullscreen");
         panel->screenShakeText = text("Shake");
+        panel->aimAssistText = text("AimAssist");
+        panel->fireModeText = text("FireMode");
+        panel->rumbleText = text("Rumble");
+        rumbleButton = &panel->rumbleText->object().addComponent<Button>();
+        h.world().input().setRumbleAvailable(true);
         for (const std::string& action : PlayerSettings::actions()) panel->keyTexts.push_back(text("Key " + action));
         for (const char* row : {"MusicLabel", "EffectsLabel", "TouchSizeLabel", "TouchOpacityLabel"})
             panel->valueTexts.push_back(text(row));
@@ -45,6 +50,7 @@ struct PanelRig {
     std::shared_ptr<PlayerFiles> files;
     Harness h;
     SettingsPanel* panel = nullptr;
+    Button* rumbleButton = nullptr;
 };
 
 TEST(SettingsPanel, StepsAndSwitchesShowAndSaveAtOnce) {
@@ -73,6 +79,77 @@ TEST(SettingsPanel, StepsAndSwitchesShowAndSaveAtOnce) {
     EXPECT_FLOAT_EQ(saved.touchControlSize, 1.1f);
     EXPECT_TRUE(saved.fullscreen);
     EXPECT_FALSE(saved.screenShake);
+}
+
+TEST(SettingsPanel, TheDeviceSwitchesSayTheirValueAndSaveAtOnce) {
+    struct Case {
+        const char* name;
+        void (SettingsPanel::*toggle)();
+        Ref<Text> SettingsPanel::*text;
+        const char *before, *after;
+        bool PlayerSettings::*value;
+    };
+    const Case cases[] = {
+        {"aim assist", &SettingsPanel::ToggleAimAssist, &SettingsPanel::aimAssistText, "Aim assist: nearest enemy",
+         "Aim assist: off", &PlayerSettings::aimAssist},
+        {"fire mode", &SettingsPanel::ToggleFireMode, &SettingsPanel::fireModeText, "Fire: hold", "Fire: toggle",
+         &PlayerSettings::toggleFire},
+        {"rumble", &SettingsPanel::ToggleRumble, &SettingsPanel::rumbleText, "Rumble: on", "Rumble: off",
+         &PlayerSettings::rumble},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelRig r;
+        const Ref<Text>& text = r.panel->*c.text;
+        EXPECT_EQ(text->text, c.before);
+        const bool was = PlayerSettings{}.*c.value;
+        (r.panel->*c.toggle)();
+        EXPECT_EQ(text->text, c.after);
+        EXPECT_EQ(r.saved().*c.value, !was);
+        (r.panel->*c.toggle)();
+        EXPECT_EQ(text->text, c.before);
+        EXPECT_EQ(r.saved().*c.value, was);
+    }
+}
+
+TEST(SettingsPanel, RumbleIsGreyedAndOffWhereNothingCanRumble) {
+    PanelRig r;
+    EXPECT_TRUE(r.rumbleButton->interactable);
+    r.h.world().input().setRumbleAvailable(false);  // the controller unplugged
+    r.h.frames(1);
+    EXPECT_FALSE(r.rumbleButton->interactable);
+    EXPECT_EQ(r.panel->rumbleText->text, "Rumble: off");
+    r.panel->ToggleRumble();
+    EXPECT_TRUE(r.saved().rumble) << "the setting is kept for the next controller";
+    r.h.world().input().setRumbleAvailable(true);
+    r.h.frames(1);
+    EXPECT_TRUE(r.rumbleButton->interactable);
+    EXPECT_EQ(r.panel->rumbleText->text, "Rumble: on");
+}
+
+// With the controller in use the rows name its buttons, and a button pressed rebinds as a key does.
+TEST(SettingsPanel, WithTheControllerInUseTheRowsNameItsButtonsAndAButtonRebinds) {
+    PanelRig r;
+    Input& input = r.h.world().input();
+    input.setDeviceInUse(Input::Device::Pad);
+    r.h.frames(1);
+    EXPECT_EQ(r.panel->keyTexts[0]->text, "Up: D-pad up");
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: A");
+    EXPECT_EQ(r.panel->keyTexts[7]->text, "Fire: X");
+    r.panel->RebindDash();
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: press a button");
+    input.keyPressed("pad b");  // the back action's button
+    r.h.frames(1);
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: B");
+    EXPECT_EQ(r.panel->keyTexts[6]->text, "Back: A (swapped)");
+    PlayerSettings saved = r.saved();
+    EXPECT_EQ(saved.padButtonFor(4), "b");
+    EXPECT_EQ(saved.padButtonFor(6), "a");
+    EXPECT_EQ(saved.keyFor(4), "Space") << "the keys keep theirs";
+
+    input.setDeviceInUse(Input::Device::Keyboard);
+    r.h.frames(1);
+    EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: Space");
 }
 
 TEST(SettingsPanel, ARebindTakesTheNextKeyPressed) {

@@ -640,6 +640,77 @@ def high_density_screen(browser, url):
     return errors
 
 
+# A gamepad of the page's own, reported through the browser's gamepad interface before the game
+# starts: window.emulatedPad.press(button) holds a button of the standard layout for a moment.
+EMULATED_PAD = """
+(() => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+    const pad = {id: "Emulated gamepad", index: 0, connected: true, mapping: "standard",
+                 timestamp: performance.now(), axes: [0, 0, 0, 0], buttons};
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.emulatedPad = {
+        set(button, down) {
+            buttons[button] = {pressed: down, touched: down, value: down ? 1 : 0};
+            pad.timestamp = performance.now();
+        },
+        press(button) {
+            this.set(button, true);
+            setTimeout(() => this.set(button, false), 150);
+        },
+    };
+})();
+"""
+PAD_A, PAD_UP, PAD_DOWN = 0, 12, 13
+
+KEYS = {"Return": {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13},
+        "Down": {"key": "ArrowDown", "code": "ArrowDown", "windowsVirtualKeyCode": 40},
+        "Up": {"key": "ArrowUp", "code": "ArrowUp", "windowsVirtualKeyCode": 38}}
+
+
+def menus_by_keys_and_by_gamepad(browser, url):
+    """The menus walked to level one with the keys alone, then with an emulated gamepad alone: the
+    focus shows on the first press, moves and presses as in the window (Play, Good, down to Back,
+    up to "Choose level", level one)."""
+    errors = []
+    for hands in ("keys", "gamepad"):
+        page, target = browser.new_page()
+        page.send("Runtime.enable")
+        page.send("Log.enable")
+        page.send("Page.enable")
+        page.send("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
+        if hands == "gamepad":
+            page.send("Page.addScriptToEvaluateOnNewDocument", source=EMULATED_PAD)
+        page.send("Page.navigate", url=url)
+        game = Game(page)
+        game.wait(lambda s: s["frames"] > 2, f"the game for the {hands}", seconds=60)
+
+        def press(name):
+            if hands == "keys":
+                for kind in ("keyDown", "keyUp"):
+                    page.send("Input.dispatchKeyEvent", type=kind, **KEYS[name])
+                    page.pump(0.05)
+            else:
+                page.evaluate(f"window.emulatedPad.press({ {'Return': PAD_A, 'Down': PAD_DOWN, 'Up': PAD_UP}[name]})")
+            page.pump(0.35)
+
+        if hands == "gamepad":
+            game.wait(lambda s: s["frames"] > 30, "the gamepad to be found")
+        press("Return")
+        game.wait(lambda s: s["object"] and s["object"]["active"], f"the {hands} to press Play",
+                  path="Canvas/CharacterPanel")
+        for name in ("Return", "Down", "Down", "Down", "Up", "Return"):
+            press(name)
+        game.wait(lambda s: s["object"] and s["object"]["active"], f"the {hands} to reach the level choice",
+                  path="Canvas/LevelPanel")
+        press("Return")
+        game.wait(lambda s: s["scene"] == 1, f"the {hands} to start level one", seconds=30)
+        check(True, f"the {hands} alone walked the menus to level one")
+        errors += page.errors()
+        page.close()
+        browser.close_page(target)
+    return errors
+
+
 # Phones held sideways with a notch at one end and rounded corners (20:9, 19.5:9, and a 915 x 412
 # phone at 2.625 pixels to the point), then tablets (16:10, 4:3) without: width, height, pixel
 # ratio, safe-area insets in CSS pixels.
@@ -958,6 +1029,7 @@ def main():
         browser.close_page(page_id)
         page = None
         errors += high_density_screen(browser, url)
+        errors += menus_by_keys_and_by_gamepad(browser, url)
         errors += screens_of_every_shape(browser, url, args.out_dir)
         errors += installable_and_offline(browser, args.site)
         errors += new_build_taken_up(browser, args.site)

@@ -190,6 +190,12 @@ void frame() {
     }
 }
 
+// A rumble is a short vibration where the browser offers one (the rumble setting covers it).
+void vibrateWhereOffered(InputMapper& input) {
+    if (EM_ASM_INT(return navigator.vibrate ? 1 : 0;))
+        input.vibrate = [](float seconds) { EM_ASM(navigator.vibrate($0), static_cast<int>(seconds * 1000)); };
+}
+
 int fail(const std::string& what) {
     logError(what);
     EM_ASM(
@@ -265,7 +271,8 @@ int main() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Keys reach the page's own handlers too (the browser's shortcuts, text fields).
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    // Gamepads come through the browser's gamepad interface, read as the window reads controllers.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         return fail(std::string("cannot start SDL: ") + SDL_GetError());
 
     auto* g = new WebGame;
@@ -299,6 +306,7 @@ int main() {
     g->recorder = std::make_unique<ReplayRecorder>(std::vector<std::filesystem::path>{kReplayFile});
     useServicesServer(*g);
     g->input = std::make_unique<InputMapper>(g->screens.get(), g->recorder.get());
+    vibrateWhereOffered(*g->input);
     g->renderer = std::make_unique<Renderer>(g->target, &g->session->assets());
     g->renderer->serviceScreens = g->screens.get();
     // Full screen is the page's to ask for, on the player's first tap: the setting is not taken up.

@@ -3,6 +3,7 @@
 // each frame the runtime fixes that frame's touch list with one phase per touch.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,28 @@ public:
         pendingKey_ = std::move(name);
     }
     const std::string& pressedKey() const { return pressedKey_; }
+    // A controller's button is passed on the same way, as this prefix and its name ("pad a").
+    static constexpr std::string_view kPadButtonPrefix = "pad ";
+
+    // The device played last: the controls the game names are named on it (a touch names none).
+    enum class Device { Touch, Keyboard, Pad };
+    void setDeviceInUse(Device device) { deviceInUse_ = device; }
+    Device deviceInUse() const { return deviceInUse_; }
+    bool padInUse() const { return deviceInUse_ == Device::Pad; }
+
+    // Rumble: the game asks for one (0 to 1, for `seconds`), the strongest asked since the front
+    // end last took it is kept; the front end says whether it can rumble at all.
+    void requestRumble(float strength, float seconds) {
+        if (strength > rumbleStrength_) rumbleStrength_ = strength, rumbleSeconds_ = seconds;
+    }
+    bool takeRumble(float& strength, float& seconds) {
+        if (rumbleStrength_ <= 0) return false;
+        strength = rumbleStrength_, seconds = rumbleSeconds_;
+        rumbleStrength_ = rumbleSeconds_ = 0;
+        return true;
+    }
+    void setRumbleAvailable(bool on) { rumbleAvailable_ = on; }
+    bool rumbleAvailable() const { return rumbleAvailable_; }
 
     // The player's touch-control size: on-screen controls are drawn and touched at their
     // laid-out size times this (0.5 to 2).
@@ -98,6 +121,9 @@ private:
     bool seenByStep_ = false;
     bool listeningForKey_ = false;
     float touchControlScale_ = 1;
+    Device deviceInUse_ = Device::Touch;
+    bool rumbleAvailable_ = false;
+    float rumbleStrength_ = 0, rumbleSeconds_ = 0;
     std::string pendingKey_, pressedKey_;
     InputObserver* observer_ = nullptr;
 };

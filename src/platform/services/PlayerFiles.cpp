@@ -49,14 +49,15 @@ std::string readFlag(const json& v, const char* key, bool& out) {
     return {};
 }
 
-std::string readKeys(const json& v, std::map<std::string, std::string>& out) {
-    if (!v.is_object()) return "keys is not an object of action names";
+// The keys or the pad buttons of the actions (`what` names the setting).
+std::string readBindings(const json& v, const std::string& what, std::map<std::string, std::string>& out) {
+    if (!v.is_object()) return what + " is not an object of action names";
     const auto& actions = PlayerSettings::actions();
     for (auto it = v.begin(); it != v.end(); ++it) {
         if (std::find(actions.begin(), actions.end(), it.key()) == actions.end())
-            return "keys." + it.key() + " is not an action";
+            return what + "." + it.key() + " is not an action";
         if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().size() > 32)
-            return "keys." + it.key() + " is not a key name";
+            return what + "." + it.key() + " is not a " + (what == "keys" ? "key" : "button") + " name";
         out[it.key()] = it->get<std::string>();
     }
     return {};
@@ -80,7 +81,15 @@ std::string readSettings(const json& data, PlayerSettings& s) {
         else if (key == "touchControlOpacity")
             problem = readNumber(*it, "touchControlOpacity", 0.1f, 1, s.touchControlOpacity);
         else if (key == "keys")
-            problem = readKeys(*it, s.keys);
+            problem = readBindings(*it, "keys", s.keys);
+        else if (key == "padButtons")
+            problem = readBindings(*it, "padButtons", s.padButtons);
+        else if (key == "aimAssist")
+            problem = readFlag(*it, "aimAssist", s.aimAssist);
+        else if (key == "toggleFire")
+            problem = readFlag(*it, "toggleFire", s.toggleFire);
+        else if (key == "rumble")
+            problem = readFlag(*it, "rumble", s.rumble);
         else
             problem = "unknown setting " + key;
         if (!problem.empty()) return problem;
@@ -226,9 +235,25 @@ const std::vector<std::string>& PlayerSettings::defaultKeys() {
     return keys;
 }
 
-const std::string& PlayerSettings::keyFor(std::size_t action) const {
-    auto bound = keys.find(actions()[action]);
-    return bound != keys.end() ? bound->second : defaultKeys()[action];
+namespace {
+
+const std::string& boundOr(const std::map<std::string, std::string>& bound, std::size_t action,
+                           const std::vector<std::string>& defaults) {
+    auto found = bound.find(PlayerSettings::actions()[action]);
+    return found != bound.end() ? found->second : defaults[action];
+}
+
+}  // namespace
+
+const std::string& PlayerSettings::keyFor(std::size_t action) const { return boundOr(keys, action, defaultKeys()); }
+
+const std::vector<std::string>& PlayerSettings::defaultPadButtons() {
+    static const std::vector<std::string> buttons{"dpup", "dpdown", "dpleft", "dpright", "a", "y", "b", "x"};
+    return buttons;
+}
+
+const std::string& PlayerSettings::padButtonFor(std::size_t action) const {
+    return boundOr(padButtons, action, defaultPadButtons());
 }
 
 PlayerFiles::Paths PlayerFiles::userPaths() {
@@ -263,7 +288,11 @@ json settingsData(const PlayerSettings& s) {
             {"screenShake", s.screenShake},
             {"touchControlSize", s.touchControlSize},
             {"touchControlOpacity", s.touchControlOpacity},
-            {"keys", s.keys}};
+            {"keys", s.keys},
+            {"padButtons", s.padButtons},
+            {"aimAssist", s.aimAssist},
+            {"toggleFire", s.toggleFire},
+            {"rumble", s.rumble}};
 }
 
 json progressData(const SavedProgress& p) {

@@ -25,11 +25,20 @@ struct PlayerSettings {
     // Keyboard keys by action ("up", "down", "left", "right", "dash", "gun", "back", "fire"), as key names
     // of the window front end ("W", "Space"); actions left out keep their default keys.
     std::map<std::string, std::string> keys;
+    // Game-controller buttons by action, as the window's button names ("a", "dpup"); actions left
+    // out keep their default buttons.
+    std::map<std::string, std::string> padButtons;
+    bool aimAssist = true;  // the fire action aims at the nearest enemy on the screen; off: the way the character faces
+    bool toggleFire = false;  // a press of the fire key or button starts firing and the next stops it
+    bool rumble = true;       // the controller rumbles (the web page vibrates) on hurt and explosions
 
     static const std::vector<std::string>& actions();
     // The keys of the actions, by name, in the order of actions(): the bound one or the default.
     static const std::vector<std::string>& defaultKeys();
     const std::string& keyFor(std::size_t action) const;
+    // The same for the controller's buttons.
+    static const std::vector<std::string>& defaultPadButtons();
+    const std::string& padButtonFor(std::size_t action) const;
     bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -10,7 +10,7 @@
 
 namespace dustup {
 
-DUSTUP_KIND(FocusGroup) {}
+DUSTUP_KIND(FocusGroup) { kind.field("onRequest", &FocusGroup::onRequest); }
 
 DUSTUP_KIND(FocusSteps) { kind.field("stepDown", &FocusSteps::stepDown).field("stepUp", &FocusSteps::stepUp); }
 
@@ -74,17 +74,37 @@ constexpr float kOffLine = 1e6f;
 void FocusGroup::onEnterScene() { Focus::of(world()).groups_.push_back(this); }
 
 void FocusGroup::onLeaveScene() {
-    auto& groups = Focus::of(world()).groups_;
-    groups.erase(std::remove(groups.begin(), groups.end(), this), groups.end());
+    Focus& focus = Focus::of(world());
+    focus.groups_.erase(std::remove(focus.groups_.begin(), focus.groups_.end(), this), focus.groups_.end());
+    if (focus.entered_ == this) focus.entered_ = nullptr;
 }
 
 Focus& Focus::of(World& world) { return focusOfWorld.in(world); }
 
 FocusGroup* Focus::topGroup() const {
     for (auto it = groups_.rbegin(); it != groups_.rend(); ++it)
-        if ((*it)->activeAndEnabled()) return *it;
+        if ((*it)->activeAndEnabled() && (!(*it)->onRequest || *it == entered_)) return *it;
     return nullptr;
 }
+
+bool Focus::enterOrLeave() {
+    if (leave()) return true;
+    for (auto it = groups_.rbegin(); it != groups_.rend(); ++it)
+        if ((*it)->onRequest && (*it)->activeAndEnabled()) {
+            entered_ = *it;
+            focused_ = {};
+            return true;
+        }
+    return false;
+}
+
+bool Focus::leave() {
+    if (!inRequested()) return false;
+    entered_ = nullptr;
+    return true;
+}
+
+bool Focus::inRequested() const { return entered_ && topGroup() == entered_; }
 
 bool Focus::isStop(const Widget& w, const FocusGroup& group) const {
     if (!w.activeAndEnabled() || !isUnder(&w.object(), group.object())) return false;

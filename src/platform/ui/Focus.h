@@ -15,8 +15,13 @@ namespace dustup {
 
 class World;
 
-// Marks a panel whose widgets take the focus while it shows. It has no level data.
+// Marks a panel whose widgets take the focus while it shows.
 class FocusGroup : public Component {
+public:
+    // Level data: the group takes the focus only when the player asks for it (Focus::enterOrLeave),
+    // as the shop row beside play does, and not whenever it shows.
+    bool onRequest = false;
+
 protected:
     void onEnterScene() override;
     void onLeaveScene() override;
@@ -67,12 +72,21 @@ public:
     // The stops of the group that shows now, in tree order (refilled in place).
     const std::vector<Widget*>& stops();
 
+    // Of the groups taken on request, the last that shows is entered (the focus on its first
+    // stop) or, when it is the one entered, left; false when none shows.
+    bool enterOrLeave();
+    // Leaves the group entered on request while it holds the focus; false when it does not.
+    bool leave();
+    // Whether the group holding the focus was entered on request (play goes on beside it).
+    bool inRequested() const;
+
 private:
     friend class FocusGroup;
     FocusGroup* topGroup() const;
     bool isStop(const Widget& widget, const FocusGroup& group) const;
 
     std::vector<FocusGroup*> groups_;  // in the order they joined the scene
+    FocusGroup* entered_ = nullptr;    // the group taken on request, until it is left
     Ref<Widget> focused_;
     std::vector<Widget*> stops_;
     std::vector<FocusSteps*> steps_;  // the group's stepping sliders' steps, while the stops are found

@@ -41,6 +41,10 @@ TEST_F(PlayerFilesTest, WhatIsSavedIsReadBackOnTheNextStart) {
     first.settings().screenShake = false;
     first.settings().touchControlOpacity = 0.8f;
     first.settings().keys["dash"] = "Left Shift";
+    first.settings().padButtons["fire"] = "rightshoulder";
+    first.settings().aimAssist = false;
+    first.settings().toggleFire = true;
+    first.settings().rumble = false;
     EXPECT_EQ(first.saveSettings(), "");
     first.levelCleared(1, 18);
     first.levelCleared(1, 12);  // a worse run keeps the best
@@ -68,6 +72,9 @@ TEST_F(PlayerFilesTest, ABrokenFileGivesOneLineTheDefaultsAndIsKeptBeside) {
         {"beyond any number", true, "{\"touchControlSize\": 1e999}", "not valid JSON"},
         {"unknown key", true, "{\"musicVolume\": 0.5, \"gamma\": 2}", "unknown setting gamma"},
         {"unknown action", true, "{\"keys\": {\"jump\": \"J\"}}", "keys.jump is not an action"},
+        {"pad button not a name", true, "{\"padButtons\": {\"fire\": 3}}", "padButtons.fire is not a button name"},
+        {"pad buttons of no action", true, "{\"padButtons\": {\"jump\": \"a\"}}", "padButtons.jump is not an action"},
+        {"a switch of the wrong type", true, "{\"toggleFire\": 1}", "toggleFire is not true or false"},
         {"not an object", true, "[1, 2]", "not an object"},
         {"progress torn", false, "{\"clearedLevels\": [1,", "not valid JSON"},
         {"progress wrong type", false, "{\"clearedLevels\": \"1\"}", "clearedLevels is not a list"},
