@@ -19,6 +19,7 @@ DUSTUP_KIND(SettingsPanel) {
         .field("touchOpacitySlider", &SettingsPanel::touchOpacitySlider)
         .field("fullscreenText", &SettingsPanel::fullscreenText)
         .field("screenShakeText", &SettingsPanel::screenShakeText)
+        .field("frameCapText", &SettingsPanel::frameCapText)
         .field("keyTexts", &SettingsPanel::keyTexts)
         .field("valueTexts", &SettingsPanel::valueTexts)
         .field("hideWhileOpen", &SettingsPanel::hideWhileOpen)
@@ -34,6 +35,7 @@ DUSTUP_KIND(SettingsPanel) {
         .operation("TouchOpacityUp", &SettingsPanel::TouchOpacityUp)
         .operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
         .operation("ToggleScreenShake", &SettingsPanel::ToggleScreenShake)
+        .operation("NextFrameCap", &SettingsPanel::NextFrameCap)
         .operation("ResetToDefaults", &SettingsPanel::ResetToDefaults)
         .operation("RebindUp", &SettingsPanel::RebindUp)
         .operation("RebindDown", &SettingsPanel::RebindDown)
@@ -81,6 +83,10 @@ void showLabel(const std::vector<Ref<Text>>& texts, std::size_t row, const char*
     else
         std::snprintf(buf, sizeof buf, "%s: %.1fx", label, static_cast<double>(value));
     texts[row]->text = buf;
+}
+
+void showFrameCap(const Ref<Text>& text, int cap) {
+    if (text) text->text = cap == 0 ? std::string("Frame cap: vsync") : "Frame cap: " + std::to_string(cap) + " fps";
 }
 
 int revisionNow() {
@@ -149,6 +155,13 @@ void SettingsPanel::ToggleScreenShake() {
     save();
 }
 
+void SettingsPanel::NextFrameCap() {
+    const std::vector<int>& caps = PlayerSettings::frameCaps();
+    auto at = std::find(caps.begin(), caps.end(), current().frameCap);
+    current().frameCap = at == caps.end() || at + 1 == caps.end() ? caps.front() : *(at + 1);
+    save();
+}
+
 void SettingsPanel::ResetToDefaults() {
     listening = -1;
     world().input().setListeningForKey(false);
@@ -184,6 +197,7 @@ void SettingsPanel::show() {
     showValue(touchOpacitySlider, 0.1f, 1, s.touchControlOpacity);
     showSwitch(fullscreenText, "Fullscreen", s.fullscreen);
     showSwitch(screenShakeText, "Screen shake", s.screenShake);
+    showFrameCap(frameCapText, s.frameCap);
     showLabel(valueTexts, 0, "Music", s.musicVolume, true);
     showLabel(valueTexts, 1, "Effects", s.effectsVolume, true);
     showLabel(valueTexts, 2, "Touch size", s.touchControlSize, false);

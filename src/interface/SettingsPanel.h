@@ -11,10 +11,11 @@ struct PlayerSettings;
 
 // The player's settings on a panel of the menu or the pause panel: the music and effects
 // volumes and the touch controls' size and opacity as sliders with a step down and up,
-// fullscreen and screen shake as switches, and a key per action that the next key pressed
-// replaces (a key another action has is swapped with it, and that row says so; the row's own
-// button pressed again cancels the wait). Every change is saved at once in the player's
-// settings file; a change made elsewhere (F11) shows at the next frame.
+// fullscreen and screen shake as switches, the frame cap stepped through its choices, and a key
+// per action that the next key pressed replaces (a key another action has is swapped with it,
+// and that row says so; the row's own button pressed again cancels the wait). Every change is
+// saved at once in the player's settings file; a change made elsewhere (F11) shows at the next
+// frame.
 class SettingsPanel : public Component {
 public:
     // Level data: the widgets that show the settings.
@@ -24,6 +25,7 @@ public:
     Ref<Slider> touchOpacitySlider;
     Ref<Text> fullscreenText;   // "Fullscreen: on"
     Ref<Text> screenShakeText;  // "Screen shake: on"
+    Ref<Text> frameCapText;     // "Frame cap: vsync", "Frame cap: 60 fps"
     // One text per action, in the order up, down, left, right, dash, gun, back, fire: "Dash: Space".
     std::vector<Ref<Text>> keyTexts;
     // One label per slider, in the order music, effects, touch size, touch opacity: "Music: 70%".
@@ -47,6 +49,8 @@ public:
     void TouchOpacityUp();
     void ToggleFullscreen();
     void ToggleScreenShake();
+    // The next frame cap: vsync, 30, 60, 120, 240 frames a second, then vsync again.
+    void NextFrameCap();
     // Every setting back to its default, saved.
     void ResetToDefaults();
     // Waits for the next key and binds it to the action.

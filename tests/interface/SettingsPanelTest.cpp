@@ -25,6 +25,7 @@ struct PanelRig {
         panel->touchOpacitySlider = slider("TouchOpacity");
         panel->fullscreenText = text("Fullscreen");
         panel->screenShakeText = text("Shake");
+        panel->frameCapText = text("FrameCap");
         for (const std::string& action : PlayerSettings::actions()) panel->keyTexts.push_back(text("Key " + action));
         for (const char* row : {"MusicLabel", "EffectsLabel", "TouchSizeLabel", "TouchOpacityLabel"})
             panel->valueTexts.push_back(text(row));
@@ -146,6 +147,24 @@ TEST(SettingsPanel, ResetPutsEverySettingBackAndSlidersSayTheirValues) {
     EXPECT_EQ(r.panel->valueTexts[0]->text, "Music: 70%");
     EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: Space");
     EXPECT_EQ(r.panel->keyTexts[5]->text, "Gun: E");
+}
+
+TEST(SettingsPanel, TheFrameCapStepsThroughItsChoicesAndComesRound) {
+    PanelRig r;
+    const struct {
+        int cap;
+        const char* shows;
+    } steps[] = {{30, "Frame cap: 30 fps"},   {60, "Frame cap: 60 fps"}, {120, "Frame cap: 120 fps"},
+                 {240, "Frame cap: 240 fps"}, {0, "Frame cap: vsync"},   {30, "Frame cap: 30 fps"}};
+    EXPECT_EQ(r.panel->frameCapText->text, "Frame cap: vsync");
+    for (const auto& step : steps) {
+        r.panel->NextFrameCap();
+        EXPECT_EQ(r.panel->frameCapText->text, step.shows);
+        EXPECT_EQ(r.saved().frameCap, step.cap);
+    }
+    r.files->settings().frameCap = 75;  // not a choice (only code could set it): back to the first
+    r.panel->NextFrameCap();
+    EXPECT_EQ(r.saved().frameCap, 0);
 }
 
 TEST(SettingsPanel, AChangeMadeElsewhereShowsAtTheNextFrame) {

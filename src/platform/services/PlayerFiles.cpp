@@ -49,6 +49,14 @@ std::string readFlag(const json& v, const char* key, bool& out) {
     return {};
 }
 
+std::string readFrameCap(const json& v, int& out) {
+    const auto& caps = PlayerSettings::frameCaps();
+    if (!v.is_number_integer() || std::find(caps.begin(), caps.end(), v.get<long long>()) == caps.end())
+        return "frameCap is not 0, 30, 60, 120 or 240";
+    out = v.get<int>();
+    return {};
+}
+
 std::string readKeys(const json& v, std::map<std::string, std::string>& out) {
     if (!v.is_object()) return "keys is not an object of action names";
     const auto& actions = PlayerSettings::actions();
@@ -79,6 +87,8 @@ std::string readSettings(const json& data, PlayerSettings& s) {
             problem = readNumber(*it, "touchControlSize", 0.5f, 2, s.touchControlSize);
         else if (key == "touchControlOpacity")
             problem = readNumber(*it, "touchControlOpacity", 0.1f, 1, s.touchControlOpacity);
+        else if (key == "frameCap")
+            problem = readFrameCap(*it, s.frameCap);
         else if (key == "keys")
             problem = readKeys(*it, s.keys);
         else
@@ -170,6 +180,11 @@ const std::vector<std::string>& PlayerSettings::actions() {
     return names;
 }
 
+const std::vector<int>& PlayerSettings::frameCaps() {
+    static const std::vector<int> caps{0, 30, 60, 120, 240};
+    return caps;
+}
+
 const std::vector<std::string>& PlayerSettings::defaultKeys() {
     static const std::vector<std::string> keys{"W", "S", "A", "D", "Space", "E", "Escape", "F"};
     return keys;
@@ -204,6 +219,7 @@ json settingsData(const PlayerSettings& s) {
             {"screenShake", s.screenShake},
             {"touchControlSize", s.touchControlSize},
             {"touchControlOpacity", s.touchControlOpacity},
+            {"frameCap", s.frameCap},
             {"keys", s.keys}};
 }
 

@@ -40,6 +40,7 @@ TEST_F(PlayerFilesTest, WhatIsSavedIsReadBackOnTheNextStart) {
     first.settings().fullscreen = true;
     first.settings().screenShake = false;
     first.settings().touchControlOpacity = 0.8f;
+    first.settings().frameCap = 120;
     first.settings().keys["dash"] = "Left Shift";
     EXPECT_EQ(first.saveSettings(), "");
     first.levelCleared(1, 18);
@@ -66,6 +67,8 @@ TEST_F(PlayerFilesTest, ABrokenFileGivesOneLineTheDefaultsAndIsKeptBeside) {
         {"wrong type", true, "{\"fullscreen\": \"yes\"}", "fullscreen is not true or false"},
         {"out of range", true, "{\"effectsVolume\": 7}", "effectsVolume is outside 0 to 1"},
         {"beyond any number", true, "{\"touchControlSize\": 1e999}", "not valid JSON"},
+        {"frame cap not offered", true, "{\"frameCap\": 75}", "frameCap is not 0, 30, 60, 120 or 240"},
+        {"frame cap not whole", true, "{\"frameCap\": 60.5}", "frameCap is not 0, 30, 60, 120 or 240"},
         {"unknown key", true, "{\"musicVolume\": 0.5, \"gamma\": 2}", "unknown setting gamma"},
         {"unknown action", true, "{\"keys\": {\"jump\": \"J\"}}", "keys.jump is not an action"},
         {"not an object", true, "[1, 2]", "not an object"},
