@@ -37,7 +37,11 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool used = false;
+    SDL_Rect ink{};  // the pixels its letters cover, in the texture
 };
+
+// The pixels of a rendered text (32-bit, alpha in its format) that its letters cover.
+SDL_Rect inkOf(SDL_Surface* surface);
 
 // Frees the texts of `cache` not drawn since the last call (their widgets or pages are gone or
 // hidden) and marks the rest as not yet drawn.
@@ -99,6 +103,12 @@ public:
     // The sprite stretched over `r`, tinted; a bar (`fillAmount` below 1) shows the left part of
     // it. A missing sprite is a plain rectangle of the colour.
     void drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount = 1);
+    // The window pixels per sprite pixel of a frame's edge `edge` sprite pixels deep in `r`:
+    // the interface pixel scale on this screen, rounded, and no more than leaves the middle.
+    int edgeUnit(const SDL_FRect& r, int edge) const;
+    // The sprite as a frame in nine parts over `r` (Image::edge), `unit` window pixels per
+    // sprite pixel in its corners and sides.
+    void drawSpriteFramed(const SpriteRef& sprite, const SDL_FRect& r, Color c, int edge, int unit);
 
 private:
     struct CachedTexture {
@@ -111,8 +121,9 @@ private:
     AssetStore* assets_;
     ViewFit fit_;
     const Camera* camera_ = nullptr;
-    Vec2 shake_{};      // window pixels the world is drawn off its place this frame
-    double clock_ = 0;  // the world's game clock this frame
+    Vec2 shake_{};            // window pixels the world is drawn off its place this frame
+    double clock_ = 0;        // the world's game clock this frame
+    float uiPixelScale_ = 1;  // interface pixels per sprite pixel, of the world drawn
     std::unordered_map<const Sprite*, CachedTexture> textures_;
     std::unordered_map<const Sprite*, CachedTexture> flashTextures_;
     std::unordered_map<const Sprite*, std::vector<SDL_Texture*>> fileFrames_;

@@ -42,6 +42,9 @@ public:
     // The prompt to turn the phone sideways, over everything (the web page, held upright).
     bool turnPrompt = false;
 
+    // The widgets' drawing, to ask where a widget and a text's letters were drawn.
+    WidgetDrawing& widgets() { return widgets_; }
+
 private:
     // The objects active in the scene, in tree order: the frame's one walk of the tree.
     void gather(Object& o);

@@ -120,14 +120,23 @@ void WidgetDrawing::drawImage(const Image& image) {
         const auto windowW = static_cast<float>(fit.windowWidth), windowH = static_cast<float>(fit.windowHeight);
         const auto spriteW = static_cast<float>(image.sprite->width),
                    spriteH = static_cast<float>(image.sprite->height);
-        const float s = std::max(windowW / spriteW, windowH / spriteH);
+        // A whole number of window pixels per sprite pixel, so that every pixel of the art is
+        // the same square: the least that fills the screen.
+        const float s = std::ceil(std::max(windowW / spriteW, windowH / spriteH) - 1e-3f);
         r = {(windowW - spriteW * s) * 0.5f, (windowH - spriteH * s) * 0.5f, spriteW * s, spriteH * s};
     } else {
         r = painter_.widgetRect(image.transform().position(), image.size, image.transform().lossyScale());
     }
+    if (image.shade.a > 0 && !image.worldSpace) {
+        const ViewFit& fit = painter_.fit();
+        painter_.fill({0, 0, static_cast<float>(fit.windowWidth), static_cast<float>(fit.windowHeight)}, image.shade);
+    }
     float amount = image.filled ? image.fillAmount : 1.0f;
     if (amount <= 0) return;
-    painter_.drawSpriteInRect(image.sprite, r, image.color, amount);
+    if (image.edge > 0 && !image.filled && !image.worldSpace && !image.coverScreen)
+        painter_.drawSpriteFramed(image.sprite, r, image.color, image.edge, painter_.edgeUnit(r, image.edge));
+    else
+        painter_.drawSpriteInRect(image.sprite, r, image.color, amount);
 }
 
 // ---- texts ----
@@ -153,15 +162,20 @@ const SpriteRef& WidgetDrawing::pixelFontStrip(const FontRef& font) {
     return at->second.strip;
 }
 
-void WidgetDrawing::drawPixelText(const Text& text, const SDL_FRect& box) {
-    const SpriteRef& strip = pixelFontStrip(text.font);
-    SDL_Texture* t = strip ? painter_.texture(strip) : nullptr;
-    if (!t) return;
+WidgetDrawing::PixelLines WidgetDrawing::pixelLines(const Text& text, const SpriteRef& strip,
+                                                    const SDL_FRect& box) const {
     // Whole window pixels per font pixel, so that every glyph stays crisp.
     float unit = std::max(1.0f, std::round(text.fontSize * painter_.fit().scale / static_cast<float>(strip->height)));
     float lineH = (static_cast<float>(strip->height) + 2) * unit;
     int lines = 1 + static_cast<int>(std::count(text.text.begin(), text.text.end(), '\n'));
-    float y = std::round(box.y + (box.h - lineH * static_cast<float>(lines) + 2 * unit) * 0.5f);
+    return {unit, std::round(box.y + (box.h - lineH * static_cast<float>(lines) + 2 * unit) * 0.5f), lineH};
+}
+
+void WidgetDrawing::drawPixelText(const Text& text, const SDL_FRect& box) {
+    const SpriteRef& strip = pixelFontStrip(text.font);
+    SDL_Texture* t = strip ? painter_.texture(strip) : nullptr;
+    if (!t) return;
+    auto [unit, y, lineH] = pixelLines(text, strip, box);
     SDL_SetTextureColorMod(t, colourByte(text.color.r), colourByte(text.color.g), colourByte(text.color.b));
     SDL_SetTextureAlphaMod(t, colourByte(text.color.a));
     std::size_t start = 0;
@@ -178,6 +192,11 @@ void WidgetDrawing::drawPixelText(const Text& text, const SDL_FRect& box) {
         y += lineH;
         start = end + 1;
     }
+}
+
+SDL_FRect WidgetDrawing::centred(const SDL_FRect& box, int width, int height) {
+    return {box.x + (box.w - static_cast<float>(width)) * 0.5f, box.y + (box.h - static_cast<float>(height)) * 0.5f,
+            static_cast<float>(width), static_cast<float>(height)};
 }
 
 void WidgetDrawing::drawText(const Text& text) {
@@ -200,6 +219,7 @@ void WidgetDrawing::drawText(const Text& text) {
             if (s) {
                 t.texture = SDL_CreateTextureFromSurface(painter_.target(), s);
                 t.width = s->w, t.height = s->h;
+                t.ink = inkOf(s);
                 SDL_FreeSurface(s);
             }
         }
@@ -207,9 +227,45 @@ void WidgetDrawing::drawText(const Text& text) {
     if (!t.texture) return;
     SDL_SetTextureColorMod(t.texture, colourByte(text.color.r), colourByte(text.color.g), colourByte(text.color.b));
     SDL_SetTextureAlphaMod(t.texture, colourByte(text.color.a));
-    SDL_FRect dst{r.x + (r.w - static_cast<float>(t.width)) * 0.5f, r.y + (r.h - static_cast<float>(t.height)) * 0.5f,
-                  static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_FRect dst = centred(r, t.width, t.height);
     SDL_RenderCopyF(painter_.target(), t.texture, nullptr, &dst);
+}
+
+SDL_FRect WidgetDrawing::widgetBox(const Widget& widget) const {
+    return painter_.widgetRect(widget.transform().position(), widget.size, widget.transform().lossyScale());
+}
+
+SDL_FRect WidgetDrawing::insideEdge(const Image& image) const {
+    SDL_FRect r = widgetBox(image);
+    if (image.edge <= 0) return r;
+    const auto deep = static_cast<float>(image.edge * painter_.edgeUnit(r, image.edge));
+    const float left = std::round(r.x) + deep, top = std::round(r.y) + deep;
+    return {left, top, std::round(r.x + r.w) - deep - left, std::round(r.y + r.h) - deep - top};
+}
+
+SDL_FRect WidgetDrawing::inkBox(const Text& text) {
+    SDL_FRect r = widgetBox(text);
+    if (text.text.empty()) return {r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0, 0};
+    if (text.font && text.font->path.ends_with(".sprite")) {
+        const SpriteRef& strip = pixelFontStrip(text.font);
+        if (!strip) return {r.x, r.y, 0, 0};
+        auto [unit, top, lineH] = pixelLines(text, strip, r);
+        std::size_t widest = 0, lines = 0;
+        for (std::size_t start = 0; start <= text.text.size(); ++lines) {
+            std::size_t end = std::min(text.text.find('\n', start), text.text.size());
+            widest = std::max(widest, end - start);
+            start = end + 1;
+        }
+        float width = static_cast<float>(widest) * kPixelGlyphWidth * unit - unit;
+        float height = static_cast<float>(lines) * lineH - 2 * unit;
+        return {std::round(r.x + (r.w - width) * 0.5f), top, width, height};
+    }
+    auto drawn = texts_.find(&text);
+    if (drawn == texts_.end() || !drawn->second.texture) return {r.x, r.y, 0, 0};
+    const TextTexture& t = drawn->second;
+    SDL_FRect at = centred(r, t.width, t.height);
+    return {at.x + static_cast<float>(t.ink.x), at.y + static_cast<float>(t.ink.y), static_cast<float>(t.ink.w),
+            static_cast<float>(t.ink.h)};
 }
 
 // ---- sliders, the joystick and buttons ----

@@ -154,7 +154,7 @@ const std::map<std::string, Moves> settingsMoves = {
     {"KeyDash", {"Fullscreen", "", "KeyRight", "KeyGun"}},
     {"KeyGun", {"Fullscreen", "", "KeyDash", "KeyBack"}},
     {"KeyBack", {"ScreenShake", "", "KeyGun", "KeyFire"}},
-    {"KeyFire", {"BackButton", "", "KeyBack", "BackButton"}},
+    {"KeyFire", {"FrameCap", "", "KeyBack", "BackButton"}},
     {"ResetButton", {"", "BackButton", "FrameCap", ""}},
     {"BackButton", {"ResetButton", "KeyFire", "FrameCap", ""}},
 };

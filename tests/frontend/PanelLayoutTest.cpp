@@ -1,0 +1,202 @@
+// Every panel of the menu and the levels, drawn on every shape of screen the game is played on:
+// the panel on the screen, shading what lies behind it (the menu's logo hidden), its widgets
+// inside its frame (the board inside the rope edge) and its buttons clear of each other, the
+// letters of each text inside their box and a button's label on the button's face, as the real
+// fonts draw them; every title in the pixel font.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/Screenshot.h"
+#include "frontend/ViewFit.h"
+#include "interface/UIManager.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Widget.h"
+#include "session/GameSession.h"
+
+using namespace dustup;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WindowSize {
+    int width, height;
+};
+// From 20:9 phones to 4:3 screens, a phone held upright, and the smallest window.
+const WindowSize kWindows[] = {{2400, 1080}, {2340, 1080}, {1920, 1080}, {1280, 800},
+                               {1024, 768},  {720, 1280},  {800, 600}};
+
+struct Box {
+    float left, top, right, bottom;  // window pixels, y down
+    bool overlaps(const Box& o) const {
+        return left < o.right - 0.5f && o.left < right - 0.5f && top < o.bottom - 0.5f && o.top < bottom - 0.5f;
+    }
+    bool inside(const Box& o) const {
+        return left >= o.left - 0.5f && right <= o.right + 0.5f && top >= o.top - 0.5f && bottom <= o.bottom + 0.5f;
+    }
+    // Less by `x` and `y` on each side.
+    Box inset(float x, float y) const { return {left + x, top + y, right - x, bottom - y}; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "[" << b.left << ", " << b.top << " .. " << b.right << ", " << b.bottom << "]";
+}
+
+Box boxOf(const SDL_FRect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
+
+struct Panel {
+    const char* name;
+    int scene;
+    const char* path;                  // the panel's object; its frame is its image's board
+    std::function<void(World&)> open;  // from the scene's start
+};
+
+void press(World& world, const char* path) {
+    Object* o = world.find(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->getComponent<Button>()->press();
+}
+
+void show(World& world, const char* path) { world.find(path)->setActive(true); }
+
+const Panel kPanels[] = {
+    {"the main menu", 0, "Canvas/MainPanel", [](World&) {}},
+    {"the character choice", 0, "Canvas/CharacterPanel", [](World& w) { press(w, "Canvas/MainPanel/PlayButton"); }},
+    {"the level choice", 0, "Canvas/LevelPanel",
+     [](World& w) {
+         press(w, "Canvas/MainPanel/PlayButton");
+         press(w, "Canvas/CharacterPanel/LevelButton");
+     }},
+    {"the menu's settings", 0, "Canvas/SettingsPanel", [](World& w) { press(w, "Canvas/MainPanel/SettingsButton"); }},
+    {"the credits", 0, "Canvas/CreditsPanel", [](World& w) { press(w, "Canvas/MainPanel/CreditsButton"); }},
+    {"the pause panel", 1, "Canvas/PausePanel", [](World&) { UIManager::instance->PauseGame(); }},
+    {"the pause panel's settings", 2, "Canvas/SettingsPanel",
+     [](World& w) {
+         UIManager::instance->PauseGame();
+         press(w, "Canvas/PausePanel/SettingsButton");
+     }},
+    {"game over in level one", 1, "Canvas/GameOverPanel", [](World& w) { show(w, "Canvas/GameOverPanel"); }},
+    {"game over in level three", 3, "Canvas/GameOverPanel", [](World& w) { show(w, "Canvas/GameOverPanel"); }},
+    {"level one cleared", 1, "Canvas/ExitPanel", [](World& w) { show(w, "Canvas/ExitPanel"); }},
+    {"level two cleared", 2, "Canvas/ExitPanel", [](World& w) { show(w, "Canvas/ExitPanel"); }},
+    {"the game won", 3, "Canvas/ExitPanel", [](World& w) { show(w, "Canvas/ExitPanel"); }},
+};
+
+std::unique_ptr<GameSession> openAt(int scene, WindowSize size) {
+    std::vector<LevelProblem> problems;
+    auto session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+    EXPECT_TRUE(session);
+    const fs::path dir = fs::path(::testing::TempDir()) / "dustup-panel-layout";
+    fs::create_directories(dir);
+    session->keepScoresIn(dir);
+    EXPECT_TRUE(session->enterThroughMenu(scene, 1, problems));
+    World& world = session->world();
+    ViewFit fit = ViewFit::forWindow(size.width, size.height, world.screenScaling());
+    world.screen() = {fit.screenWidth, fit.screenHeight};
+    session->runFrames(2);
+    return session;
+}
+
+template <class W>
+W* widgetOf(Object& o) {
+    for (const auto& c : o.components())
+        if (auto* w = dynamic_cast<W*>(c.get()); w && w->enabled()) return w;
+    return nullptr;
+}
+
+// The board a panel's or a button's art frames: inside its edge, drawn in whole pixels.
+Box innerBox(WidgetDrawing& drawing, const Image& image) {
+    EXPECT_GT(image.edge, 0) << image.object().name << "'s frame is drawn in whole pixels";
+    return boxOf(drawing.insideEdge(image));
+}
+
+bool isPanelArt(const Image* image, const char* sprite) {
+    return image && image->sprite && image->sprite->path.ends_with(sprite);
+}
+
+// Every active object of the panel's tree (the panel itself first).
+void eachShown(Object& o, const std::function<void(Object&)>& visit) {
+    if (!o.activeSelf()) return;
+    visit(o);
+    for (const auto& child : o.children()) eachShown(*child, visit);
+}
+
+// A text's letters in their box, a button's label on the button's face; titles in the pixel font.
+void checkText(Object& o, WidgetDrawing& drawing) {
+    Text* text = widgetOf<Text>(o);
+    if (!text || text->text.empty()) return;
+    const Image* plate = widgetOf<Image>(o);
+    Box room = isPanelArt(plate, "ui_button.sprite") ? innerBox(drawing, *plate) : boxOf(drawing.widgetBox(*text));
+    Box ink = boxOf(drawing.inkBox(*text));
+    EXPECT_GT(ink.right - ink.left, 0) << o.name << " \"" << text->text << "\" is drawn";
+    EXPECT_TRUE(ink.inside(room)) << o.name << " \"" << text->text << "\" " << ink << " outside " << room;
+    if (o.name == "Heading")
+        EXPECT_TRUE(text->font && text->font->path.ends_with(".sprite"))
+            << "\"" << text->text << "\" in the pixel font";
+}
+
+// The panel on the screen shading what is behind it, its widgets in its frame, its buttons and
+// sliders clear of each other, each text's letters in their box.
+void checkPanel(Object& panel, WidgetDrawing& drawing, const Box& screen) {
+    const Image* art = widgetOf<Image>(panel);
+    const bool framed = isPanelArt(art, "ui_panel.sprite");
+    const Box frame = framed ? innerBox(drawing, *art) : screen;
+    if (framed) {
+        EXPECT_TRUE(boxOf(drawing.widgetBox(*art)).inside(screen))
+            << "the panel " << boxOf(drawing.widgetBox(*art)) << " on the screen " << screen;
+        EXPECT_GT(art->shade.a, 0) << "the panel shades what lies behind it";
+    }
+    std::vector<std::pair<std::string, Box>> pressable;
+    eachShown(panel, [&](Object& o) {
+        if (&o == &panel) return;
+        for (const auto& c : o.components()) {
+            auto* w = dynamic_cast<Widget*>(c.get());
+            if (!w || !w->enabled()) continue;
+            Box box = boxOf(drawing.widgetBox(*w));
+            EXPECT_TRUE(box.inside(frame)) << o.name << " " << box << " outside the frame " << frame;
+            if (dynamic_cast<Button*>(w) || dynamic_cast<Slider*>(w)) pressable.emplace_back(o.name, box);
+        }
+        checkText(o, drawing);
+    });
+    for (std::size_t i = 0; i < pressable.size(); ++i)
+        for (std::size_t j = i + 1; j < pressable.size(); ++j)
+            EXPECT_FALSE(pressable[i].second.overlaps(pressable[j].second))
+                << pressable[i].first << " " << pressable[i].second << " over " << pressable[j].first << " "
+                << pressable[j].second;
+}
+
+}  // namespace
+
+TEST(PanelLayout, EveryPanelsWidgetsAndTextsLieInsideItsFrame) {
+    const char* pictures = std::getenv("DUSTUP_PANEL_PICTURES");  // a folder to keep the pictures in
+    for (const Panel& panel : kPanels)
+        for (WindowSize size : kWindows) {
+            SCOPED_TRACE(std::string(panel.name) + " at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            auto session = openAt(panel.scene, size);
+            ASSERT_TRUE(session);
+            World& world = session->world();
+            panel.open(world);
+            session->runFrames(2);
+            OffscreenCanvas canvas(size.width, size.height, &session->assets());
+            ASSERT_TRUE(canvas.ok());
+            canvas.fitScreen(world);
+            canvas.draw(world);
+            Object* o = world.find(panel.path);
+            ASSERT_TRUE(o && o->activeInScene()) << panel.path << " shows";
+            checkPanel(*o, canvas.renderer().widgets(),
+                       {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)});
+            if (Object* logo = world.find("Canvas/Title"); logo && o->name != "MainPanel")
+                EXPECT_FALSE(logo->activeInScene()) << "the logo hides behind " << panel.path;
+            if (pictures) {
+                std::string error, name = std::string(panel.path).substr(7) + "-" + std::to_string(panel.scene) + "-" +
+                                          std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+                EXPECT_TRUE(canvas.savePng((fs::path(pictures) / name).string(), error)) << error;
+            }
+        }
+}
