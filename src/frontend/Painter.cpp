@@ -43,6 +43,10 @@ void Painter::beginFrame(World& world, const ViewFit& fit) {
     }
 }
 
+void Painter::useLanguage(const std::string& setting) {
+    if (assets_) translator_.use(assets_->root(), setting);  // without content, English
+}
+
 const StockArt& Painter::stock() {
     if (!stockFound_) {
         stockFound_ = true;

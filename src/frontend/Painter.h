@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/Translator.h"
 #include "frontend/ViewFit.h"
 #include "platform/base/Assets.h"
 #include "platform/base/Math.h"
@@ -37,7 +38,9 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool used = false;
-    SDL_Rect ink{};  // the pixels its letters cover, in the texture
+    int language = 0;   // the translator's revision it was drawn in
+    std::string shown;  // the text as drawn, in the player's language
+    SDL_Rect ink{};     // the pixels its letters cover, in the texture
 };
 
 // The pixels of a rendered text (32-bit, alpha in its format) that its letters cover.
@@ -81,6 +84,10 @@ public:
     const Camera* camera() const { return camera_; }
     double clock() const { return clock_; }
     const StockArt& stock();
+    // The player's language for every text drawn: `setting` as PlayerSettings::language says,
+    // its catalogue found in the content folder (without one, English).
+    void useLanguage(const std::string& setting);
+    const Translator& translator() const { return translator_; }
 
     SDL_Texture* texture(const SpriteRef& sprite);
     // The sprite's shape in white, for a hit's flash.
@@ -130,6 +137,7 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, SpriteRef, std::less<>> sprites_;
     StockArt stock_;
+    Translator translator_;
     bool stockFound_ = false;
     bool ttfStarted_ = false;
 };

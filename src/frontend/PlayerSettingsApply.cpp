@@ -15,6 +15,7 @@ void applyPlayerSettings(const PlayerSettings& s, const SettingsConsumers& to) {
     // Screen shake is read by the game at each shake (game/Feedback).
     if (to.world) to.world->input().setTouchControlScale(s.touchControlSize);
     if (to.renderer) to.renderer->touchControlOpacity = s.touchControlOpacity;
+    if (to.renderer) to.renderer->useLanguage(s.language);
     if (to.input) to.input->bindKeys(s);
 }
 

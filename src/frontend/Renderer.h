@@ -42,6 +42,9 @@ public:
     // The prompt to turn the phone sideways, over everything (the web page, held upright).
     bool turnPrompt = false;
 
+    // The player's language (PlayerSettings::language) for the texts drawn from the next frame.
+    void useLanguage(const std::string& setting) { painter_.useLanguage(setting); }
+    const Translator& translator() const { return painter_.translator(); }
     // The widgets' drawing, to ask where a widget and a text's letters were drawn.
     WidgetDrawing& widgets() { return widgets_; }
 

@@ -51,6 +51,8 @@ public:
     // drawn (nothing, a box of no size, before it has been): how a layout is checked.
     SDL_FRect widgetBox(const Widget& widget) const;
     SDL_FRect inkBox(const Text& text);
+    // The characters of a text (in the player's language) that its font does not draw.
+    std::string missingGlyphs(const Text& text);
     // What a framed image (Image::edge) holds inside its edge, in window pixels.
     SDL_FRect insideEdge(const Image& image) const;
 
@@ -80,7 +82,9 @@ private:
     struct PixelLines {
         float unit, top, lineHeight;
     };
-    PixelLines pixelLines(const Text& text, const SpriteRef& strip, const SDL_FRect& box) const;
+    PixelLines pixelLines(const std::string& shown, const SpriteRef& strip, const SDL_FRect& box, float fontSize) const;
+    // The text in the player's language, kept with its text until either changes.
+    const std::string& shownText(const Text& text);
     // Where a text rendered `width` x `height` window pixels is drawn in `box`: centred on it.
     static SDL_FRect centred(const SDL_FRect& box, int width, int height);
     const SpriteRef& pixelFontStrip(const FontRef& font);

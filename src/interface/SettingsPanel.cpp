@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/Catalogue.h"
 #include "platform/base/Logger.h"
 #include "platform/core/Kind.h"
 #include "platform/core/PerWorld.h"
@@ -20,6 +21,7 @@ DUSTUP_KIND(SettingsPanel) {
         .field("fullscreenText", &SettingsPanel::fullscreenText)
         .field("screenShakeText", &SettingsPanel::screenShakeText)
         .field("frameCapText", &SettingsPanel::frameCapText)
+        .field("languageText", &SettingsPanel::languageText)
         .field("keyTexts", &SettingsPanel::keyTexts)
         .field("valueTexts", &SettingsPanel::valueTexts)
         .field("hideWhileOpen", &SettingsPanel::hideWhileOpen)
@@ -36,6 +38,7 @@ DUSTUP_KIND(SettingsPanel) {
         .operation("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
         .operation("ToggleScreenShake", &SettingsPanel::ToggleScreenShake)
         .operation("NextFrameCap", &SettingsPanel::NextFrameCap)
+        .operation("NextLanguage", &SettingsPanel::NextLanguage)
         .operation("ResetToDefaults", &SettingsPanel::ResetToDefaults)
         .operation("RebindUp", &SettingsPanel::RebindUp)
         .operation("RebindDown", &SettingsPanel::RebindDown)
@@ -53,7 +56,8 @@ namespace {
 constexpr float kVolumeStep = 0.1f;
 constexpr float kTouchStep = 0.1f;
 
-const char* const kActionLabels[] = {"Up", "Down", "Left", "Right", "Dash", "Gun", "Back", "Fire"};
+const char* const kActionLabels[] = {playerText("Up"),   playerText("Down"), playerText("Left"), playerText("Right"),
+                                     playerText("Dash"), playerText("Gun"),  playerText("Back"), playerText("Fire")};
 
 // Without player files (a test world) the panel works on settings of the world's own.
 constexpr PerWorld<PlayerSettings, SettingsPanel> unsaved;
@@ -71,7 +75,7 @@ void showValue(const Ref<Slider>& slider, float low, float high, float value) {
 }
 
 void showSwitch(const Ref<Text>& text, const char* label, bool on) {
-    if (text) text->text = std::string(label) + (on ? ": on" : ": off");
+    if (text) text->text = std::string(label) + ": " + (on ? playerText("on") : playerText("off"));
 }
 
 // "Music: 70%", "Touch size: 1.2x".
@@ -86,7 +90,21 @@ void showLabel(const std::vector<Ref<Text>>& texts, std::size_t row, const char*
 }
 
 void showFrameCap(const Ref<Text>& text, int cap) {
-    if (text) text->text = cap == 0 ? std::string("Frame cap: vsync") : "Frame cap: " + std::to_string(cap) + " fps";
+    if (!text) return;
+    char rate[32];
+    std::snprintf(rate, sizeof rate, playerText("%d fps"), cap);
+    text->text = std::string(playerText("Frame cap")) + ": " + (cap == 0 ? playerText("vsync") : rate);
+}
+
+// Each language by its own name, in the order of PlayerSettings::languages().
+const char* const kLanguageNames[] = {"English", "Español", "Deutsch", "Français"};
+
+void showLanguage(const Ref<Text>& text, const std::string& language) {
+    if (!text) return;
+    const auto& languages = PlayerSettings::languages();
+    auto at = std::find(languages.begin(), languages.end(), language);
+    text->text = std::string(playerText("Language")) + ": " +
+                 (at == languages.end() ? playerText("automatic") : kLanguageNames[at - languages.begin()]);
 }
 
 int revisionNow() {
@@ -162,6 +180,13 @@ void SettingsPanel::NextFrameCap() {
     save();
 }
 
+void SettingsPanel::NextLanguage() {
+    const auto& languages = PlayerSettings::languages();
+    auto at = std::find(languages.begin(), languages.end(), current().language);
+    current().language = at == languages.end() ? languages.front() : at + 1 == languages.end() ? "" : *(at + 1);
+    save();
+}
+
 void SettingsPanel::ResetToDefaults() {
     listening = -1;
     world().input().setListeningForKey(false);
@@ -186,7 +211,8 @@ void SettingsPanel::listenFor(int action) {
     listening = action;
     world().input().setListeningForKey(true);
     if (action < static_cast<int>(keyTexts.size()) && keyTexts[static_cast<std::size_t>(action)])
-        keyTexts[static_cast<std::size_t>(action)]->text = std::string(kActionLabels[action]) + ": press a key";
+        keyTexts[static_cast<std::size_t>(action)]->text =
+            std::string(kActionLabels[action]) + ": " + playerText("press a key");
 }
 
 void SettingsPanel::show() {
@@ -195,13 +221,14 @@ void SettingsPanel::show() {
     showValue(effectsSlider, 0, 1, s.effectsVolume);
     showValue(touchSizeSlider, 0.5f, 2, s.touchControlSize);
     showValue(touchOpacitySlider, 0.1f, 1, s.touchControlOpacity);
-    showSwitch(fullscreenText, "Fullscreen", s.fullscreen);
-    showSwitch(screenShakeText, "Screen shake", s.screenShake);
+    showSwitch(fullscreenText, playerText("Fullscreen"), s.fullscreen);
+    showSwitch(screenShakeText, playerText("Screen shake"), s.screenShake);
     showFrameCap(frameCapText, s.frameCap);
-    showLabel(valueTexts, 0, "Music", s.musicVolume, true);
-    showLabel(valueTexts, 1, "Effects", s.effectsVolume, true);
-    showLabel(valueTexts, 2, "Touch size", s.touchControlSize, false);
-    showLabel(valueTexts, 3, "Touch opacity", s.touchControlOpacity, true);
+    showLanguage(languageText, s.language);
+    showLabel(valueTexts, 0, playerText("Music"), s.musicVolume, true);
+    showLabel(valueTexts, 1, playerText("Effects"), s.effectsVolume, true);
+    showLabel(valueTexts, 2, playerText("Touch size"), s.touchControlSize, false);
+    showLabel(valueTexts, 3, playerText("Touch opacity"), s.touchControlOpacity, true);
     const auto& actions = PlayerSettings::actions();
     for (std::size_t i = 0; i < keyTexts.size() && i < actions.size(); ++i) {
         if (!keyTexts[i] || static_cast<int>(i) == listening) continue;

@@ -11,7 +11,8 @@ struct PlayerSettings;
 
 // The player's settings on a panel of the menu or the pause panel: the music and effects
 // volumes and the touch controls' size and opacity as sliders with a step down and up,
-// fullscreen and screen shake as switches, the frame cap stepped through its choices, and a key
+// fullscreen and screen shake as switches, the frame cap and the language stepped through their
+// choices, and a key
 // per action that the next key pressed replaces (a key another action has is swapped with it,
 // and that row says so; the row's own button pressed again cancels the wait). Every change is
 // saved at once in the player's settings file; a change made elsewhere (F11) shows at the next
@@ -26,6 +27,7 @@ public:
     Ref<Text> fullscreenText;   // "Fullscreen: on"
     Ref<Text> screenShakeText;  // "Screen shake: on"
     Ref<Text> frameCapText;     // "Frame cap: vsync", "Frame cap: 60 fps"
+    Ref<Text> languageText;     // "Language: automatic", "Language: Deutsch"
     // One text per action, in the order up, down, left, right, dash, gun, back, fire: "Dash: Space".
     std::vector<Ref<Text>> keyTexts;
     // One label per slider, in the order music, effects, touch size, touch opacity: "Music: 70%".
@@ -51,6 +53,8 @@ public:
     void ToggleScreenShake();
     // The next frame cap: vsync, 30, 60, 120, 240 frames a second, then vsync again.
     void NextFrameCap();
+    // The next language: the system's, then each the game is written in.
+    void NextLanguage();
     // Every setting back to its default, saved.
     void ResetToDefaults();
     // Waits for the next key and binds it to the action.

@@ -8,6 +8,7 @@
 
 #include "game/CurrencyManager.h"
 #include "online/PlayGames.h"
+#include "platform/base/Catalogue.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/World.h"
@@ -41,7 +42,7 @@ DUSTUP_KIND(UIManager) {
 
 namespace {
 
-constexpr char kKillsLabel[] = "Cowboys Down - ";
+constexpr const char* kKillsLabel = playerText("Cowboys Down - ");
 
 // Numbers are written into a fixed buffer and assigned, so that a text keeps its storage
 // from frame to frame. Floats take their shortest exact form: 100, 97.5.

@@ -5,6 +5,7 @@
 // fonts draw them; every title in the pixel font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,10 +15,12 @@
 
 #include "frontend/Screenshot.h"
 #include "frontend/ViewFit.h"
+#include "game/RoomBanner.h"
 #include "interface/UIManager.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Widget.h"
 #include "session/GameSession.h"
+#include "world/RoomTitle.h"
 
 using namespace dustup;
 namespace fs = std::filesystem;
@@ -199,4 +202,83 @@ TEST(PanelLayout, EveryPanelsWidgetsAndTextsLieInsideItsFrame) {
                 EXPECT_TRUE(canvas.savePng((fs::path(pictures) / name).string(), error)) << error;
             }
         }
+}
+
+namespace {
+
+// What every language keeps as it is: the game's and the characters' names.
+const std::vector<std::string> kNames = {"DUSTUP", "Good", "Amigo", "Angel Eyes"};
+
+// Each shown text of the panel drawn whole by its font, and written in the language.
+void checkLetters(Object& panel, WidgetDrawing& drawing, const Translator& translator) {
+    eachShown(panel, [&](Object& o) {
+        Text* text = widgetOf<Text>(o);
+        if (!text || text->text.empty()) return;
+        EXPECT_EQ(drawing.missingGlyphs(*text), "") << o.name << " \"" << text->text << "\": letters its font lacks";
+        // A key's row: its action is translated, the key keeps the keyboard's name.
+        const std::string written =
+            o.name.starts_with("Key") ? text->text.substr(0, text->text.find(": ")) : text->text;
+        if (translator.language() != "en" && std::find(kNames.begin(), kNames.end(), written) == kNames.end())
+            EXPECT_TRUE(translator.covers(written)) << o.name << " \"" << text->text << "\" has no translation";
+    });
+}
+
+}  // namespace
+
+TEST(PanelLayout, EveryPanelFitsInEveryLanguageAndItsFontsDrawEveryLetter) {
+    const char* pictures = std::getenv("DUSTUP_PANEL_PICTURES");
+    for (const char* language : {"en", "es", "de", "fr"})
+        for (const Panel& panel : kPanels)
+            for (WindowSize size : {WindowSize{1280, 720}, WindowSize{720, 1280}}) {
+                SCOPED_TRACE(std::string(panel.name) + " in " + language + " at " + std::to_string(size.width) + "x" +
+                             std::to_string(size.height));
+                auto session = openAt(panel.scene, size);
+                ASSERT_TRUE(session);
+                World& world = session->world();
+                panel.open(world);
+                session->runFrames(2);
+                OffscreenCanvas canvas(size.width, size.height, &session->assets());
+                ASSERT_TRUE(canvas.ok());
+                canvas.renderer().useLanguage(language);
+                ASSERT_EQ(canvas.renderer().translator().language(), language);
+                canvas.fitScreen(world);
+                canvas.draw(world);
+                Object* o = world.find(panel.path);
+                ASSERT_TRUE(o && o->activeInScene()) << panel.path << " shows";
+                const Box screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+                checkPanel(*o, canvas.renderer().widgets(), screen);
+                checkLetters(*o, canvas.renderer().widgets(), canvas.renderer().translator());
+                if (pictures) {
+                    std::string error, name = std::string(language) + "-" + std::string(panel.path).substr(7) + "-" +
+                                              std::to_string(panel.scene) + "-" + std::to_string(size.width) + ".png";
+                    EXPECT_TRUE(canvas.savePng((fs::path(pictures) / name).string(), error)) << error;
+                }
+            }
+}
+
+// The room banner names every room of the three levels in every language, in letters its font has.
+TEST(PanelLayout, EveryRoomsNameIsWrittenInEveryLanguage) {
+    for (int level = 1; level <= 3; ++level) {
+        auto session = openAt(level, {1280, 720});
+        ASSERT_TRUE(session);
+        World& world = session->world();
+        Text& banner = *world.find("RoomBanner")->getComponent<RoomBanner>()->titleText;
+        banner.object().setActive(true);
+        OffscreenCanvas canvas(1280, 720, &session->assets());
+        ASSERT_TRUE(canvas.ok());
+        canvas.fitScreen(world);
+        for (const char* language : {"es", "de", "fr"}) {
+            canvas.renderer().useLanguage(language);
+            for (const auto& root : world.roots())
+                if (Ref<RoomTitle> room = root->getComponent<RoomTitle>()) {
+                    SCOPED_TRACE(room->title + " in " + language);
+                    banner.text = room->title;
+                    canvas.draw(world);
+                    EXPECT_TRUE(canvas.renderer().translator().covers(room->title));
+                    EXPECT_EQ(canvas.renderer().widgets().missingGlyphs(banner), "");
+                    Box ink = boxOf(canvas.renderer().widgets().inkBox(banner));
+                    EXPECT_TRUE(ink.inside(boxOf(canvas.renderer().widgets().widgetBox(banner)))) << ink;
+                }
+        }
+    }
 }

@@ -26,6 +26,7 @@ struct PanelRig {
         panel->fullscreenText = text("Fullscreen");
         panel->screenShakeText = text("Shake");
         panel->frameCapText = text("FrameCap");
+        panel->languageText = text("Language");
         for (const std::string& action : PlayerSettings::actions()) panel->keyTexts.push_back(text("Key " + action));
         for (const char* row : {"MusicLabel", "EffectsLabel", "TouchSizeLabel", "TouchOpacityLabel"})
             panel->valueTexts.push_back(text(row));
@@ -165,6 +166,24 @@ TEST(SettingsPanel, TheFrameCapStepsThroughItsChoicesAndComesRound) {
     r.files->settings().frameCap = 75;  // not a choice (only code could set it): back to the first
     r.panel->NextFrameCap();
     EXPECT_EQ(r.saved().frameCap, 0);
+}
+
+TEST(SettingsPanel, TheLanguageStepsFromTheSystemsThroughEachLanguage) {
+    PanelRig r;
+    const struct {
+        const char* language;
+        const char* shows;
+    } steps[] = {{"en", "Language: English"},
+                 {"es", "Language: Español"},
+                 {"de", "Language: Deutsch"},
+                 {"fr", "Language: Français"},
+                 {"", "Language: automatic"}};
+    EXPECT_EQ(r.panel->languageText->text, "Language: automatic");
+    for (const auto& step : steps) {
+        r.panel->NextLanguage();
+        EXPECT_EQ(r.panel->languageText->text, step.shows);
+        EXPECT_EQ(r.saved().language, step.language);
+    }
 }
 
 TEST(SettingsPanel, AChangeMadeElsewhereShowsAtTheNextFrame) {

@@ -57,6 +57,15 @@ std::string readFrameCap(const json& v, int& out) {
     return {};
 }
 
+std::string readLanguage(const json& v, std::string& out) {
+    const auto& languages = PlayerSettings::languages();
+    if (!v.is_string() || (!v.get<std::string>().empty() &&
+                           std::find(languages.begin(), languages.end(), v.get<std::string>()) == languages.end()))
+        return "language is not \"\", en, es, de or fr";
+    out = v.get<std::string>();
+    return {};
+}
+
 std::string readKeys(const json& v, std::map<std::string, std::string>& out) {
     if (!v.is_object()) return "keys is not an object of action names";
     const auto& actions = PlayerSettings::actions();
@@ -89,6 +98,8 @@ std::string readSettings(const json& data, PlayerSettings& s) {
             problem = readNumber(*it, "touchControlOpacity", 0.1f, 1, s.touchControlOpacity);
         else if (key == "frameCap")
             problem = readFrameCap(*it, s.frameCap);
+        else if (key == "language")
+            problem = readLanguage(*it, s.language);
         else if (key == "keys")
             problem = readKeys(*it, s.keys);
         else
@@ -185,6 +196,11 @@ const std::vector<int>& PlayerSettings::frameCaps() {
     return caps;
 }
 
+const std::vector<std::string>& PlayerSettings::languages() {
+    static const std::vector<std::string> names{"en", "es", "de", "fr"};
+    return names;
+}
+
 const std::vector<std::string>& PlayerSettings::defaultKeys() {
     static const std::vector<std::string> keys{"W", "S", "A", "D", "Space", "E", "Escape", "F"};
     return keys;
@@ -220,6 +236,7 @@ json settingsData(const PlayerSettings& s) {
             {"touchControlSize", s.touchControlSize},
             {"touchControlOpacity", s.touchControlOpacity},
             {"frameCap", s.frameCap},
+            {"language", s.language},
             {"keys", s.keys}};
 }
 

@@ -41,6 +41,7 @@ TEST_F(PlayerFilesTest, WhatIsSavedIsReadBackOnTheNextStart) {
     first.settings().screenShake = false;
     first.settings().touchControlOpacity = 0.8f;
     first.settings().frameCap = 120;
+    first.settings().language = "de";
     first.settings().keys["dash"] = "Left Shift";
     EXPECT_EQ(first.saveSettings(), "");
     first.levelCleared(1, 18);
@@ -69,6 +70,7 @@ TEST_F(PlayerFilesTest, ABrokenFileGivesOneLineTheDefaultsAndIsKeptBeside) {
         {"beyond any number", true, "{\"touchControlSize\": 1e999}", "not valid JSON"},
         {"frame cap not offered", true, "{\"frameCap\": 75}", "frameCap is not 0, 30, 60, 120 or 240"},
         {"frame cap not whole", true, "{\"frameCap\": 60.5}", "frameCap is not 0, 30, 60, 120 or 240"},
+        {"language not offered", true, "{\"language\": \"pt\"}", "language is not \"\", en, es, de or fr"},
         {"unknown key", true, "{\"musicVolume\": 0.5, \"gamma\": 2}", "unknown setting gamma"},
         {"unknown action", true, "{\"keys\": {\"jump\": \"J\"}}", "keys.jump is not an action"},
         {"not an object", true, "[1, 2]", "not an object"},
