@@ -173,34 +173,59 @@ void checkPanel(Object& panel, WidgetDrawing& drawing, const Box& screen) {
                 << pressable[j].second;
 }
 
+// A panel opened from its scene's start on a screen of `size` and drawn in `language`; its
+// object is null (with the failure said) when it does not show.
+struct DrawnPanel {
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<OffscreenCanvas> canvas;
+    Object* panel = nullptr;
+    Box screen{};
+    WidgetDrawing& drawing() { return canvas->renderer().widgets(); }
+};
+
+DrawnPanel drawPanel(const Panel& panel, WindowSize size, const char* language) {
+    DrawnPanel d;
+    d.session = openAt(panel.scene, size);
+    if (!d.session) return d;
+    World& world = d.session->world();
+    panel.open(world);
+    d.session->runFrames(2);
+    d.canvas = std::make_unique<OffscreenCanvas>(size.width, size.height, &d.session->assets());
+    EXPECT_TRUE(d.canvas->ok());
+    if (!d.canvas->ok()) return d;
+    d.canvas->renderer().useLanguage(language);
+    EXPECT_EQ(d.canvas->renderer().translator().language(), language);
+    d.canvas->fitScreen(world);
+    d.canvas->draw(world);
+    d.screen = {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+    Object* o = world.find(panel.path);
+    EXPECT_TRUE(o && o->activeInScene()) << panel.path << " shows";
+    if (o && o->activeInScene()) d.panel = o;
+    return d;
+}
+
+// Into DUSTUP_PANEL_PICTURES, when it names a folder, to be looked at.
+void keepPicture(const DrawnPanel& d, const Panel& panel, const std::string& name) {
+    const char* pictures = std::getenv("DUSTUP_PANEL_PICTURES");
+    if (!pictures) return;
+    std::string error,
+        file = name + "-" + std::string(panel.path).substr(7) + "-" + std::to_string(panel.scene) + ".png";
+    EXPECT_TRUE(d.canvas->savePng((fs::path(pictures) / file).string(), error)) << error;
+}
+
 }  // namespace
 
 TEST(PanelLayout, EveryPanelsWidgetsAndTextsLieInsideItsFrame) {
-    const char* pictures = std::getenv("DUSTUP_PANEL_PICTURES");  // a folder to keep the pictures in
     for (const Panel& panel : kPanels)
         for (WindowSize size : kWindows) {
-            SCOPED_TRACE(std::string(panel.name) + " at " + std::to_string(size.width) + "x" +
-                         std::to_string(size.height));
-            auto session = openAt(panel.scene, size);
-            ASSERT_TRUE(session);
-            World& world = session->world();
-            panel.open(world);
-            session->runFrames(2);
-            OffscreenCanvas canvas(size.width, size.height, &session->assets());
-            ASSERT_TRUE(canvas.ok());
-            canvas.fitScreen(world);
-            canvas.draw(world);
-            Object* o = world.find(panel.path);
-            ASSERT_TRUE(o && o->activeInScene()) << panel.path << " shows";
-            checkPanel(*o, canvas.renderer().widgets(),
-                       {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)});
-            if (Object* logo = world.find("Canvas/Title"); logo && o->name != "MainPanel")
+            const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+            SCOPED_TRACE(std::string(panel.name) + " at " + at);
+            DrawnPanel d = drawPanel(panel, size, "en");
+            ASSERT_TRUE(d.panel);
+            checkPanel(*d.panel, d.drawing(), d.screen);
+            if (Object* logo = d.session->world().find("Canvas/Title"); logo && d.panel->name != "MainPanel")
                 EXPECT_FALSE(logo->activeInScene()) << "the logo hides behind " << panel.path;
-            if (pictures) {
-                std::string error, name = std::string(panel.path).substr(7) + "-" + std::to_string(panel.scene) + "-" +
-                                          std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
-                EXPECT_TRUE(canvas.savePng((fs::path(pictures) / name).string(), error)) << error;
-            }
+            keepPicture(d, panel, at);
         }
 }
 
@@ -226,33 +251,17 @@ void checkLetters(Object& panel, WidgetDrawing& drawing, const Translator& trans
 }  // namespace
 
 TEST(PanelLayout, EveryPanelFitsInEveryLanguageAndItsFontsDrawEveryLetter) {
-    const char* pictures = std::getenv("DUSTUP_PANEL_PICTURES");
     for (const char* language : {"en", "es", "de", "fr"})
         for (const Panel& panel : kPanels)
             for (WindowSize size : {WindowSize{1280, 720}, WindowSize{720, 1280}}) {
-                SCOPED_TRACE(std::string(panel.name) + " in " + language + " at " + std::to_string(size.width) + "x" +
-                             std::to_string(size.height));
-                auto session = openAt(panel.scene, size);
-                ASSERT_TRUE(session);
-                World& world = session->world();
-                panel.open(world);
-                session->runFrames(2);
-                OffscreenCanvas canvas(size.width, size.height, &session->assets());
-                ASSERT_TRUE(canvas.ok());
-                canvas.renderer().useLanguage(language);
-                ASSERT_EQ(canvas.renderer().translator().language(), language);
-                canvas.fitScreen(world);
-                canvas.draw(world);
-                Object* o = world.find(panel.path);
-                ASSERT_TRUE(o && o->activeInScene()) << panel.path << " shows";
-                const Box screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
-                checkPanel(*o, canvas.renderer().widgets(), screen);
-                checkLetters(*o, canvas.renderer().widgets(), canvas.renderer().translator());
-                if (pictures) {
-                    std::string error, name = std::string(language) + "-" + std::string(panel.path).substr(7) + "-" +
-                                              std::to_string(panel.scene) + "-" + std::to_string(size.width) + ".png";
-                    EXPECT_TRUE(canvas.savePng((fs::path(pictures) / name).string(), error)) << error;
-                }
+                const std::string at =
+                    std::string(language) + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+                SCOPED_TRACE(std::string(panel.name) + " " + at);
+                DrawnPanel d = drawPanel(panel, size, language);
+                ASSERT_TRUE(d.panel);
+                checkPanel(*d.panel, d.drawing(), d.screen);
+                checkLetters(*d.panel, d.drawing(), d.canvas->renderer().translator());
+                keepPicture(d, panel, at);
             }
 }
 
