@@ -169,7 +169,8 @@ SDL_Rect inkOf(SDL_Surface* s) {
 }
 
 int Painter::edgeUnit(const SDL_FRect& r, int edge) const {
-    int unit = std::max(1, static_cast<int>(std::lround(uiPixelScale_ * fit_.scale)));
+    // Never thicker than the art's own scale on this screen.
+    int unit = std::max(1, static_cast<int>(std::floor(uiPixelScale_ * fit_.scale + 1e-3f)));
     while (unit > 1 && 2.0f * static_cast<float>(edge * unit) > std::min(r.w, r.h)) --unit;
     return unit;
 }

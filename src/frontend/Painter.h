@@ -111,7 +111,7 @@ public:
     // it. A missing sprite is a plain rectangle of the colour.
     void drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount = 1);
     // The window pixels per sprite pixel of a frame's edge `edge` sprite pixels deep in `r`:
-    // the interface pixel scale on this screen, rounded, and no more than leaves the middle.
+    // the interface pixel scale on this screen, rounded down, and no more than leaves the middle.
     int edgeUnit(const SDL_FRect& r, int edge) const;
     // The sprite as a frame in nine parts over `r` (Image::edge), `unit` window pixels per
     // sprite pixel in its corners and sides.

@@ -88,6 +88,8 @@ const Panel kPanels[] = {
     {"level one cleared", 1, "Canvas/ExitPanel", [](World& w) { show(w, "Canvas/ExitPanel"); }},
     {"level two cleared", 2, "Canvas/ExitPanel", [](World& w) { show(w, "Canvas/ExitPanel"); }},
     {"the game won", 3, "Canvas/ExitPanel", [](World& w) { show(w, "Canvas/ExitPanel"); }},
+    {"level one's display", 1, "Canvas", [](World& w) { show(w, "Canvas/Shop/OwnedNotice"); }},
+    {"level two's display", 2, "Canvas", [](World&) {}},
 };
 
 std::unique_ptr<GameSession> openAt(int scene, WindowSize size) {
@@ -209,7 +211,7 @@ void keepPicture(const DrawnPanel& d, const Panel& panel, const std::string& nam
     const char* pictures = std::getenv("DUSTUP_PANEL_PICTURES");
     if (!pictures) return;
     std::string error,
-        file = name + "-" + std::string(panel.path).substr(7) + "-" + std::to_string(panel.scene) + ".png";
+        file = name + "-" + fs::path(panel.path).filename().string() + "-" + std::to_string(panel.scene) + ".png";
     EXPECT_TRUE(d.canvas->savePng((fs::path(pictures) / file).string(), error)) << error;
 }
 

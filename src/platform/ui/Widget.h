@@ -34,7 +34,7 @@ public:
     bool coverScreen = false;
     // Above 0: the sprite is a frame, drawn in nine parts. Its corners and sides, `edge` sprite
     // pixels deep, keep square pixels of a whole number of window pixels (the interface pixel
-    // scale on this screen, rounded); the sides are repeated along their length and the middle
+    // scale on this screen, rounded down); the sides are repeated along their length and the middle
     // stretched. 0: the whole sprite stretched over the widget.
     int edge = 0;
     // With some opacity: the whole screen is shaded with this colour before the image is drawn,
