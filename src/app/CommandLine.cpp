@@ -10,6 +10,7 @@
 
 #include "app/WindowProgram.h"
 #include "frontend/Window.h"
+#include "platform/base/DurableFile.h"
 #include "platform/base/Logger.h"
 #include "session/GameSession.h"
 #include "tools/Check.h"
@@ -45,6 +46,18 @@ void sizeOption(CLI::App& command, int& width, int& height, const std::string& w
         .add_option_function<std::string>(
             "--size", [&width, &height](const std::string& text) { parseSize(text, width, height); }, what)
         ->check(kScreenSize);
+}
+
+// The log `play` keeps when no --log is given: dustup.log in the user's state folder, begun
+// afresh past a mebibyte, three files of it at most.
+constexpr std::uintmax_t kDefaultLogLimit = 1 << 20;
+constexpr int kDefaultLogsKept = 3;
+
+void openDefaultLog() {
+    const std::filesystem::path folder = userStateDirectory();
+    std::string error;
+    if (!folder.empty() && !logger::openRotatingFile(folder / "dustup.log", kDefaultLogLimit, kDefaultLogsKept, error))
+        logWarning(error + "; playing without a log file");
 }
 
 struct Commands {
@@ -189,6 +202,8 @@ int run(const WindowApps& apps, const HeadlessCommands& headless, const Commands
             logError(error);
             return 2;
         }
+    } else if (!sim && !check && !replay && !shot) {
+        openDefaultLog();
     }
     logger::setVerbose(c.verbose);
     const std::filesystem::path content =

@@ -19,6 +19,7 @@ FrameRunner::FrameRunner(Parts parts) : parts_(std::move(parts)) {
     consumers_.input = &parts_.input;
     consumers_.renderer = &parts_.renderer;
     consumers_.fullscreen = parts_.fullscreen;
+    consumers_.frameCap = parts_.frameCap;
 }
 
 void FrameRunner::beginFrame() {

@@ -34,6 +34,8 @@ public:
         const ServiceScreens* screens = nullptr;
         // The settings' fullscreen, where the front end switches it itself.
         std::function<void(bool on)> fullscreen;
+        // The settings' frame cap, where the front end paces its frames itself.
+        std::function<void(int frameCap)> frameCap;
         // False while a replay is shown: it is paused by its recorded events only.
         bool pausesOnLostAttention = true;
     };

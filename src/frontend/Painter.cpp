@@ -31,6 +31,7 @@ void Painter::beginFrame(World& world, const ViewFit& fit) {
     SDL_SetRenderDrawColor(target_, colourByte(bg.r), colourByte(bg.g), colourByte(bg.b), 255);
     SDL_RenderClear(target_);
     clock_ = world.time().preciseClock();
+    uiPixelScale_ = world.settings().uiPixelScale;
     shake_ = {};
     if (camera_ && camera_->shakeUntil > clock_ && camera_->shakeUntil > camera_->shakeStart) {
         // Fades out over the shake; the wobble is a fixed function of the clock, so pictures of
@@ -50,6 +51,10 @@ void Painter::forgetTextures() {
     fileFrames_.clear();
     stock_ = {};
     stockFound_ = false;
+}
+
+void Painter::useLanguage(const std::string& setting) {
+    if (assets_) translator_.use(assets_->root(), setting);  // without content, English
 }
 
 const StockArt& Painter::stock() {
@@ -169,6 +174,67 @@ void Painter::focusRing(const SDL_FRect& r) {
     };
     ring(2 * unit, unit, {0.08f, 0.05f, 0.03f, 1});
     ring(unit, unit, {1.0f, 0.95f, 0.63f, 1});
+}
+
+SDL_Rect inkOf(SDL_Surface* s) {
+    int left = s->w, top = s->h, right = -1, bottom = -1;
+    if (SDL_LockSurface(s) != 0) return {0, 0, s->w, s->h};
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] & s->format->Amask) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    }
+    SDL_UnlockSurface(s);
+    return right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+int Painter::edgeUnit(const SDL_FRect& r, int edge) const {
+    // Never thicker than the art's own scale on this screen.
+    int unit = std::max(1, static_cast<int>(std::floor(uiPixelScale_ * fit_.scale + 1e-3f)));
+    while (unit > 1 && 2.0f * static_cast<float>(edge * unit) > std::min(r.w, r.h)) --unit;
+    return unit;
+}
+
+void Painter::drawSpriteFramed(const SpriteRef& sprite, const SDL_FRect& r, Color c, int edge, int unit) {
+    SDL_Texture* t = sprite ? texture(sprite) : nullptr;
+    if (!t || sprite->width <= 2 * edge || sprite->height <= 2 * edge) return drawSpriteInRect(sprite, r, c);
+    SDL_SetTextureColorMod(t, colourByte(c.r), colourByte(c.g), colourByte(c.b));
+    SDL_SetTextureAlphaMod(t, colourByte(c.a));
+    // Whole window pixels: the frame's outer corners on the pixel grid.
+    const float left = std::round(r.x), top = std::round(r.y), right = std::round(r.x + r.w),
+                bottom = std::round(r.y + r.h), deep = static_cast<float>(edge * unit);
+    const int midW = sprite->width - 2 * edge, midH = sprite->height - 2 * edge;
+    // Sprite columns (x) or rows (y) [0, edge), the middle, [size - edge, size) and where each goes.
+    const float xs[] = {left, left + deep, right - deep, right}, ys[] = {top, top + deep, bottom - deep, bottom};
+    const int sx[] = {0, edge, sprite->width - edge}, sy[] = {0, edge, sprite->height - edge};
+    const int sw[] = {edge, midW, edge}, sh[] = {edge, midH, edge};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const float w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
+            if (w <= 0 || h <= 0) continue;
+            if (row == 1 && col == 1) {  // the middle, stretched
+                SDL_Rect src{sx[1], sy[1], sw[1], sh[1]};
+                SDL_FRect dst{xs[1], ys[1], w, h};
+                SDL_RenderCopyF(target_, t, &src, &dst);
+                continue;
+            }
+            // A corner once; a side repeated along its length, its last piece cut short.
+            const float pieceW = col == 1 ? static_cast<float>(midW * unit) : w;
+            const float pieceH = row == 1 ? static_cast<float>(midH * unit) : h;
+            for (float y = ys[row]; y < ys[row + 1]; y += pieceH)
+                for (float x = xs[col]; x < xs[col + 1]; x += pieceW) {
+                    const float cw = std::min(pieceW, xs[col + 1] - x), ch = std::min(pieceH, ys[row + 1] - y);
+                    SDL_Rect src{sx[col], sy[row], col == 1 ? static_cast<int>(std::ceil(cw / unit)) : sw[col],
+                                 row == 1 ? static_cast<int>(std::ceil(ch / unit)) : sh[row]};
+                    SDL_FRect dst{x, y, col == 1 ? static_cast<float>(src.w * unit) : cw,
+                                  row == 1 ? static_cast<float>(src.h * unit) : ch};
+                    dst.w = std::min(dst.w, xs[col + 1] - x), dst.h = std::min(dst.h, ys[row + 1] - y);
+                    SDL_RenderCopyF(target_, t, &src, &dst);
+                }
+        }
 }
 
 void Painter::drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/Translator.h"
 #include "frontend/ViewFit.h"
 #include "platform/base/Assets.h"
 #include "platform/base/Math.h"
@@ -37,7 +38,13 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool used = false;
+    int language = 0;   // the translator's revision it was drawn in
+    std::string shown;  // the text as drawn, in the player's language
+    SDL_Rect ink{};     // the pixels its letters cover, in the texture
 };
+
+// The pixels of a rendered text (32-bit, alpha in its format) that its letters cover.
+SDL_Rect inkOf(SDL_Surface* surface);
 
 // Frees the texts of `cache` not drawn since the last call (their widgets or pages are gone or
 // hidden) and marks the rest as not yet drawn.
@@ -77,6 +84,10 @@ public:
     const Camera* camera() const { return camera_; }
     double clock() const { return clock_; }
     const StockArt& stock();
+    // The player's language for every text drawn: `setting` as PlayerSettings::language says,
+    // its catalogue found in the content folder (without one, English).
+    void useLanguage(const std::string& setting);
+    const Translator& translator() const { return translator_; }
 
     SDL_Texture* texture(const SpriteRef& sprite);
     // Drops every texture made from sprites and the stock art: the content was read again.
@@ -104,6 +115,12 @@ public:
     // The sprite stretched over `r`, tinted; a bar (`fillAmount` below 1) shows the left part of
     // it. A missing sprite is a plain rectangle of the colour.
     void drawSpriteInRect(const SpriteRef& sprite, const SDL_FRect& r, Color c, float fillAmount = 1);
+    // The window pixels per sprite pixel of a frame's edge `edge` sprite pixels deep in `r`:
+    // the interface pixel scale on this screen, rounded down, and no more than leaves the middle.
+    int edgeUnit(const SDL_FRect& r, int edge) const;
+    // The sprite as a frame in nine parts over `r` (Image::edge), `unit` window pixels per
+    // sprite pixel in its corners and sides.
+    void drawSpriteFramed(const SpriteRef& sprite, const SDL_FRect& r, Color c, int edge, int unit);
 
 private:
     struct CachedTexture {
@@ -116,14 +133,16 @@ private:
     AssetStore* assets_;
     ViewFit fit_;
     const Camera* camera_ = nullptr;
-    Vec2 shake_{};      // window pixels the world is drawn off its place this frame
-    double clock_ = 0;  // the world's game clock this frame
+    Vec2 shake_{};            // window pixels the world is drawn off its place this frame
+    double clock_ = 0;        // the world's game clock this frame
+    float uiPixelScale_ = 1;  // interface pixels per sprite pixel, of the world drawn
     std::unordered_map<const Sprite*, CachedTexture> textures_;
     std::unordered_map<const Sprite*, CachedTexture> flashTextures_;
     std::unordered_map<const Sprite*, std::vector<SDL_Texture*>> fileFrames_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, SpriteRef, std::less<>> sprites_;
     StockArt stock_;
+    Translator translator_;
     bool stockFound_ = false;
     bool ttfStarted_ = false;
 };

@@ -20,6 +20,7 @@ struct SettingsConsumers {
     InputMapper* input = nullptr;
     Renderer* renderer = nullptr;
     std::function<void(bool on)> fullscreen;
+    std::function<void(int frameCap)> frameCap;  // the window's pacing (the page follows the browser)
 };
 
 void applyPlayerSettings(const PlayerSettings& settings, const SettingsConsumers& to);

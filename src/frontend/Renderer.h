@@ -58,6 +58,12 @@ public:
     // The content was read again: every texture is made anew from it.
     void forgetTextures() { painter_.forgetTextures(); }
 
+    // The player's language (PlayerSettings::language) for the texts drawn from the next frame.
+    void useLanguage(const std::string& setting) { painter_.useLanguage(setting); }
+    const Translator& translator() const { return painter_.translator(); }
+    // The widgets' drawing, to ask where a widget and a text's letters were drawn.
+    WidgetDrawing& widgets() { return widgets_; }
+
 private:
     // The objects active in the scene, in tree order: the frame's one walk of the tree.
     void gather(Object& o);

@@ -97,6 +97,18 @@ bool OffscreenCanvas::savePng(const std::string& path, std::string& error) const
     return writePng(surface_, path, error);
 }
 
+std::filesystem::path newScreenshotPath(const std::filesystem::path& folder, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "dustup-%Y-%m-%d-%H-%M-%S", &local);
+    std::error_code ec;
+    std::filesystem::path path = folder / (std::string(stamp) + ".png");
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = folder / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+    return path;
+}
+
 bool saveRendererPng(SDL_Renderer* target, const std::string& path, std::string& error) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target, &w, &h);

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,6 +44,10 @@ private:
     std::unique_ptr<Renderer> renderer_;
     ViewFit fit_;
 };
+
+// A free name for a screenshot taken at `when` (local time) in `folder`:
+// "dustup-2027-01-05-14-03-22.png", then "-2", "-3", ... when taken in the same second.
+std::filesystem::path newScreenshotPath(const std::filesystem::path& folder, std::time_t when);
 
 // Reads what `target` has drawn (before it is presented) and saves it as PNG.
 bool saveRendererPng(SDL_Renderer* target, const std::string& path, std::string& error);

@@ -18,6 +18,7 @@ set(DUSTUP_FRONTEND_SHARED
   ServiceScreens.cpp
   SoundSynth.cpp
   TouchFingers.cpp
+  Translator.cpp
   ViewFit.cpp
   WidgetDrawing.cpp
   WorldDrawing.cpp)

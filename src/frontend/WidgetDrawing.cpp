@@ -120,14 +120,23 @@ void WidgetDrawing::drawImage(const Image& image) {
         const auto windowW = static_cast<float>(fit.windowWidth), windowH = static_cast<float>(fit.windowHeight);
         const auto spriteW = static_cast<float>(image.sprite->width),
                    spriteH = static_cast<float>(image.sprite->height);
-        const float s = std::max(windowW / spriteW, windowH / spriteH);
+        // A whole number of window pixels per sprite pixel, so that every pixel of the art is
+        // the same square: the least that fills the screen.
+        const float s = std::ceil(std::max(windowW / spriteW, windowH / spriteH) - 1e-3f);
         r = {(windowW - spriteW * s) * 0.5f, (windowH - spriteH * s) * 0.5f, spriteW * s, spriteH * s};
     } else {
         r = painter_.widgetRect(image.transform().position(), image.size, image.transform().lossyScale());
     }
+    if (image.shade.a > 0 && !image.worldSpace) {
+        const ViewFit& fit = painter_.fit();
+        painter_.fill({0, 0, static_cast<float>(fit.windowWidth), static_cast<float>(fit.windowHeight)}, image.shade);
+    }
     float amount = image.filled ? image.fillAmount : 1.0f;
     if (amount <= 0) return;
-    painter_.drawSpriteInRect(image.sprite, r, image.color, amount);
+    if (image.edge > 0 && !image.filled && !image.worldSpace && !image.coverScreen)
+        painter_.drawSpriteFramed(image.sprite, r, image.color, image.edge, painter_.edgeUnit(r, image.edge));
+    else
+        painter_.drawSpriteInRect(image.sprite, r, image.color, amount);
 }
 
 // ---- texts ----
@@ -136,13 +145,35 @@ namespace {
 
 // The glyphs of a pixel font's strip, left to right, each kPixelGlyphWidth pixels wide
 // (spacing included); small letters are drawn as capitals.
-constexpr std::string_view kPixelGlyphs = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?:-'&/()+%";
+constexpr std::u32string_view kPixelGlyphs = U" ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?:-'&/()+%ÉÈÀÁÍÄÖÜ¡";
 constexpr int kPixelGlyphWidth = 6;
 
-int pixelGlyph(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// The character of UTF-8 text at `i`, `i` moved past it; U+FFFD for a broken sequence.
+char32_t nextCharacter(std::string_view s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i++]);
+    const int more = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (more < 0) return U'\uFFFD';
+    char32_t c = more == 0 ? lead : lead & (0x3F >> more);
+    for (int k = 0; k < more; ++k, ++i) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return U'\uFFFD';
+        c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    }
+    return c;
+}
+
+// The place of a character in the strip, small letters as capitals; -1 for one it lacks.
+int pixelGlyph(char32_t c) {
+    if (c >= U'a' && c <= U'z') c -= 0x20;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c -= 0x20;  // à to þ: their capitals
     std::size_t at = kPixelGlyphs.find(c);
-    return at == std::string_view::npos ? 0 : static_cast<int>(at);
+    return at == std::u32string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// The characters of one line of UTF-8 text.
+std::size_t characters(std::string_view line) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < line.size(); ++count) nextCharacter(line, i);
+    return count;
 }
 
 }  // namespace
@@ -153,31 +184,56 @@ const SpriteRef& WidgetDrawing::pixelFontStrip(const FontRef& font) {
     return at->second.strip;
 }
 
+const std::string& WidgetDrawing::shownText(const Text& text) {
+    TextTexture& t = texts_[&text];
+    t.used = true;
+    const int language = painter_.translator().revision();
+    if (t.text != text.text || t.language != language || t.shown.empty()) {
+        t.text = text.text;
+        t.language = language;
+        t.shown = painter_.translator().translate(text.text);
+    }
+    return t.shown;
+}
+
+WidgetDrawing::PixelLines WidgetDrawing::pixelLines(const std::string& shown, const SpriteRef& strip,
+                                                    const SDL_FRect& box, float fontSize) const {
+    // Whole window pixels per font pixel, so that every glyph stays crisp.
+    float unit = std::max(1.0f, std::round(fontSize * painter_.fit().scale / static_cast<float>(strip->height)));
+    float lineH = (static_cast<float>(strip->height) + 2) * unit;
+    int lines = 1 + static_cast<int>(std::count(shown.begin(), shown.end(), '\n'));
+    return {unit, std::round(box.y + (box.h - lineH * static_cast<float>(lines) + 2 * unit) * 0.5f), lineH};
+}
+
 void WidgetDrawing::drawPixelText(const Text& text, const SDL_FRect& box) {
     const SpriteRef& strip = pixelFontStrip(text.font);
     SDL_Texture* t = strip ? painter_.texture(strip) : nullptr;
     if (!t) return;
-    // Whole window pixels per font pixel, so that every glyph stays crisp.
-    float unit = std::max(1.0f, std::round(text.fontSize * painter_.fit().scale / static_cast<float>(strip->height)));
-    float lineH = (static_cast<float>(strip->height) + 2) * unit;
-    int lines = 1 + static_cast<int>(std::count(text.text.begin(), text.text.end(), '\n'));
-    float y = std::round(box.y + (box.h - lineH * static_cast<float>(lines) + 2 * unit) * 0.5f);
+    const std::string& shown = shownText(text);
+    auto [unit, y, lineH] = pixelLines(shown, strip, box, text.fontSize);
     SDL_SetTextureColorMod(t, colourByte(text.color.r), colourByte(text.color.g), colourByte(text.color.b));
     SDL_SetTextureAlphaMod(t, colourByte(text.color.a));
     std::size_t start = 0;
-    while (start <= text.text.size()) {
-        std::size_t end = text.text.find('\n', start);
-        if (end == std::string::npos) end = text.text.size();
-        float width = static_cast<float>(end - start) * kPixelGlyphWidth * unit - unit;
+    while (start <= shown.size()) {
+        std::size_t end = shown.find('\n', start);
+        if (end == std::string::npos) end = shown.size();
+        const std::string_view line(shown.data() + start, end - start);
+        float width = static_cast<float>(characters(line)) * kPixelGlyphWidth * unit - unit;
         float x = std::round(box.x + (box.w - width) * 0.5f);
-        for (std::size_t i = start; i < end; ++i, x += kPixelGlyphWidth * unit) {
-            SDL_Rect src{pixelGlyph(text.text[i]) * kPixelGlyphWidth, 0, kPixelGlyphWidth, strip->height};
+        for (std::size_t i = 0; i < line.size(); x += kPixelGlyphWidth * unit) {
+            const int glyph = std::max(0, pixelGlyph(nextCharacter(line, i)));  // one it lacks: a space
+            SDL_Rect src{glyph * kPixelGlyphWidth, 0, kPixelGlyphWidth, strip->height};
             SDL_FRect dst{x, y, kPixelGlyphWidth * unit, static_cast<float>(strip->height) * unit};
             SDL_RenderCopyF(painter_.target(), t, &src, &dst);
         }
         y += lineH;
         start = end + 1;
     }
+}
+
+SDL_FRect WidgetDrawing::centred(const SDL_FRect& box, int width, int height) {
+    return {box.x + (box.w - static_cast<float>(width)) * 0.5f, box.y + (box.h - static_cast<float>(height)) * 0.5f,
+            static_cast<float>(width), static_cast<float>(height)};
 }
 
 void WidgetDrawing::drawText(const Text& text) {
@@ -191,15 +247,17 @@ void WidgetDrawing::drawText(const Text& text) {
     const std::string& fontPath = text.font ? text.font->path : defaultFont_;
     TextTexture& t = texts_[&text];
     t.used = true;
-    if (!t.texture || t.text != text.text || t.pixelSize != pixelSize || t.font != fontPath) {
+    const int language = painter_.translator().revision();
+    if (!t.texture || t.text != text.text || t.pixelSize != pixelSize || t.font != fontPath || t.language != language) {
         if (t.texture) SDL_DestroyTexture(t.texture);
-        t = {text.text, fontPath, pixelSize, nullptr, 0, 0, true};
+        t = {text.text, fontPath, pixelSize, nullptr, 0, 0, true, language, painter_.translator().translate(text.text)};
         if (TTF_Font* f = painter_.font(fontPath, pixelSize)) {
             // Lines break at newlines only; a long line runs over its box, centred on it.
-            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.shown.c_str(), SDL_Color{255, 255, 255, 255}, 0);
             if (s) {
                 t.texture = SDL_CreateTextureFromSurface(painter_.target(), s);
                 t.width = s->w, t.height = s->h;
+                t.ink = inkOf(s);
                 SDL_FreeSurface(s);
             }
         }
@@ -207,9 +265,65 @@ void WidgetDrawing::drawText(const Text& text) {
     if (!t.texture) return;
     SDL_SetTextureColorMod(t.texture, colourByte(text.color.r), colourByte(text.color.g), colourByte(text.color.b));
     SDL_SetTextureAlphaMod(t.texture, colourByte(text.color.a));
-    SDL_FRect dst{r.x + (r.w - static_cast<float>(t.width)) * 0.5f, r.y + (r.h - static_cast<float>(t.height)) * 0.5f,
-                  static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_FRect dst = centred(r, t.width, t.height);
     SDL_RenderCopyF(painter_.target(), t.texture, nullptr, &dst);
+}
+
+SDL_FRect WidgetDrawing::widgetBox(const Widget& widget) const {
+    return painter_.widgetRect(widget.transform().position(), widget.size, widget.transform().lossyScale());
+}
+
+std::string WidgetDrawing::missingGlyphs(const Text& text) {
+    std::string missing;
+    const bool pixel = text.font && text.font->path.ends_with(".sprite");
+    // (a font's text keeps its translation with its texture: translated here afresh)
+    const std::string shown = pixel ? shownText(text) : painter_.translator().translate(text.text);
+    TTF_Font* font = pixel ? nullptr
+                           : painter_.font(text.font ? text.font->path : defaultFont_,
+                                           std::max(4, static_cast<int>(std::lround(text.fontSize))));
+    for (std::size_t i = 0; i < shown.size();) {
+        const std::size_t at = i;
+        const char32_t c = nextCharacter(shown, i);
+        if (c == U'\n') continue;
+        const bool drawn =
+            pixel ? pixelGlyph(c) >= 0 : font && c <= 0xFFFF && TTF_GlyphIsProvided(font, static_cast<Uint16>(c));
+        if (!drawn) missing += shown.substr(at, i - at);
+    }
+    return missing;
+}
+
+SDL_FRect WidgetDrawing::insideEdge(const Image& image) const {
+    SDL_FRect r = widgetBox(image);
+    if (image.edge <= 0) return r;
+    const auto deep = static_cast<float>(image.edge * painter_.edgeUnit(r, image.edge));
+    const float left = std::round(r.x) + deep, top = std::round(r.y) + deep;
+    return {left, top, std::round(r.x + r.w) - deep - left, std::round(r.y + r.h) - deep - top};
+}
+
+SDL_FRect WidgetDrawing::inkBox(const Text& text) {
+    SDL_FRect r = widgetBox(text);
+    if (text.text.empty()) return {r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0, 0};
+    if (text.font && text.font->path.ends_with(".sprite")) {
+        const SpriteRef& strip = pixelFontStrip(text.font);
+        if (!strip) return {r.x, r.y, 0, 0};
+        const std::string& shown = shownText(text);
+        auto [unit, top, lineH] = pixelLines(shown, strip, r, text.fontSize);
+        std::size_t widest = 0, lines = 0;
+        for (std::size_t start = 0; start <= shown.size(); ++lines) {
+            std::size_t end = std::min(shown.find('\n', start), shown.size());
+            widest = std::max(widest, characters(std::string_view(shown).substr(start, end - start)));
+            start = end + 1;
+        }
+        float width = static_cast<float>(widest) * kPixelGlyphWidth * unit - unit;
+        float height = static_cast<float>(lines) * lineH - 2 * unit;
+        return {std::round(r.x + (r.w - width) * 0.5f), top, width, height};
+    }
+    auto drawn = texts_.find(&text);
+    if (drawn == texts_.end() || !drawn->second.texture) return {r.x, r.y, 0, 0};
+    const TextTexture& t = drawn->second;
+    SDL_FRect at = centred(r, t.width, t.height);
+    return {at.x + static_cast<float>(t.ink.x), at.y + static_cast<float>(t.ink.y), static_cast<float>(t.ink.w),
+            static_cast<float>(t.ink.h)};
 }
 
 // ---- sliders, the joystick and buttons ----

@@ -47,6 +47,14 @@ public:
     void drawFocusOutline(const Widget* focused);
     // Frees the texts of widgets not drawn since the last call.
     void endFrame() { dropUndrawnTexts(texts_); }
+    // The window pixels a widget covers, and those the letters of a text cover as it was last
+    // drawn (nothing, a box of no size, before it has been): how a layout is checked.
+    SDL_FRect widgetBox(const Widget& widget) const;
+    SDL_FRect inkBox(const Text& text);
+    // The characters of a text (in the player's language) that its font does not draw.
+    std::string missingGlyphs(const Text& text);
+    // What a framed image (Image::edge) holds inside its edge, in window pixels.
+    SDL_FRect insideEdge(const Image& image) const;
 
 private:
     // A widget kind's drawing; null for a kind drawn as part of its object (the button).
@@ -70,6 +78,15 @@ private:
     void drawText(const Text& text);
     // A text in a pixel font: glyphs cut from a sprite strip, scaled by whole pixels.
     void drawPixelText(const Text& text, const SDL_FRect& box);
+    // Its window pixels per font pixel, its first line's top and its line height in `box`.
+    struct PixelLines {
+        float unit, top, lineHeight;
+    };
+    PixelLines pixelLines(const std::string& shown, const SpriteRef& strip, const SDL_FRect& box, float fontSize) const;
+    // The text in the player's language, kept with its text until either changes.
+    const std::string& shownText(const Text& text);
+    // Where a text rendered `width` x `height` window pixels is drawn in `box`: centred on it.
+    static SDL_FRect centred(const SDL_FRect& box, int width, int height);
     const SpriteRef& pixelFontStrip(const FontRef& font);
     void drawSlider(const Slider& slider);
     void drawJoystick(const Joystick& joystick);

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "frontend/AudioMixer.h"
 #include "frontend/FrameRunner.h"
@@ -14,6 +16,7 @@
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/VirtualPad.h"
+#include "platform/base/DurableFile.h"
 #include "platform/base/Logger.h"
 #include "platform/base/ResidentMemory.h"
 #include "platform/core/World.h"
@@ -26,7 +29,7 @@ namespace dustup {
 namespace {
 
 // Frames faster than this are paced down, for displays that do not wait for vertical sync.
-constexpr double kShortestFrame = 1.0 / 240.0;
+constexpr int kMostFramesPerSecond = 240;
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -117,11 +120,11 @@ void fitToDriver(SDL_Renderer* target, World& world, ViewFit& fit) {
 // Real time between frames, paced down to the shortest frame.
 class FrameClock {
 public:
-    double next() {
+    double next(double shortestFrame) {
         Uint64 now = SDL_GetPerformanceCounter();
         double seconds = static_cast<double>(now - last_) / ticksPerSecond_;
-        if (seconds < kShortestFrame) {
-            SDL_Delay(static_cast<Uint32>((kShortestFrame - seconds) * 1000.0) + 1);
+        if (seconds < shortestFrame) {
+            SDL_Delay(static_cast<Uint32>((shortestFrame - seconds) * 1000.0) + 1);
             now = SDL_GetPerformanceCounter();
             seconds = static_cast<double>(now - last_) / ticksPerSecond_;
         }
@@ -146,9 +149,9 @@ public:
     WindowControls(SDL_Window* window, FrameRunner& runner, const WindowOptions& options)
         : window_(window), runner_(runner), files_(options.playerFiles), driver_(options.driver) {}
 
-    // The events since the last frame (a virtual pad's, when a test plays one): the window's own keys (F11 or Alt+Enter
-    // fullscreen) here, the rest to the frame runner, or, while a replay is shown, to its driver; false once the window
-    // is asked to close.
+    // The events since the last frame (a virtual pad's, when a test plays one): the window's own
+    // keys (F11 or Alt+Enter fullscreen, F12 a screenshot) here, the rest to the frame runner, or,
+    // while a replay is shown, to its driver; false once the window is asked to close.
     bool takeEvents() {
         if (pad_) pad_->play();
         bool open = true;
@@ -156,6 +159,10 @@ public:
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) open = false;
             if (e.type == SDL_KEYDOWN && !e.key.repeat && fullscreenKey(e.key.keysym)) continue;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) {
+                screenshotAsked_ = true;
+                continue;
+            }
             if (!driver_)
                 runner_.handle(e);
             else if (!runner_.takeOwnEvent(e))
@@ -163,6 +170,10 @@ public:
         }
         return open;
     }
+
+    // Whether F12 was pressed since the last frame's picture was drawn (then the picture is
+    // to be saved before it is presented).
+    bool takeScreenshotAsk() { return std::exchange(screenshotAsked_, false); }
 
 private:
     bool fullscreenKey(const SDL_Keysym& key) {
@@ -187,6 +198,7 @@ private:
     PlayerFiles* files_;
     WindowDriver* driver_;
     std::unique_ptr<VirtualPad> pad_ = VirtualPad::fromEnvironment();  // a test hook
+    bool screenshotAsked_ = false;
 };
 
 // The window's icon: the first character's picture.
@@ -202,15 +214,25 @@ void setIcon(SDL_Window* window, AssetStore& assets) {
     SDL_FreeSurface(icon);
 }
 
+// The player's frame cap: 0 waits for the display's refresh, a number paces the frames to it.
+struct FramePacing {
+    double shortestFrame = 1.0 / kMostFramesPerSecond;
+
+    void apply(SDL_Renderer* target, int frameCap) {
+        SDL_RenderSetVSync(target, frameCap == 0 ? 1 : 0);
+        shortestFrame = 1.0 / (frameCap > 0 ? frameCap : kMostFramesPerSecond);
+    }
+};
+
 // One frame of the player's game on real time; false once a driver has no more frames.
-bool playFrame(World& world, FrameRunner& runner, Renderer& renderer, const ViewFit& fit, FrameClock& clock,
+bool playFrame(World& world, FrameRunner& runner, Renderer& renderer, const ViewFit& fit, double seconds,
                const WindowOptions& options) {
     if (options.driver) {
-        int played = options.driver->playFrames(clock.next());
+        int played = options.driver->playFrames(seconds);
         if (played == 0) renderer.draw(world, fit);  // paused: the same picture again
         return played >= 0;
     }
-    runner.runFrame(static_cast<float>(clock.next()));
+    runner.runFrame(static_cast<float>(seconds));
     return true;
 }
 
@@ -219,6 +241,24 @@ bool saveScreenshot(SDL_Renderer* target, const std::string& file) {
     if (saveRendererPng(target, file, error)) return true;
     logError("cannot save " + file + ": " + error);
     return false;
+}
+
+// F12: the frame drawn, saved into the player's pictures folder; a failure is logged and the
+// game goes on.
+void saveToPictures(SDL_Renderer* target) {
+    std::filesystem::path folder = userPicturesDirectory();
+    std::error_code ec;
+    if (folder.empty()) {
+        logWarning("no pictures folder (neither XDG_PICTURES_DIR nor HOME is set); no screenshot");
+        return;
+    }
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path file = newScreenshotPath(folder, std::time(nullptr));
+    std::string error;
+    if (saveRendererPng(target, file.string(), error))
+        logInfo("screenshot saved as " + file.string());
+    else
+        logWarning("cannot save the screenshot " + file.string() + ": " + error);
 }
 
 }  // namespace
@@ -268,6 +308,7 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
     renderer.serviceScreens = &screens;
     renderer.editMark = options.editMark;
     ViewFit fit;
+    FramePacing pacing;
     FrameRunner runner({.world = world,
                         .window = sdl.window,
                         .target = sdl.target,
@@ -279,15 +320,11 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
                         .recorder = options.recorder,
                         .screens = &screens,
                         .fullscreen = [&sdl](bool on) { setFullscreen(sdl.window, on); },
+                        .frameCap = [&sdl, &pacing](int cap) { pacing.apply(sdl.target, cap); },
                         .pausesOnLostAttention = options.driver == nullptr});
     WindowControls controls(sdl.window, runner, options);
     world.drawHook = [&] { renderer.draw(world, fit); };
-    auto refit = [&] {
-        if (options.driver)
-            fitToDriver(sdl.target, world, fit);
-        else
-            fitToWindow(sdl.target, world, fit);
-    };
+    auto refit = [&] { (options.driver ? fitToDriver : fitToWindow)(sdl.target, world, fit); };
     refit();
     if (start) start();
     report.mark("menu scene");
@@ -300,10 +337,11 @@ int runWindow(World& world, AssetStore& assets, ServiceScreens& screens, const W
         if (!controls.takeEvents() || world.application().quitRequested()) break;
         runner.takeUpSettings();
         takeUpReload(options.reload, renderer, mixer.get());
-        if (!playFrame(world, runner, renderer, fit, clock, options)) break;
+        if (!playFrame(world, runner, renderer, fit, clock.next(pacing.shortestFrame), options)) break;
         if (frame == 1) report.mark("first frame");
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty() && !saveScreenshot(sdl.target, options.screenshot)) exitCode = 1;
+        if (controls.takeScreenshotAsk()) saveToPictures(sdl.target);
         runner.present();
         if (frame == 1) {
             report.mark("present");

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "online/PlayGames.h"
+#include "platform/base/Catalogue.h"
 #include "platform/core/Kind.h"
 #include "platform/core/World.h"
 
@@ -100,9 +101,10 @@ void DisplayNameRow::show() {
     else if (!notice.empty())
         label->text = notice;
     else if (!client || !client->isSignedIn())
-        label->text = "Name: not signed in";
+        label->text = std::string(playerText("Name")) + ": " + playerText("not signed in");
     else
-        label->text = shownName.empty() ? "Name: needs a services server" : "Name: " + shownName;
+        label->text = std::string(playerText("Name")) + ": " +
+                      (shownName.empty() ? std::string(playerText("needs a services server")) : shownName);
 }
 
 }  // namespace dustup

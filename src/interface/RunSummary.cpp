@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/CurrencyManager.h"
+#include "platform/base/Catalogue.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -22,7 +23,8 @@ void RunSummary::onFrame() {
     if (seconds == shownSeconds && kills == shownKills && coins == shownCoins) return;
     shownSeconds = seconds, shownKills = kills, shownCoins = coins;
     char line[96];
-    std::snprintf(line, sizeof line, "Time %d:%02d   Kills %d   Coins %d", seconds / 60, seconds % 60, kills, coins);
+    std::snprintf(line, sizeof line, playerText("Time %d:%02d   Kills %d   Coins %d"), seconds / 60, seconds % 60,
+                  kills, coins);
     for (const auto& t : statsTexts)
         if (t) t->text = line;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "interface/ControlHint.h"
+#include "platform/base/Catalogue.h"
 #include "platform/base/Logger.h"
 #include "platform/core/Kind.h"
 #include "platform/core/PerWorld.h"
@@ -23,6 +24,8 @@ DUSTUP_KIND(SettingsPanel) {
         .field("aimAssistText", &SettingsPanel::aimAssistText)
         .field("fireModeText", &SettingsPanel::fireModeText)
         .field("rumbleText", &SettingsPanel::rumbleText)
+        .field("frameCapText", &SettingsPanel::frameCapText)
+        .field("languageText", &SettingsPanel::languageText)
         .field("keyTexts", &SettingsPanel::keyTexts)
         .field("valueTexts", &SettingsPanel::valueTexts)
         .field("hideWhileOpen", &SettingsPanel::hideWhileOpen)
@@ -41,6 +44,8 @@ DUSTUP_KIND(SettingsPanel) {
         .operation("ToggleAimAssist", &SettingsPanel::ToggleAimAssist)
         .operation("ToggleFireMode", &SettingsPanel::ToggleFireMode)
         .operation("ToggleRumble", &SettingsPanel::ToggleRumble)
+        .operation("NextFrameCap", &SettingsPanel::NextFrameCap)
+        .operation("NextLanguage", &SettingsPanel::NextLanguage)
         .operation("ResetToDefaults", &SettingsPanel::ResetToDefaults)
         .operation("RebindUp", &SettingsPanel::RebindUp)
         .operation("RebindDown", &SettingsPanel::RebindDown)
@@ -58,7 +63,8 @@ namespace {
 constexpr float kVolumeStep = 0.1f;
 constexpr float kTouchStep = 0.1f;
 
-const char* const kActionLabels[] = {"Up", "Down", "Left", "Right", "Dash", "Gun", "Back", "Fire"};
+const char* const kActionLabels[] = {playerText("Up"),   playerText("Down"), playerText("Left"), playerText("Right"),
+                                     playerText("Dash"), playerText("Gun"),  playerText("Back"), playerText("Fire")};
 
 // Without player files (a test world) the panel works on settings of the world's own.
 constexpr PerWorld<PlayerSettings, SettingsPanel> unsaved;
@@ -75,8 +81,8 @@ void showValue(const Ref<Slider>& slider, float low, float high, float value) {
     slider->setValue(value);
 }
 
-void showSwitch(const Ref<Text>& text, const char* label, bool on, const char* onText = "on",
-                const char* offText = "off") {
+void showSwitch(const Ref<Text>& text, const char* label, bool on, const char* onText = playerText("on"),
+                const char* offText = playerText("off")) {
     if (text) text->text = std::string(label) + ": " + (on ? onText : offText);
 }
 
@@ -89,6 +95,24 @@ void showLabel(const std::vector<Ref<Text>>& texts, std::size_t row, const char*
     else
         std::snprintf(buf, sizeof buf, "%s: %.1fx", label, static_cast<double>(value));
     texts[row]->text = buf;
+}
+
+void showFrameCap(const Ref<Text>& text, int cap) {
+    if (!text) return;
+    char rate[32];
+    std::snprintf(rate, sizeof rate, playerText("%d fps"), cap);
+    text->text = std::string(playerText("Frame cap")) + ": " + (cap == 0 ? playerText("vsync") : rate);
+}
+
+// Each language by its own name, in the order of PlayerSettings::languages().
+const char* const kLanguageNames[] = {"English", "Español", "Deutsch", "Français"};
+
+void showLanguage(const Ref<Text>& text, const std::string& language) {
+    if (!text) return;
+    const auto& languages = PlayerSettings::languages();
+    auto at = std::find(languages.begin(), languages.end(), language);
+    text->text = std::string(playerText("Language")) + ": " +
+                 (at == languages.end() ? playerText("automatic") : kLanguageNames[at - languages.begin()]);
 }
 
 int revisionNow() {
@@ -171,6 +195,20 @@ void SettingsPanel::toggle(bool PlayerSettings::*flag) {
     save();
 }
 
+void SettingsPanel::NextFrameCap() {
+    const std::vector<int>& caps = PlayerSettings::frameCaps();
+    auto at = std::find(caps.begin(), caps.end(), current().frameCap);
+    current().frameCap = at == caps.end() || at + 1 == caps.end() ? caps.front() : *(at + 1);
+    save();
+}
+
+void SettingsPanel::NextLanguage() {
+    const auto& languages = PlayerSettings::languages();
+    auto at = std::find(languages.begin(), languages.end(), current().language);
+    current().language = at == languages.end() ? languages.front() : at + 1 == languages.end() ? "" : *(at + 1);
+    save();
+}
+
 void SettingsPanel::ResetToDefaults() {
     listening = -1;
     world().input().setListeningForKey(false);
@@ -196,7 +234,8 @@ void SettingsPanel::listenFor(int action) {
     world().input().setListeningForKey(true);
     if (action < static_cast<int>(keyTexts.size()) && keyTexts[static_cast<std::size_t>(action)])
         keyTexts[static_cast<std::size_t>(action)]->text =
-            std::string(kActionLabels[action]) + (world().input().padInUse() ? ": press a button" : ": press a key");
+            std::string(kActionLabels[action]) + ": " +
+            (world().input().padInUse() ? playerText("press a button") : playerText("press a key"));
 }
 
 void SettingsPanel::show() {
@@ -205,20 +244,22 @@ void SettingsPanel::show() {
     showValue(effectsSlider, 0, 1, s.effectsVolume);
     showValue(touchSizeSlider, 0.5f, 2, s.touchControlSize);
     showValue(touchOpacitySlider, 0.1f, 1, s.touchControlOpacity);
-    showSwitch(fullscreenText, "Fullscreen", s.fullscreen);
-    showSwitch(screenShakeText, "Screen shake", s.screenShake);
-    showSwitch(aimAssistText, "Aim assist", s.aimAssist, "nearest enemy");
-    showSwitch(fireModeText, "Fire", s.toggleFire, "toggle", "hold");
+    showSwitch(fullscreenText, playerText("Fullscreen"), s.fullscreen);
+    showSwitch(screenShakeText, playerText("Screen shake"), s.screenShake);
+    showSwitch(aimAssistText, playerText("Aim assist"), s.aimAssist, playerText("nearest enemy"));
+    showSwitch(fireModeText, playerText("Fire"), s.toggleFire, playerText("toggle"), playerText("hold"));
     const Input& input = world().input();
     shownRumble = input.rumbleAvailable();
-    showSwitch(rumbleText, "Rumble", s.rumble && shownRumble);
+    showSwitch(rumbleText, playerText("Rumble"), s.rumble && shownRumble);
     if (rumbleText)
         if (Ref<Button> rumbleButton = rumbleText->object().getComponent<Button>())
             rumbleButton->interactable = shownRumble;
-    showLabel(valueTexts, 0, "Music", s.musicVolume, true);
-    showLabel(valueTexts, 1, "Effects", s.effectsVolume, true);
-    showLabel(valueTexts, 2, "Touch size", s.touchControlSize, false);
-    showLabel(valueTexts, 3, "Touch opacity", s.touchControlOpacity, true);
+    showFrameCap(frameCapText, s.frameCap);
+    showLanguage(languageText, s.language);
+    showLabel(valueTexts, 0, playerText("Music"), s.musicVolume, true);
+    showLabel(valueTexts, 1, playerText("Effects"), s.effectsVolume, true);
+    showLabel(valueTexts, 2, playerText("Touch size"), s.touchControlSize, false);
+    showLabel(valueTexts, 3, playerText("Touch opacity"), s.touchControlOpacity, true);
     showKeys();
     shownRevision = revisionNow();
 }

@@ -12,11 +12,12 @@ struct PlayerSettings;
 // The player's settings on a panel of the menu or the pause panel: the music and effects
 // volumes and the touch controls' size and opacity as sliders with a step down and up,
 // fullscreen, screen shake, aim assist, the fire mode and rumble as switches (rumble greyed where
-// nothing can rumble), and a control per action that the next key or controller button pressed
-// replaces (one another action has is swapped with it, and that row says so; the row's own
-// button pressed again cancels the wait). The rows name the device in use: the keys, or the
-// controller's buttons once it is played. Every change is saved at once in the player's settings
-// file; a change made elsewhere (F11) shows at the next frame.
+// nothing can rumble), the frame cap and the language stepped through their choices, and a
+// control per action that the next key or controller button pressed replaces (one another
+// action has is swapped with it, and that row says so; the row's own button pressed again
+// cancels the wait). The rows name the device in use: the keys, or the controller's buttons once
+// it is played. Every change is saved at once in the player's settings file; a change made
+// elsewhere (F11) shows at the next frame.
 class SettingsPanel : public Component {
 public:
     // Level data: the widgets that show the settings.
@@ -29,6 +30,8 @@ public:
     Ref<Text> aimAssistText;    // "Aim assist: nearest enemy"
     Ref<Text> fireModeText;     // "Fire: hold"
     Ref<Text> rumbleText;       // "Rumble: on"; the button on its object greys where nothing rumbles
+    Ref<Text> frameCapText;     // "Frame cap: vsync", "Frame cap: 60 fps"
+    Ref<Text> languageText;     // "Language: automatic", "Language: Deutsch"
     // One text per action, in the order up, down, left, right, dash, gun, back, fire: "Dash: Space"
     // (with the controller in use, "Dash: A").
     std::vector<Ref<Text>> keyTexts;
@@ -56,6 +59,10 @@ public:
     void ToggleAimAssist();
     void ToggleFireMode();
     void ToggleRumble();
+    // The next frame cap: vsync, 30, 60, 120, 240 frames a second, then vsync again.
+    void NextFrameCap();
+    // The next language: the system's, then each the game is written in.
+    void NextLanguage();
     // Every setting back to its default, saved.
     void ResetToDefaults();
     // Waits for the next key or controller button and binds it to the action.

@@ -9,6 +9,8 @@ DUSTUP_KIND(UIMainMenu) {
     kind.field("characterSelectPanel", &UIMainMenu::characterSelectPanel)
         .field("creditsPanel", &UIMainMenu::creditsPanel)
         .field("levelSelectPanel", &UIMainMenu::levelSelectPanel)
+        .field("settingsPanel", &UIMainMenu::settingsPanel)
+        .field("logo", &UIMainMenu::logo)
         .operation("CharacterSelectPanelOpen", &UIMainMenu::CharacterSelectPanelOpen)
         .operation("CloseCharacterPanel", &UIMainMenu::CloseCharacterPanel)
         .operation("CreditsPanelOpen", &UIMainMenu::CreditsPanelOpen)
@@ -21,6 +23,14 @@ void UIMainMenu::onStart() {
     // The menu may be reached from a paused level.
     world().time().setTimeScale(1);
     world().application().setBackKeyLeaves(true);
+}
+
+void UIMainMenu::onFrame() {
+    if (!logo) return;
+    bool covered = false;
+    for (const Ref<Object>* panel : {&characterSelectPanel, &creditsPanel, &levelSelectPanel, &settingsPanel})
+        covered = covered || (*panel && (*panel)->activeSelf());
+    if (logo->activeSelf() == covered) logo->setActive(!covered);
 }
 
 void UIMainMenu::CharacterSelectPanelOpen() { characterSelectPanel->setActive(true); }

@@ -8,6 +8,7 @@
 
 #include "game/CurrencyManager.h"
 #include "online/PlayGames.h"
+#include "platform/base/Catalogue.h"
 #include "platform/core/Kind.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/World.h"
@@ -42,7 +43,7 @@ DUSTUP_KIND(UIManager) {
 
 namespace {
 
-constexpr char kKillsLabel[] = "Cowboys Down - ";
+constexpr const char* kKillsLabel = playerText("Cowboys Down - ");
 
 // Numbers are written into a fixed buffer and assigned, so that a text keeps its storage
 // from frame to frame. Floats take their shortest exact form: 100, 97.5.
@@ -117,14 +118,14 @@ void UIManager::ResumeGame() {
 void UIManager::BackToMainMenu() { world().requestSceneLoad(0); }
 
 void UIManager::SubmitScore() {
-    if (submitScoreText) submitScoreText->text = "Sending…";
+    if (submitScoreText) submitScoreText->text = playerText("Sending…");
     // The answer may come after the level is gone: the label is reached through a Ref.
     PlayGames::instance->AddScoreToLeaderboard(
         leaderboardID, CurrencyManager::instance->enemiesKilled, [label = submitScoreText](PlayGames::Submission s) {
             if (!label) return;
-            label->text = s == PlayGames::Submission::Sent          ? "Score sent"
-                          : s == PlayGames::Submission::NotSignedIn ? "Not signed in"
-                                                                    : "Score not sent";
+            label->text = s == PlayGames::Submission::Sent          ? playerText("Score sent")
+                          : s == PlayGames::Submission::NotSignedIn ? playerText("Not signed in")
+                                                                    : playerText("Score not sent");
         });
 }
 

@@ -41,6 +41,7 @@ TEST(FrameRunner, TakesUpEachPlayerSettingWhenItChanges) {
     InputMapper input;
     PlayerFiles files(PlayerFiles::Paths{});
     std::optional<bool> fullscreen;
+    std::optional<int> frameCap;
     FrameRunner runner({.world = h.world(),
                         .window = nullptr,
                         .target = nullptr,
@@ -48,7 +49,8 @@ TEST(FrameRunner, TakesUpEachPlayerSettingWhenItChanges) {
                         .renderer = canvas.renderer(),
                         .fit = canvas.fit(),
                         .files = &files,
-                        .fullscreen = [&](bool on) { fullscreen = on; }});
+                        .fullscreen = [&](bool on) { fullscreen = on; },
+                        .frameCap = [&](int cap) { frameCap = cap; }});
     Renderer& renderer = canvas.renderer();
     auto frame = [&] {
         runner.takeUpSettings();
@@ -65,6 +67,7 @@ TEST(FrameRunner, TakesUpEachPlayerSettingWhenItChanges) {
         {"touch-control size", [](PlayerSettings& s) { s.touchControlSize = 1.5f; },
          [&] { return h.world().input().touchControlScale() == 1.5f; }},
         {"fullscreen", [](PlayerSettings& s) { s.fullscreen = true; }, [&] { return fullscreen == true; }},
+        {"frame cap", [](PlayerSettings& s) { s.frameCap = 60; }, [&] { return frameCap == 60; }},
         {"a key",
          [](PlayerSettings& s) {
              s.keys = {{"right", "L"}};

@@ -1,10 +1,13 @@
 // A picture that cannot be written whole is an error with the reason, never a truncated file
-// passed as written: a full disk, a file size limit, a folder that is not there.
+// passed as written: a full disk, a file size limit, a folder that is not there; a screenshot
+// the player takes gets a name of its own.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "frontend/Screenshot.h"
@@ -56,4 +59,26 @@ TEST(ScreenshotWrite, AWriteThatFailsIsAnErrorWithItsReason) {
         EXPECT_FALSE(canvas.savePng((dir / "cut.png").string(), error));
     }
     EXPECT_EQ(error, "File too large");
+}
+
+TEST(ScreenshotWrite, AScreenshotIsNamedByItsTimeAndNeverReplacesAnother) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "dustup-screenshot-names";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::tm local{};
+    local.tm_year = 2027 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 5;
+    local.tm_hour = 14;
+    local.tm_min = 3;
+    local.tm_sec = 22;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    for (const char* expected :
+         {"dustup-2027-01-05-14-03-22.png", "dustup-2027-01-05-14-03-22-2.png", "dustup-2027-01-05-14-03-22-3.png"}) {
+        const fs::path path = newScreenshotPath(dir, when);
+        EXPECT_EQ(path, dir / expected);
+        std::ofstream(path) << "taken";
+    }
+    fs::remove_all(dir);
 }

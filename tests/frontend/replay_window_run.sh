@@ -34,8 +34,8 @@ wait_frames() {
 wait_frames 20   # the menu is up and running
 click() { xdotool mousemove "$1" "$2" click 1; sleep "$3"; wait_frames 5; }
 click 640 320 0.4   # Play
-click 340 280 0.4   # Good
-click 640 440 0.4   # Choose level
+click 340 330 0.4   # Good
+click 640 480 0.4   # Choose level
 click 640 250 1.0   # Level one
 if [ -n "$content" ]; then
     wait "$pid"

@@ -30,6 +30,8 @@ struct PanelRig {
         panel->rumbleText = text("Rumble");
         rumbleButton = &panel->rumbleText->object().addComponent<Button>();
         h.world().input().setRumbleAvailable(true);
+        panel->frameCapText = text("FrameCap");
+        panel->languageText = text("Language");
         for (const std::string& action : PlayerSettings::actions()) panel->keyTexts.push_back(text("Key " + action));
         for (const char* row : {"MusicLabel", "EffectsLabel", "TouchSizeLabel", "TouchOpacityLabel"})
             panel->valueTexts.push_back(text(row));
@@ -223,6 +225,42 @@ TEST(SettingsPanel, ResetPutsEverySettingBackAndSlidersSayTheirValues) {
     EXPECT_EQ(r.panel->valueTexts[0]->text, "Music: 70%");
     EXPECT_EQ(r.panel->keyTexts[4]->text, "Dash: Space");
     EXPECT_EQ(r.panel->keyTexts[5]->text, "Gun: E");
+}
+
+TEST(SettingsPanel, TheFrameCapStepsThroughItsChoicesAndComesRound) {
+    PanelRig r;
+    const struct {
+        int cap;
+        const char* shows;
+    } steps[] = {{30, "Frame cap: 30 fps"},   {60, "Frame cap: 60 fps"}, {120, "Frame cap: 120 fps"},
+                 {240, "Frame cap: 240 fps"}, {0, "Frame cap: vsync"},   {30, "Frame cap: 30 fps"}};
+    EXPECT_EQ(r.panel->frameCapText->text, "Frame cap: vsync");
+    for (const auto& step : steps) {
+        r.panel->NextFrameCap();
+        EXPECT_EQ(r.panel->frameCapText->text, step.shows);
+        EXPECT_EQ(r.saved().frameCap, step.cap);
+    }
+    r.files->settings().frameCap = 75;  // not a choice (only code could set it): back to the first
+    r.panel->NextFrameCap();
+    EXPECT_EQ(r.saved().frameCap, 0);
+}
+
+TEST(SettingsPanel, TheLanguageStepsFromTheSystemsThroughEachLanguage) {
+    PanelRig r;
+    const struct {
+        const char* language;
+        const char* shows;
+    } steps[] = {{"en", "Language: English"},
+                 {"es", "Language: Español"},
+                 {"de", "Language: Deutsch"},
+                 {"fr", "Language: Français"},
+                 {"", "Language: automatic"}};
+    EXPECT_EQ(r.panel->languageText->text, "Language: automatic");
+    for (const auto& step : steps) {
+        r.panel->NextLanguage();
+        EXPECT_EQ(r.panel->languageText->text, step.shows);
+        EXPECT_EQ(r.saved().language, step.language);
+    }
 }
 
 TEST(SettingsPanel, AChangeMadeElsewhereShowsAtTheNextFrame) {

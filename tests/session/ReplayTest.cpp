@@ -91,7 +91,7 @@ protected:
             Vec2 at;
         };
         // Play, Good, Choose level, Level one (screen pixels, y up).
-        const Tap taps[] = {{20, {640, 400}}, {40, {340, 440}}, {60, {640, 280}}, {80, {640, 470}}};
+        const Tap taps[] = {{20, {640, 400}}, {40, {340, 390}}, {60, {640, 240}}, {80, {640, 470}}};
         for (int frame = 1; frame <= 400; ++frame) {
             recorder.frameStarting(world);
             Input& input = world.input();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "platform/base/Logger.h"
@@ -46,6 +47,38 @@ bool writeAll(int fd, const std::string& text) {
 fs::path userDataDirectory() { return userDirectory("XDG_DATA_HOME", ".local/share"); }
 
 fs::path userConfigDirectory() { return userDirectory("XDG_CONFIG_HOME", ".config"); }
+
+fs::path userStateDirectory() { return userDirectory("XDG_STATE_HOME", ".local/state"); }
+
+namespace {
+
+// XDG_PICTURES_DIR="$HOME/Pictures" in the user's folders file: the folder, "$HOME/" put in;
+// empty when the file names none (or names it relative, which the format does not allow).
+fs::path picturesFromUserDirs(const std::string& home) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    fs::path folder =
+        config && *config && fs::path(config).is_absolute() ? fs::path(config) : fs::path(home) / ".config";
+    std::ifstream in(folder / "user-dirs.dirs");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+        if (fs::path(value).is_absolute()) return value;
+    }
+    return {};
+}
+
+}  // namespace
+
+fs::path userPicturesDirectory() {
+    const char* given = std::getenv("XDG_PICTURES_DIR");
+    if (given && *given && fs::path(given).is_absolute()) return given;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return {};
+    fs::path named = picturesFromUserDirs(home);
+    return named.empty() ? fs::path(home) / "Pictures" : named;
+}
 
 void removeStrayTemporaries(const fs::path& path) {
     const std::string prefix = "." + path.filename().string() + ".";

@@ -14,6 +14,13 @@ std::filesystem::path userDataDirectory();
 // $XDG_CONFIG_HOME/dustup when that is an absolute path, else $HOME/.config/dustup; empty when
 // neither is known.
 std::filesystem::path userConfigDirectory();
+// $XDG_STATE_HOME/dustup when that is an absolute path, else $HOME/.local/state/dustup (the
+// log); empty when neither is known.
+std::filesystem::path userStateDirectory();
+// The player's pictures folder (screenshots): $XDG_PICTURES_DIR, else the one the user's
+// folders file ($XDG_CONFIG_HOME/user-dirs.dirs, as xdg-user-dir reads it) names, else
+// $HOME/Pictures; empty when none is known.
+std::filesystem::path userPicturesDirectory();
 
 // Writes a temporary file beside the target, flushes it to disk and renames it over the
 // target, so that a crash leaves either the old file or the new one, never a torn one.

@@ -19,6 +19,9 @@ struct State {
     std::FILE* file = nullptr;
     std::string path;
     bool failed = false;
+    std::uintmax_t limit = 0;  // 0: the file grows as long as it is written
+    int kept = 1;
+    std::uintmax_t size = 0;
     ~State() {
         if (file) std::fclose(file);
     }
@@ -43,6 +46,18 @@ const char* levelName(LogLevel level) {
     return "";
 }
 
+// "<file>" to "<file>.1", "<file>.1" to "<file>.2", ..., the oldest of `kept` files dropped.
+void moveAside(const std::filesystem::path& file, int kept) {
+    std::error_code ec;
+    auto numbered = [&file](int n) { return std::filesystem::path(file.string() + "." + std::to_string(n)); };
+    std::filesystem::remove(numbered(kept - 1), ec);
+    for (int n = kept - 2; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+    if (kept > 1)
+        std::filesystem::rename(file, numbered(1), ec);
+    else
+        std::filesystem::remove(file, ec);
+}
+
 }  // namespace
 
 void setVerbose(bool on) { state().verbose = on; }
@@ -64,6 +79,18 @@ bool openFile(const std::filesystem::path& file, std::string& error) {
     }
     state().file = f;
     state().path = file.string();
+    state().limit = 0;
+    state().size = static_cast<std::uintmax_t>(st.st_size);
+    return true;
+}
+
+bool openRotatingFile(const std::filesystem::path& file, std::uintmax_t limit, int kept, std::string& error) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (std::filesystem::file_size(file, ec) >= limit && !ec) moveAside(file, kept);
+    if (!openFile(file, error)) return false;
+    state().limit = limit;
+    state().kept = kept;
     return true;
 }
 
@@ -71,6 +98,28 @@ void closeFile() {
     if (state().file) std::fclose(state().file);
     state().file = nullptr;
 }
+
+namespace {
+
+// The full file moved aside and a fresh one begun in its place.
+void startAfresh(State& s) {
+    std::fclose(s.file);
+    s.file = nullptr;
+    const std::uintmax_t limit = s.limit;
+    const int kept = s.kept;
+    const std::string path = s.path;
+    std::string error;
+    moveAside(path, kept);
+    if (!openFile(path, error)) {
+        std::fprintf(stderr, "dustup: %s\n", error.c_str());
+        s.failed = true;
+        return;
+    }
+    s.limit = limit;
+    s.kept = kept;
+}
+
+}  // namespace
 
 void write(LogLevel level, std::string_view message) {
     State& s = state();
@@ -80,9 +129,12 @@ void write(LogLevel level, std::string_view message) {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    if (std::fprintf(s.file, "%s %s: %.*s\n", stamp, levelName(level), length, message.data()) >= 0 &&
-        std::fflush(s.file) == 0)
+    int written = std::fprintf(s.file, "%s %s: %.*s\n", stamp, levelName(level), length, message.data());
+    if (written >= 0 && std::fflush(s.file) == 0) {
+        s.size += static_cast<std::uintmax_t>(written);
+        if (s.limit > 0 && s.size >= s.limit) startAfresh(s);
         return;
+    }
     // Told once on stderr, and the log file is given up.
     std::fprintf(stderr, "dustup: cannot write the log file %s: %s\n", s.path.c_str(), std::strerror(errno));
     std::fclose(s.file);

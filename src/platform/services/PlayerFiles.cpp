@@ -49,6 +49,23 @@ std::string readFlag(const json& v, const char* key, bool& out) {
     return {};
 }
 
+std::string readFrameCap(const json& v, int& out) {
+    const auto& caps = PlayerSettings::frameCaps();
+    if (!v.is_number_integer() || std::find(caps.begin(), caps.end(), v.get<long long>()) == caps.end())
+        return "frameCap is not 0, 30, 60, 120 or 240";
+    out = v.get<int>();
+    return {};
+}
+
+std::string readLanguage(const json& v, std::string& out) {
+    const auto& languages = PlayerSettings::languages();
+    if (!v.is_string() || (!v.get<std::string>().empty() &&
+                           std::find(languages.begin(), languages.end(), v.get<std::string>()) == languages.end()))
+        return "language is not \"\", en, es, de or fr";
+    out = v.get<std::string>();
+    return {};
+}
+
 // The keys or the pad buttons of the actions (`what` names the setting).
 std::string readBindings(const json& v, const std::string& what, std::map<std::string, std::string>& out) {
     if (!v.is_object()) return what + " is not an object of action names";
@@ -80,6 +97,10 @@ std::string readSettings(const json& data, PlayerSettings& s) {
             problem = readNumber(*it, "touchControlSize", 0.5f, 2, s.touchControlSize);
         else if (key == "touchControlOpacity")
             problem = readNumber(*it, "touchControlOpacity", 0.1f, 1, s.touchControlOpacity);
+        else if (key == "frameCap")
+            problem = readFrameCap(*it, s.frameCap);
+        else if (key == "language")
+            problem = readLanguage(*it, s.language);
         else if (key == "keys")
             problem = readBindings(*it, "keys", s.keys);
         else if (key == "padButtons")
@@ -230,6 +251,16 @@ const std::vector<std::string>& PlayerSettings::actions() {
     return names;
 }
 
+const std::vector<int>& PlayerSettings::frameCaps() {
+    static const std::vector<int> caps{0, 30, 60, 120, 240};
+    return caps;
+}
+
+const std::vector<std::string>& PlayerSettings::languages() {
+    static const std::vector<std::string> names{"en", "es", "de", "fr"};
+    return names;
+}
+
 const std::vector<std::string>& PlayerSettings::defaultKeys() {
     static const std::vector<std::string> keys{"W", "S", "A", "D", "Space", "E", "Escape", "F"};
     return keys;
@@ -288,6 +319,8 @@ json settingsData(const PlayerSettings& s) {
             {"screenShake", s.screenShake},
             {"touchControlSize", s.touchControlSize},
             {"touchControlOpacity", s.touchControlOpacity},
+            {"frameCap", s.frameCap},
+            {"language", s.language},
             {"keys", s.keys},
             {"padButtons", s.padButtons},
             {"aimAssist", s.aimAssist},

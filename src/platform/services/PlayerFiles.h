@@ -22,6 +22,11 @@ struct PlayerSettings {
     bool screenShake = true;
     float touchControlSize = 1.0f;     // 0.5 to 2: times the size the level data lays out
     float touchControlOpacity = 0.5f;  // 0.1 to 1
+    // Frames a second the window draws at most: 0 as the display refreshes (vertical sync),
+    // else one of frameCaps() without waiting for the display.
+    int frameCap = 0;
+    // The language the texts are read in: "" as the system's (LANG), else one of languages().
+    std::string language;
     // Keyboard keys by action ("up", "down", "left", "right", "dash", "gun", "back", "fire"), as key names
     // of the window front end ("W", "Space"); actions left out keep their default keys.
     std::map<std::string, std::string> keys;
@@ -33,6 +38,10 @@ struct PlayerSettings {
     bool rumble = true;       // the controller rumbles (the web page vibrates) on hurt and explosions
 
     static const std::vector<std::string>& actions();
+    // The frame caps the settings offer, in the order the panel steps through them (0 first).
+    static const std::vector<int>& frameCaps();
+    // The languages the game is written in, English first.
+    static const std::vector<std::string>& languages();
     // The keys of the actions, by name, in the order of actions(): the bound one or the default.
     static const std::vector<std::string>& defaultKeys();
     const std::string& keyFor(std::size_t action) const;

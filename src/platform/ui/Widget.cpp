@@ -21,7 +21,9 @@ DUSTUP_KIND(Image) {
         .field("fillAmount", &Image::fillAmount)
         .field("filled", &Image::filled)
         .field("worldSpace", &Image::worldSpace)
-        .field("coverScreen", &Image::coverScreen);
+        .field("coverScreen", &Image::coverScreen)
+        .field("edge", &Image::edge)
+        .field("shade", &Image::shade);
 }
 
 DUSTUP_KIND(Text) {

@@ -32,6 +32,14 @@ public:
     // Drawn over the whole screen, centred and keeping its sprite's proportions, cut where it
     // runs past an edge (a backdrop on any screen shape); its position and size are not used.
     bool coverScreen = false;
+    // Above 0: the sprite is a frame, drawn in nine parts. Its corners and sides, `edge` sprite
+    // pixels deep, keep square pixels of a whole number of window pixels (the interface pixel
+    // scale on this screen, rounded down); the sides are repeated along their length and the middle
+    // stretched. 0: the whole sprite stretched over the widget.
+    int edge = 0;
+    // With some opacity: the whole screen is shaded with this colour before the image is drawn,
+    // so that a panel sets back what lies behind it (the game while paused, the menu's logo).
+    Color shade{0, 0, 0, 0};
 
     void setFillAmount(float f) { fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
     // Sizes the widget to its sprite's own size: its pixels times the running world's interface

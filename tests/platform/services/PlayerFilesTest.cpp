@@ -40,6 +40,8 @@ TEST_F(PlayerFilesTest, WhatIsSavedIsReadBackOnTheNextStart) {
     first.settings().fullscreen = true;
     first.settings().screenShake = false;
     first.settings().touchControlOpacity = 0.8f;
+    first.settings().frameCap = 120;
+    first.settings().language = "de";
     first.settings().keys["dash"] = "Left Shift";
     first.settings().padButtons["fire"] = "rightshoulder";
     first.settings().aimAssist = false;
@@ -70,6 +72,9 @@ TEST_F(PlayerFilesTest, ABrokenFileGivesOneLineTheDefaultsAndIsKeptBeside) {
         {"wrong type", true, "{\"fullscreen\": \"yes\"}", "fullscreen is not true or false"},
         {"out of range", true, "{\"effectsVolume\": 7}", "effectsVolume is outside 0 to 1"},
         {"beyond any number", true, "{\"touchControlSize\": 1e999}", "not valid JSON"},
+        {"frame cap not offered", true, "{\"frameCap\": 75}", "frameCap is not 0, 30, 60, 120 or 240"},
+        {"frame cap not whole", true, "{\"frameCap\": 60.5}", "frameCap is not 0, 30, 60, 120 or 240"},
+        {"language not offered", true, "{\"language\": \"pt\"}", "language is not \"\", en, es, de or fr"},
         {"unknown key", true, "{\"musicVolume\": 0.5, \"gamma\": 2}", "unknown setting gamma"},
         {"unknown action", true, "{\"keys\": {\"jump\": \"J\"}}", "keys.jump is not an action"},
         {"pad button not a name", true, "{\"padButtons\": {\"fire\": 3}}", "padButtons.fire is not a button name"},
