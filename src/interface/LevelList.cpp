@@ -37,13 +37,14 @@ void LevelList::onCreate() {
         Vec3 even = (lastRow - firstRow) * (1.0f / static_cast<float>(levels.size() - 1));
         if (even.length() < step.length()) step = even;
     }
-    for (std::size_t i = 0; i < levels.size(); ++i) addRow(levels[i], firstRow + step * static_cast<float>(i));
+    for (std::size_t i = 0; i < levels.size(); ++i) addRow(levels[i], firstRow + step * static_cast<float>(i), i);
 }
 
-void LevelList::addRow(const ListedLevel& level, Vec3 place) {
+void LevelList::addRow(const ListedLevel& level, Vec3 place, std::size_t index) {
     Ref<Object> made = world().spawn(rowTemplate, transform().position(), Quat::identity());
     made->name = levelRowName(level.title) + "Button";
     made->setParent(&object(), false);
+    made->setSiblingIndex(index);
     made->transform.setLocalPosition(place);
     if (Ref<Text> title = made->getComponent<Text>()) title->text = level.title;
     Ref<LevelRow> own = made->getComponent<LevelRow>();

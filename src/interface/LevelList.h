@@ -21,7 +21,9 @@ public:
     void onCreate() override;
 
 private:
-    void addRow(const ListedLevel& level, Vec3 place);
+    // The row is the panel's `index`th child, so that the rows come first in its order (the focus
+    // starts on the first level, not on Back).
+    void addRow(const ListedLevel& level, Vec3 place, std::size_t index);
 };
 
 }  // namespace dustup
