@@ -2,7 +2,7 @@
 """Writes the web page's fonts cut down to the characters the game can show: every character of
 the given text folders (the content, the translations) and the Latin letters, digits and
 punctuation a player's typed name or a number may use. The two DejaVu fonts are 1.4 MB whole
-and about a tenth of that cut.
+and 62 KB cut, without their hinting programs.
 
 usage: subset-fonts.py OUT_DIR FONT... --texts DIR...
 Needs Debian's python3-fonttools.
@@ -41,6 +41,8 @@ def main():
     unicodes = sorted(characters_of(folders))
     options = subset.Options()
     options.layout_features = ["kern", "liga"]
+    # No hinting programs: FreeType's own hinter draws the letters (half the bytes of the fonts).
+    options.hinting = False
     options.name_languages = ["*"]
     os.makedirs(out_dir, exist_ok=True)
     for path in fonts:

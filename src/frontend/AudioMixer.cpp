@@ -67,6 +67,7 @@ void AudioMixer::reload() {
     byPath_.clear();
     byClip_.clear();
     for (auto& owner : channelOwner_) owner = nullptr;
+    waitingTunes_.clear();
 }
 
 AudioMixer::~AudioMixer() {
@@ -134,8 +135,32 @@ int AudioMixer::channelFor(const AudioSource& source) {
     return chosen;
 }
 
+bool AudioMixer::isUnmadeTune(const AudioClip& clip) const {
+    if (!clip.recording.empty() || byClip_.contains(&clip) || byPath_.contains(clip.path)) return false;
+    SoundParams params;
+    std::string err;
+    return parseSoundParams(clip.source, params, err) && !params.notes.empty();
+}
+
 void AudioMixer::play(const AudioSource& source) {
     if (!opened_ || !source.clip) return;
+    // A tune not yet made waits for the next frame's start: the frame that asked for it is shown
+    // first (the menu's first frame does not wait for its tune).
+    if (isUnmadeTune(*source.clip)) {
+        if (std::find(waitingTunes_.begin(), waitingTunes_.end(), &source) == waitingTunes_.end())
+            waitingTunes_.push_back(&source);
+        return;
+    }
+    start(source);
+}
+
+void AudioMixer::startWaitingTunes() {
+    std::vector<const AudioSource*> waiting;
+    waiting.swap(waitingTunes_);
+    for (const AudioSource* source : waiting) start(*source);
+}
+
+void AudioMixer::start(const AudioSource& source) {
     Sound sound = soundFor(*source.clip);
     if (!sound.chunk) return;
     int channel = channelFor(source);
@@ -165,6 +190,7 @@ void AudioMixer::setMuted(bool muted) {
 
 void AudioMixer::stop(const AudioSource& source) {
     if (!opened_) return;
+    std::erase(waitingTunes_, &source);
     for (int c = 0; c < kChannels; ++c)
         if (channelOwner_[c] == &source) {
             Mix_HaltChannel(c);

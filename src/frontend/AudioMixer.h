@@ -28,6 +28,8 @@ public:
 
     void play(const AudioSource& source) override;
     void stop(const AudioSource& source) override;
+    // Makes and starts the tunes asked for in the last frame (at a frame's start).
+    void startWaitingTunes();
 
     // The player's volumes, 0 to 1: music (the tunes) and effects (every other sound). Sounds
     // already playing take them at once.
@@ -45,6 +47,8 @@ private:
         bool music = false;  // a tune
     };
     Sound soundFor(const AudioClip& clip);
+    bool isUnmadeTune(const AudioClip& clip) const;
+    void start(const AudioSource& source);
     float volumeOf(const Sound& sound) const { return sound.music ? musicVolume_ : effectsVolume_; }
     Sound makeSound(const std::string& text, const std::string& path);
     Sound loadRecording(const AudioClip& clip);
@@ -54,6 +58,7 @@ private:
     std::string error_;
     std::vector<Mix_Chunk*> owned_;
     std::map<std::string, Sound> byPath_;
+    std::vector<const AudioSource*> waitingTunes_;  // asked to play before they were made
     std::unordered_map<const AudioClip*, Sound> byClip_;
     const AudioSource* channelOwner_[kChannels] = {};
     float channelVolume_[kChannels] = {};  // the source's own volume of what each channel plays

@@ -23,6 +23,7 @@ FrameRunner::FrameRunner(Parts parts) : parts_(std::move(parts)) {
 }
 
 void FrameRunner::beginFrame() {
+    if (parts_.mixer) parts_.mixer->startWaitingTunes();
     if (parts_.recorder) parts_.recorder->frameStarting(parts_.world);
 }
 

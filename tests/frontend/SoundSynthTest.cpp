@@ -126,4 +126,35 @@ TEST(AudioMixer, PlayRestartsACueOnItsChannelWhileOtherCuesSoundOn) {
     h.world().setAudioOutput(nullptr);
 }
 
+
+// A tune not made yet starts at the next frame's start, made then; one stopped before that never
+// starts; a tune already made starts at once.
+TEST(AudioMixer, ATuneWaitsForTheNextFrameToBeMade) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer mixer;
+    ASSERT_TRUE(mixer.opened()) << mixer.error();
+    test::Harness h;
+    AssetStore store{DUSTUP_CONTENT_DIR};
+    std::string error;
+    AudioSource& tune = h.sound("Tune");
+    AudioSource& other = h.sound("Other");
+    tune.clip = store.clip("sounds/music_menu.sound", error);
+    other.clip = store.clip("sounds/music_level1.sound", error);
+    ASSERT_TRUE(tune.clip && other.clip) << error;
+    tune.loop = other.loop = true;
+    h.world().setAudioOutput(&mixer);
+
+    tune.play();
+    other.play();
+    EXPECT_EQ(Mix_Playing(-1), 0) << "not made in the frame that asked";
+    other.stop();
+    mixer.startWaitingTunes();
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the waiting tune made and started, the stopped one not";
+    EXPECT_EQ(mixer.loadedSounds(), 1);
+    tune.stop();
+    tune.play();
+    EXPECT_EQ(Mix_Playing(-1), 1) << "a tune made before starts at once";
+    h.world().setAudioOutput(nullptr);
+}
+
 }  // namespace
