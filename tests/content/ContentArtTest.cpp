@@ -2,10 +2,10 @@
 // or named without being there.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -145,7 +145,6 @@ TEST(ContentArt, NoHazardOrShotWearsACoinsGold) {
         for (std::uint32_t c : opaqueColours(assets, file))
             EXPECT_FALSE(gold.contains(c)) << file << " has the coins' colour 0x" << std::hex << c;
 }
-
 
 // A sprite renderer as level data names it: its sprite file and its tint.
 struct Look {

@@ -126,7 +126,6 @@ TEST(AudioMixer, PlayRestartsACueOnItsChannelWhileOtherCuesSoundOn) {
     h.world().setAudioOutput(nullptr);
 }
 
-
 // A tune not made yet starts at the next frame's start, made then; one stopped before that never
 // starts; a tune already made starts at once.
 TEST(AudioMixer, ATuneWaitsForTheNextFrameToBeMade) {

@@ -82,7 +82,7 @@ TEST(ScenarioObserver, TheBotsWalkFindsTheTaggedInsideTheRectangle) {
         Vec3 at;
     };
     const Placed placed[] = {
-        {"Inside", "Enemy", {1, 1, 0}},   {"Edge", "Spider", {4, 2, 0}},   {"Outside", "Enemy", {5, 1, 0}},
+        {"Inside", "Enemy", {1, 1, 0}},      {"Edge", "Spider", {4, 2, 0}},   {"Outside", "Enemy", {5, 1, 0}},
         {"Untagged", "Untagged", {0, 0, 0}}, {"Below", "Spider", {1, -3, 0}}, {"Other", "Coin", {2, 2, 0}},
     };
     for (const Placed& p : placed) {

@@ -64,7 +64,8 @@ struct WebGame {
 double pageMs() { return emscripten_get_now(); }
 
 EM_JS(void, tellStartMarks, (double main, double session, double sound, double menu), {
-    window.dustup.startMarks = {main: main, session: session, sound: sound, menu: menu, firstFrame: performance.now()};
+    window.dustup
+        .startMarks = {main : main, session : session, sound : sound, menu : menu, firstFrame : performance.now()};
 });
 
 namespace {
