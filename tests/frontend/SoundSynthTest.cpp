@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "frontend/AudioMixer.h"
 #include "frontend/SoundSynth.h"
@@ -101,59 +102,61 @@ TEST(SoundSynth, EveryContentSoundReadsAndTheStoreKnowsItsLength) {
     EXPECT_EQ(error, "sounds/bad.sound: line 2: sustain needs a number");
 }
 
-TEST(AudioMixer, PlayRestartsACueOnItsChannelWhileOtherCuesSoundOn) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioMixer mixer;
-    ASSERT_TRUE(mixer.opened()) << mixer.error();
-    EXPECT_EQ(mixer.loadedSounds(), 0) << "nothing is synthesised before it plays";
+// The mixer on the dummy sound device, playing a test world's sources of the content's sounds.
+class AudioMixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        mixer = std::make_unique<AudioMixer>();
+        ASSERT_TRUE(mixer->opened()) << mixer->error();
+        h.world().setAudioOutput(mixer.get());
+    }
+    void TearDown() override { h.world().setAudioOutput(nullptr); }
+    AudioSource& source(const char* name, const char* file) {
+        AudioSource& s = h.sound(name);
+        std::string error;
+        s.clip = store.clip(file, error);
+        EXPECT_TRUE(s.clip) << error;
+        return s;
+    }
+
     test::Harness h;
     AssetStore store{DUSTUP_CONTENT_DIR};
-    std::string error;
-    AudioSource& shot = h.sound("Shot");
-    AudioSource& boom = h.sound("Boom");
-    shot.clip = store.clip("sounds/player_death.sound", error);
-    boom.clip = store.clip("sounds/explosion.sound", error);
-    h.world().setAudioOutput(&mixer);
+    std::unique_ptr<AudioMixer> mixer;
+};
+
+TEST_F(AudioMixerTest, PlayRestartsACueOnItsChannelWhileOtherCuesSoundOn) {
+    EXPECT_EQ(mixer->loadedSounds(), 0) << "nothing is synthesised before it plays";
+    AudioSource& shot = source("Shot", "sounds/player_death.sound");
+    AudioSource& boom = source("Boom", "sounds/explosion.sound");
 
     shot.play();
     boom.play();
     EXPECT_EQ(Mix_Playing(-1), 2);
-    EXPECT_EQ(mixer.loadedSounds(), 2);
+    EXPECT_EQ(mixer->loadedSounds(), 2);
     shot.play();  // cut off and started again, not layered
     EXPECT_EQ(Mix_Playing(-1), 2);
     shot.stop();
     EXPECT_EQ(Mix_Playing(-1), 1);
-    h.world().setAudioOutput(nullptr);
 }
 
 // A tune not made yet starts at the next frame's start, made then; one stopped before that never
 // starts; a tune already made starts at once.
-TEST(AudioMixer, ATuneWaitsForTheNextFrameToBeMade) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioMixer mixer;
-    ASSERT_TRUE(mixer.opened()) << mixer.error();
-    test::Harness h;
-    AssetStore store{DUSTUP_CONTENT_DIR};
-    std::string error;
-    AudioSource& tune = h.sound("Tune");
-    AudioSource& other = h.sound("Other");
-    tune.clip = store.clip("sounds/music_menu.sound", error);
-    other.clip = store.clip("sounds/music_level1.sound", error);
-    ASSERT_TRUE(tune.clip && other.clip) << error;
+TEST_F(AudioMixerTest, ATuneWaitsForTheNextFrameToBeMade) {
+    AudioSource& tune = source("Tune", "sounds/music_menu.sound");
+    AudioSource& other = source("Other", "sounds/music_level1.sound");
     tune.loop = other.loop = true;
-    h.world().setAudioOutput(&mixer);
 
     tune.play();
     other.play();
     EXPECT_EQ(Mix_Playing(-1), 0) << "not made in the frame that asked";
     other.stop();
-    mixer.startWaitingTunes();
+    mixer->startWaitingTunes();
     EXPECT_EQ(Mix_Playing(-1), 1) << "the waiting tune made and started, the stopped one not";
-    EXPECT_EQ(mixer.loadedSounds(), 1);
+    EXPECT_EQ(mixer->loadedSounds(), 1);
     tune.stop();
     tune.play();
     EXPECT_EQ(Mix_Playing(-1), 1) << "a tune made before starts at once";
-    h.world().setAudioOutput(nullptr);
 }
 
 }  // namespace
