@@ -10,6 +10,7 @@
 #include "platform/media/SpriteRenderer.h"
 #include "platform/ui/Camera.h"
 #include "session/GameSession.h"
+#include "session/RunningScope.h"
 #include "session/SceneFileEdit.h"
 
 namespace dustup {
@@ -27,6 +28,15 @@ Vec3 halfSize(const SpriteRenderer& r) {
 
 float snapped(float v) { return std::round(v / SceneEditor::kSnap) * SceneEditor::kSnap; }
 
+// Degrees in [0, 360); those a few thousandths from a whole number (the file's 90 read back
+// through a rotation) taken as it, so that four quarter turns come back to the file's value.
+float wholeDegrees(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0) d += 360;
+    if (std::fabs(d - std::round(d)) < 1e-3f) d = std::round(d);
+    return d == 360 ? 0 : d;
+}
+
 }  // namespace
 
 bool SceneEditor::open(GameSession& session, int scene) {
@@ -35,7 +45,9 @@ bool SceneEditor::open(GameSession& session, int scene) {
     file_ = session.settings().scenes[static_cast<std::size_t>(scene)];
     JsonError error;
     if (!readTextFile(session.contentRoot() / file_, text_) || !parseJson(text_, parsed_, error)) return false;
-    mark_.note = "Editing " + file_ + ": click an object to select it, drag it (Shift: off the grid), Ctrl+S saves";
+    mark_.note = "Editing " + file_ +
+                 ": click an object to select it, drag it (Shift: off the grid), R turns, "
+                 "Delete takes out, Ctrl+S saves";
     return true;
 }
 
@@ -65,9 +77,21 @@ void SceneEditor::select(Vec3 at) {
     dragging_ = o != nullptr;
     if (o) {
         grab_ = o->transform.position() - at;
-        dragFrom_ = o->transform.localPosition();
+        dragFrom_ = placingOf(*o);
     }
     mark_.note = o ? selection_ + "  (" + o->name + ")" : "nothing there the scene file places";
+    inspector_.show(o, selection_);
+    showInspector();
+}
+
+// The inspector's lines into the mark, the field being typed into with what is typed so far.
+void SceneEditor::showInspector() {
+    mark_.inspector = inspector_.lines();
+    mark_.chosen = inspector_.chosen();
+    if (inspector_.typing() && mark_.chosen >= 0) {
+        std::string& line = mark_.inspector[static_cast<std::size_t>(mark_.chosen)];
+        line = line.substr(0, line.find(": ") + 2) + inspector_.typed() + "_";
+    }
 }
 
 void SceneEditor::drag(Vec3 to, bool free) {
@@ -79,28 +103,104 @@ void SceneEditor::drag(Vec3 to, bool free) {
     o->transform.setPosition(place);
 }
 
-// A drag that moved its object is a step to undo; a new step drops the steps undone.
+bool SceneEditor::Placing::operator==(const Placing& o) const {
+    return position == o.position && std::fabs(degrees - o.degrees) < 1e-3f && removed == o.removed;
+}
+
+SceneEditor::Placing SceneEditor::placingOf(const Object& o) const {
+    return {o.transform.localPosition(), wholeDegrees(o.transform.localRotation().angleZ()),
+            !objectInFile(parsed_, o.path())};
+}
+
+// A drag that moved its object is a step to undo.
 void SceneEditor::finishDrag() {
     Object* o = selected();
     if (!o) return;
-    Vec3 to = o->transform.localPosition();
+    Placing to = placingOf(*o);
     if (to == dragFrom_) return;
-    o->transform.setLocalPosition(dragFrom_);
-    place(selection_, to);
-    done_.push_back({selection_, dragFrom_, to});
+    o->transform.setLocalPosition(dragFrom_.position);
+    change(selection_, dragFrom_, to);
+}
+
+// A new step drops the steps undone.
+void SceneEditor::change(const std::string& path, const Placing& from, const Placing& to) {
+    place(path, to);
+    done_.push_back({path, from, to});
     undone_.clear();
 }
 
-void SceneEditor::place(const std::string& path, Vec3 local) {
+void SceneEditor::turn(float degrees) {
+    Object* o = selected();
+    if (!o || dragging_) return;
+    Placing from = placingOf(*o), to = from;
+    to.degrees = wholeDegrees(from.degrees + degrees);
+    change(selection_, from, to);
+    mark_.note = selection_ + " turned to " + shortestNumber(to.degrees) + " degrees";
+}
+
+void SceneEditor::remove() {
+    Object* o = selected();
+    if (!o || dragging_) return;
+    Placing from = placingOf(*o), to = from;
+    to.removed = true;
+    change(selection_, from, to);
+    mark_.note = "deleted: " + selection_ + " (Ctrl+Z brings it back)";
+    selection_.clear();
+    inspector_.show(nullptr, "");
+    showInspector();
+}
+
+void SceneEditor::editField(const FieldChange& change) {
+    Object* o = session_->world().find(change.path);
+    Component* c = o ? changedComponent(*o, change) : nullptr;
+    const FieldInfo* f = c ? c->kind()->field(change.field) : nullptr;
+    if (!f) return;
+    FieldChange from = change;
+    from.value = fieldValueText(*f, *c);
+    RunningScope scope(*session_);
+    if (std::string problem = applyFieldChange(*o, change, scope); !problem.empty()) {
+        mark_.note = change.field + ": " + problem;
+        return;
+    }
+    FieldChange to = change;
+    to.value = fieldValueText(*f, *c);
+    if (to.value == from.value) return;
+    fields_.try_emplace({change.path, change.kind, change.nth, change.field}, FieldValues{from.value, to.value});
+    setField(to);
+    done_.push_back({change.path, {}, {}, from, to});
+    undone_.clear();
+    mark_.note = change.path + ": " + change.kind + "." + change.field + " = " + to.value;
+}
+
+// The value written into the running object and kept to be saved unless the file has it so.
+void SceneEditor::setField(const FieldChange& change) {
+    Object* o = session_->world().find(change.path);
+    Component* c = o ? changedComponent(*o, change) : nullptr;
+    const FieldInfo* f = c ? c->kind()->field(change.field) : nullptr;
+    if (!f) return;
+    const FieldKey key{change.path, change.kind, change.nth, change.field};
+    auto at = fields_.find(key);
+    if (at == fields_.end()) at = fields_.emplace(key, FieldValues{fieldValueText(*f, *c), ""}).first;
+    RunningScope scope(*session_);
+    applyFieldChange(*o, change, scope);
+    at->second.now = change.value;
+    if (at->second.now == at->second.saved) fields_.erase(at);
+    inspector_.refresh();
+    showInspector();
+}
+
+void SceneEditor::place(const std::string& path, const Placing& placing) {
     Object* o = session_->world().find(path);
     if (!o) return;
-    saved_.emplace(path, o->transform.localPosition());
-    o->transform.setLocalPosition(local);
+    saved_.emplace(path, placingOf(*o));
+    o->transform.setLocalPosition(placing.position);
+    o->transform.setLocalRotation(Quat::aboutZ(placing.degrees));
+    o->setActive(!placing.removed);
     // Back where the file has it: nothing to write for it.
-    if (saved_[path] == local)
+    if (saved_[path] == placing)
         moved_.erase(path);
     else
-        moved_[path] = local;
+        moved_[path] = placing;
 }
 
 // The last step of `from` taken back (or again) and kept on `to`.
@@ -108,7 +208,10 @@ void SceneEditor::step(std::vector<Move>& from, std::vector<Move>& to, bool back
     if (from.empty()) return;
     Move m = from.back();
     from.pop_back();
-    place(m.path, back ? m.from : m.to);
+    if (m.fieldFrom)
+        setField(back ? *m.fieldFrom : *m.fieldTo);
+    else
+        place(m.path, back ? m.from : m.to);
     to.push_back(m);
     mark_.note = (back ? "undone: " : "done again: ") + m.path;
 }
@@ -116,20 +219,47 @@ void SceneEditor::step(std::vector<Move>& from, std::vector<Move>& to, bool back
 void SceneEditor::undo() { step(done_, undone_, true); }
 void SceneEditor::redo() { step(undone_, done_, false); }
 
+// The keys the inspector takes: all of them while a value is typed. False for the others.
+bool SceneEditor::handleInspectorKey(SDL_Keycode key) {
+    const bool typing = inspector_.typing();
+    if (key == SDLK_UP || key == SDLK_DOWN) {
+        inspector_.choose(key == SDLK_UP ? -1 : 1);
+    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        if (std::optional<FieldChange> change = inspector_.enter())
+            editField(*change);
+        else if (typing && inspector_.typing())
+            mark_.note = "not a value: " + inspector_.typed();
+    } else if (typing && key == SDLK_BACKSPACE) {
+        inspector_.erase();
+    } else if (typing && key == SDLK_ESCAPE) {
+        inspector_.cancel();
+    } else if (!typing) {
+        return false;
+    }
+    showInspector();
+    return true;
+}
+
 void SceneEditor::handle(const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-        select(worldPoint(e.button.x, e.button.y));
+        if (!inspector_.typing()) select(worldPoint(e.button.x, e.button.y));
     } else if (e.type == SDL_MOUSEMOTION && dragging_) {
         drag(worldPoint(e.motion.x, e.motion.y), (SDL_GetModState() & KMOD_SHIFT) != 0);
     } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && dragging_) {
         dragging_ = false;
         finishDrag();
-    } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    } else if (e.type == SDL_TEXTINPUT && inspector_.typing()) {
+        inspector_.type(e.text.text);
+        showInspector();
+    } else if (e.type == SDL_KEYDOWN) {
         const SDL_Keycode key = e.key.keysym.sym;
+        if (handleInspectorKey(key) || e.key.repeat) return;
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         if (ctrl && key == SDLK_s) save();
         if (ctrl && key == SDLK_z && !shift) undo();
         if (ctrl && (key == SDLK_y || (key == SDLK_z && shift))) redo();
+        if (key == SDLK_r && !ctrl) turn(shift ? -kTurn : kTurn);
+        if (key == SDLK_DELETE) remove();
         if (key == SDLK_ESCAPE) session_->world().application().quit();
     }
 }
@@ -144,17 +274,34 @@ int SceneEditor::playFrames(double) {
         if (auto r = o->getComponent<SpriteRenderer>(); r && r->sprite) half = halfSize(*r);
         mark_.outlined = true;
         mark_.centre = o->transform.position();
-        mark_.halfX = {half.x, 0, 0};
-        mark_.halfY = {0, half.y, 0};
+        mark_.halfX = o->transform.rotation().rotate({half.x, 0, 0});
+        mark_.halfY = o->transform.rotation().rotate({0, half.y, 0});
     }
     return 0;
 }
 
+bool SceneEditor::changedText(std::string& text, std::string& error) const {
+    std::vector<ObjectEdit> edits;
+    for (const auto& [path, now] : moved_) {
+        const Placing& was = saved_.at(path);
+        if (now.removed) {
+            edits.push_back({path, "", ""});
+            continue;
+        }
+        if (now.position != was.position)
+            edits.push_back({path, "position", positionValue(parsed_, {path, now.position})});
+        if (std::fabs(now.degrees - was.degrees) >= 1e-3f)
+            edits.push_back({path, "rotation", shortestNumber(now.degrees)});
+    }
+    std::vector<FieldEdit> fields;
+    for (const auto& [key, values] : fields_)
+        fields.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key), values.now});
+    return rewriteObjects(text_, edits, text, error, fields);
+}
+
 bool SceneEditor::save() {
-    std::vector<PositionEdit> edits;
-    for (const auto& [path, at] : moved_) edits.push_back({path, at});
     std::string text, error;
-    if (!rewritePositions(text_, edits, text, error)) {
+    if (!changedText(text, error)) {
         mark_.note = "not saved: " + error;
         return false;
     }
@@ -178,10 +325,12 @@ bool SceneEditor::save() {
     text_ = std::move(text);
     JsonError parseError;
     parseJson(text_, parsed_, parseError);
-    logInfo("saved " + file_ + ": " + std::to_string(moved_.size()) + " objects moved");
+    logInfo("saved " + file_ + ": " + std::to_string(moved_.size()) + " objects placed, " +
+            std::to_string(fields_.size()) + " fields changed");
     mark_.note = "saved " + file_;
     moved_.clear();
     saved_.clear();
+    fields_.clear();
     return true;
 }
 

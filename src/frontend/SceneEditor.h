@@ -1,17 +1,23 @@
 #pragma once
 // `dustup edit`: the scene shown paused in the window; a click selects the object under the
 // mouse (outlined, its path shown), a drag moves it, snapped to half a tile unless Shift is
-// held; Ctrl+Z undoes a move, Ctrl+Y (or Ctrl+Shift+Z) does it again; Ctrl+S writes the moved
-// positions back into the scene file, every other byte as it was, once the new text loads;
-// Escape ends.
+// held; R turns it a quarter turn anticlockwise (Shift+R clockwise), Delete takes it out;
+// Ctrl+Z undoes a step, Ctrl+Y (or Ctrl+Shift+Z) does it again; Ctrl+S writes the changed
+// positions and rotations back into the scene file and takes out the entries deleted, every
+// other byte as it was, once the new text loads; Escape ends. The inspector down the right side
+// lists the selected object's components and fields: Up and Down choose a field, Enter edits it
+// (a switch turns at once), typing replaces its value, Enter takes it and Escape leaves it.
 #include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frontend/Renderer.h"
 #include "frontend/Window.h"
 #include "platform/base/Math.h"
 #include "platform/data/JsonText.h"
+#include "session/SceneInspector.h"
 
 namespace dustup {
 
@@ -20,7 +26,8 @@ class Object;
 
 class SceneEditor : public WindowDriver {
 public:
-    static constexpr float kSnap = 0.5f;  // world units: half a tile
+    static constexpr float kSnap = 0.5f;   // world units: half a tile
+    static constexpr float kTurn = 90.0f;  // degrees R turns by
 
     // Edits the scene file of build index `scene`; false when its file cannot be read.
     bool open(GameSession& session, int scene);
@@ -29,20 +36,46 @@ public:
     int playFrames(double realSeconds) override;
     const EditMark& mark() const { return mark_; }
 
-    // Writes the moves back; false, with the note saying why, when the new text would not load.
+    // Writes the changes back; false, with the note saying why, when the new text would not load.
     bool save();
     void undo();
     void redo();
+    // The selected object turned by `degrees` about the view axis, or taken out of the scene.
+    void turn(float degrees);
+    void remove();
+    // The field's new value (JSON text) written into the running object, as a step to undo.
+    void editField(const FieldChange& change);
 
 private:
-    // One finished drag: the object's local position before and after.
+    // What the editor changes of an object: its local position and rotation, and whether it
+    // has been deleted (switched off in the running scene, its entry taken out on saving).
+    struct Placing {
+        Vec3 position;
+        float degrees = 0;
+        bool removed = false;
+        bool operator==(const Placing&) const;
+    };
+    // One step to undo: the object's placing before and after, or a field's value.
     struct Move {
         std::string path;
-        Vec3 from, to;
+        Placing from, to;
+        std::optional<FieldChange> fieldFrom, fieldTo;
     };
-    void place(const std::string& path, Vec3 local);
+    // A field by its object, component and name: its value as the file has it and as it is now.
+    using FieldKey = std::tuple<std::string, std::string, int, std::string>;
+    struct FieldValues {
+        std::string saved, now;
+    };
+    Placing placingOf(const Object& o) const;
+    void place(const std::string& path, const Placing& placing);
+    void change(const std::string& path, const Placing& from, const Placing& to);
+    void setField(const FieldChange& change);
     void finishDrag();
+    bool handleInspectorKey(SDL_Keycode key);
+    void showInspector();
     void step(std::vector<Move>& from, std::vector<Move>& to, bool back);
+    // The file's text with the changes made; false with `error` when they cannot be written.
+    bool changedText(std::string& text, std::string& error) const;
 
     Vec3 worldPoint(int windowX, int windowY) const;
     void select(Vec3 at);
@@ -55,11 +88,13 @@ private:
     JsonValue parsed_;
     std::string selection_;  // the selected object's path, one the file holds
     bool dragging_ = false;
-    Vec3 grab_;                          // from the mouse to the object's place
-    Vec3 dragFrom_;                      // the selection's local position as the drag began
-    std::map<std::string, Vec3> moved_;  // path -> local position, since the last save
-    std::map<std::string, Vec3> saved_;  // path -> local position as the file has it, of those moved
+    Vec3 grab_;                               // from the mouse to the object's place
+    Placing dragFrom_;                        // the selection's placing as the drag began
+    std::map<std::string, Placing> moved_;    // path -> placing, of those changed since the last save
+    std::map<std::string, Placing> saved_;    // path -> placing as the file has it, of those changed
+    std::map<FieldKey, FieldValues> fields_;  // the fields changed since the last save
     std::vector<Move> done_, undone_;
+    SceneInspector inspector_;
     EditMark mark_;
 };
 
