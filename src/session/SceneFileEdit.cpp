@@ -198,10 +198,15 @@ bool rewriteObjects(const std::string& text, const std::vector<ObjectEdit>& edit
     if (!parsed(text, scene, error)) return false;
     std::vector<Splice> splices;
     if (!splicesFor(scene, edits, splices, error) || !fieldSplices(scene, edits, fields, splices, error)) return false;
-    // From the end of the file back, so that each splice leaves the places of the others.
-    std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.begin > b.begin; });
+    // From the end of the file back, so that each splice leaves the places of the others; of
+    // those at one place the last made goes in first, so that the file has them in order.
+    std::vector<std::size_t> order(splices.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return splices[a].begin != splices[b].begin ? splices[a].begin > splices[b].begin : a > b;
+    });
     out = text;
-    for (const Splice& s : splices) out.replace(s.begin, s.end - s.begin, s.text);
+    for (std::size_t i : order) out.replace(splices[i].begin, splices[i].end - splices[i].begin, splices[i].text);
     return true;
 }
 

@@ -140,6 +140,7 @@ std::optional<FieldChange> SceneInspector::enter() {
         return change(row, *static_cast<const bool*>(row.field->at(*row.component)) ? "false" : "true");
     if (!typing_) {
         typing_ = true;
+        fresh_ = true;
         nlohmann::json now = readField(*row.field, *row.component);
         typed_ = typedAsText(row.field->type) && now.is_string() ? now.get<std::string>()
                                                                  : fieldValueText(*row.field, *row.component);
@@ -152,10 +153,14 @@ std::optional<FieldChange> SceneInspector::enter() {
 }
 
 void SceneInspector::type(std::string_view text) {
-    if (typing_) typed_ += text;
+    if (!typing_) return;
+    if (fresh_) typed_.clear();
+    fresh_ = false;
+    typed_ += text;
 }
 
 void SceneInspector::erase() {
+    fresh_ = false;
     if (!typing_ || typed_.empty()) return;
     std::size_t cut = typed_.size() - 1;
     while (cut > 0 && (static_cast<unsigned char>(typed_[cut]) & 0xC0) == 0x80) --cut;  // a whole letter

@@ -51,8 +51,10 @@ public:
     // Enter: starts typing into the chosen field (a switch is turned at once), or, while typing,
     // ends it. Returns the change to make, if any.
     std::optional<FieldChange> enter();
+    // Typing starts from the value shown: the first letter typed replaces it, a Backspace
+    // first amends it.
     void type(std::string_view text);
-    void erase();  // the last letter typed
+    void erase();  // the last letter
     void cancel();
 
 private:
@@ -73,6 +75,7 @@ private:
     int chosen_ = -1;
     bool typing_ = false;
     std::string typed_;
+    bool fresh_ = false;  // nothing typed yet since the value was shown
 };
 
 }  // namespace dustup

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The scene editor under Xvfb, driven with xdotool: a click selects level one's crate, a drag
 # moves it (snapped to half a tile), then the pot is dragged, the move undone and Ctrl+S saves:
-# the saved file differs from the original in the crate's value only. Redo and save again: the
-# pot's value changes too. The file passes check and plays with both in their new places.
+# the saved file differs from the original in the crate's value only. Redo; the crate is turned
+# (R), its sorting order typed into the inspector and that edit undone: saved, the crate has its
+# rotation and no field written. The edit done again, the first coin deleted, saved again: the
+# pot's value, the crate's rotation and field and the coin's entry change, nothing else. The file passes check and plays as edited.
 # Usage: editor_drags_and_saves.sh DUSTUP SOURCE
 set -u
 dustup=$1
@@ -11,7 +13,7 @@ source "$(dirname "$0")/window_test.sh"
 cp -r "$source/content" "$work/content"
 # The crate stands at [6.2, 2.8]; level one's camera shows 22 units across 1280 pixels, centred
 # on [0, 0]: the crate is at window pixel (1001, 197), and [4.5, 1] at (902, 302); the pot at
-# [-6.2, 2.8] is at (279, 197), and [-4, 1] at (408, 302).
+# [-6.2, 2.8] is at (279, 197), and [-4, 1] at (408, 302); the first coin, at [-3, 2.6], at (465, 209).
 cat > "$work/drive.sh" <<SCRIPT
 "$dustup" --content "$work/content" --log "$work/log" edit --scene 1 --size 1280x720 &
 editor=\$!
@@ -30,6 +32,20 @@ xdotool key --window "\$window" ctrl+z; sleep 0.2
 xdotool key --window "\$window" ctrl+s; sleep 0.5
 cp "$work/content/scenes/level1.json" "$work/undone.json"
 xdotool key --window "\$window" ctrl+y; sleep 0.2
+xdotool mousemove --window "\$window" 902 302; sleep 0.2
+xdotool click 1; sleep 0.2
+xdotool key --window "\$window" r; sleep 0.2
+# The inspector opens on the crate's first field, its sprite; the sorting order is the sixth.
+xdotool key --window "\$window" Down Down Down Down Down Return; sleep 0.2
+xdotool type --window "\$window" 3; sleep 0.2
+xdotool key --window "\$window" Return; sleep 0.2
+xdotool key --window "\$window" ctrl+z; sleep 0.2
+xdotool key --window "\$window" ctrl+s; sleep 0.5
+cp "$work/content/scenes/level1.json" "$work/field_undone.json"
+xdotool key --window "\$window" ctrl+y; sleep 0.2
+xdotool mousemove --window "\$window" 465 209; sleep 0.2
+xdotool click 1; sleep 0.2
+xdotool key --window "\$window" Delete; sleep 0.2
 xdotool key --window "\$window" ctrl+s; sleep 0.5
 xdotool key --window "\$window" Escape
 wait \$editor
@@ -44,20 +60,33 @@ expected='327c327
 ---
 >         {"instance": "templates/crate.json", "name": "Crate", "position": [4.5, 1]},'
 [ "$changes" = "$expected" ] || { echo "saved after the undo, the file differs otherwise:"; echo "$changes"; cat "$work/log"; exit 1; }
-changes=$(diff "$source/content/scenes/level1.json" "$work/content/scenes/level1.json")
+changes=$(diff "$source/content/scenes/level1.json" "$work/field_undone.json")
 expected='326,327c326,327
 <         {"instance": "templates/pot.json", "name": "Pot", "position": [-6.2, 2.8]},
 <         {"instance": "templates/crate.json", "name": "Crate", "position": [6.2, 2.8]},
 ---
 >         {"instance": "templates/pot.json", "name": "Pot", "position": [-4, 1]},
->         {"instance": "templates/crate.json", "name": "Crate", "position": [4.5, 1]},'
-[ "$changes" = "$expected" ] || { echo "saved after the redo, the file differs otherwise:"; echo "$changes"; cat "$work/log"; exit 1; }
+>         {"instance": "templates/crate.json", "rotation": 90, "name": "Crate", "position": [4.5, 1]},'
+[ "$changes" = "$expected" ] || { echo "saved with the field's edit undone, the file differs otherwise:"; echo "$changes"; cat "$work/log"; exit 1; }
+changes=$(diff "$source/content/scenes/level1.json" "$work/content/scenes/level1.json")
+expected='326,328c326,327
+<         {"instance": "templates/pot.json", "name": "Pot", "position": [-6.2, 2.8]},
+<         {"instance": "templates/crate.json", "name": "Crate", "position": [6.2, 2.8]},
+<         {"instance": "templates/coin.json", "name": "Coin1", "position": [-3, 2.6]},
+---
+>         {"instance": "templates/pot.json", "name": "Pot", "position": [-4, 1]},
+>         {"instance": "templates/crate.json", "overrides": [{"kind": "SpriteRenderer", "fields": {"sortingOrder": 3}}], "rotation": 90, "name": "Crate", "position": [4.5, 1]},'
+[ "$changes" = "$expected" ] || { echo "saved at the end, the file differs otherwise:"; echo "$changes"; cat "$work/log"; exit 1; }
 "$dustup" --content "$work/content" check >/dev/null || { echo "the saved content does not pass check"; exit 1; }
 cat > "$work/play.json" <<'JSON'
 {"start": 1, "steps": [{"frames": 5},
   {"observe": {"position": "Entrance/Crate"}, "expect": [4.5, 1, 0], "name": "the crate stands where it was dragged"},
-  {"observe": {"position": "Entrance/Pot"}, "expect": [-4, 1, 0], "name": "the pot stands where the redo put it"}]}
+  {"observe": {"position": "Entrance/Pot"}, "expect": [-4, 1, 0], "name": "the pot stands where the redo put it"},
+  {"observe": {"object": "Entrance/Crate", "kind": "SpriteRenderer", "field": "sortingOrder"}, "expect": 3,
+   "name": "the crate has the sorting order typed in"},
+  {"observe": {"active": "Entrance/Coin1"}, "expect": null, "name": "the deleted coin is gone"},
+  {"observe": {"active": "Entrance/Coin2"}, "expect": true, "name": "the coin beside it stays"}]}
 JSON
 XDG_DATA_HOME="$work/data" "$dustup" --content "$work/content" sim "$work/play.json" >/dev/null ||
     { echo "the saved level does not play as edited"; exit 1; }
-echo "crate and pot dragged, the pot's move undone and done again, saved each time: only their values changed, and the level plays"
+echo "crate and pot dragged, the pot's move undone and done again, the crate turned and its field edited, a coin deleted, saved each time: only those values changed, and the level plays"

@@ -95,6 +95,20 @@ TEST_F(SceneInspectorTest, ASwitchTurnsAtOnceAndWhatIsNoValueIsRefused) {
     EXPECT_EQ(turned->value, renderer->flipX ? "false" : "true");
     EXPECT_FALSE(inspector.typing());
 
+    ASSERT_TRUE(chooseField("PlayerMove", "moveSpeed"));
+    inspector.enter();
+    const std::string shown = inspector.typed();
+    ASSERT_FALSE(shown.empty());
+    inspector.erase();
+    inspector.type("9");
+    EXPECT_EQ(inspector.typed(), shown.substr(0, shown.size() - 1) + "9") << "a Backspace first amends the value";
+    inspector.cancel();
+    inspector.enter();
+    inspector.type("4");
+    inspector.type("2");
+    EXPECT_EQ(inspector.typed(), "42") << "typing first replaces the value";
+    inspector.cancel();
+
     EXPECT_FALSE(typeInto("PlayerMove", "moveSpeed", "fast")) << "a word is no number";
     EXPECT_TRUE(inspector.typing()) << "still typing, to mend it";
     inspector.cancel();
