@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/base/DurableFile.h"
+#include "platform/base/FolderWalk.h"
 #include "platform/base/Logger.h"
 #include "platform/base/TextFile.h"
 #include "platform/media/SpriteRenderer.h"
@@ -45,9 +48,14 @@ bool SceneEditor::open(GameSession& session, int scene) {
     file_ = session.settings().scenes[static_cast<std::size_t>(scene)];
     JsonError error;
     if (!readTextFile(session.contentRoot() / file_, text_) || !parseJson(text_, parsed_, error)) return false;
+    walkFolder(session.contentRoot() / "templates", {.file = [this](const std::filesystem::path& relative) {
+                   if (relative.extension() == ".json")
+                       templates_.push_back((std::filesystem::path("templates") / relative).generic_string());
+               }});
+    std::sort(templates_.begin(), templates_.end());
     mark_.note = "Editing " + file_ +
                  ": click an object to select it, drag it (Shift: off the grid), R turns, "
-                 "Delete takes out, Ctrl+S saves";
+                 "Delete takes out, A adds, Ctrl+S saves";
     return true;
 }
 
@@ -148,6 +156,60 @@ void SceneEditor::remove() {
     selection_.clear();
     inspector_.show(nullptr, "");
     showInspector();
+}
+
+// `base`, or `base` with the first number after it that no top-level object has.
+std::string SceneEditor::freeName(const std::string& base) const {
+    std::string name = base;
+    for (int n = 2; session_->world().find(name) || objectInFile(parsed_, name); ++n) name = base + std::to_string(n);
+    return name;
+}
+
+void SceneEditor::addFromTemplate(const std::string& file) {
+    std::vector<LevelProblem> problems;
+    TemplateRef t = session_->levels().templateFile(file, problems);
+    if (!t) {
+        mark_.note = "not added: " + (problems.empty() ? file + " does not load" : problemLines(problems).front());
+        return;
+    }
+    Camera* camera = session_->world().mainCamera();
+    const Vec3 centre = camera ? camera->transform().position() : Vec3{};
+    const Vec3 at{snapped(centre.x), snapped(centre.y), 0};
+    const std::string name = freeName(t->root->name);  // before the copy takes the template's
+    Ref<Object> o = session_->world().spawn(t, at, Quat::identity());
+    if (!o) return;
+    o->name = name;
+    added_[name] = file;
+    const Placing placed{at, 0, false};
+    Placing before = placed;
+    before.removed = true;
+    change(name, before, placed);
+    selection_ = name;
+    inspector_.show(o.get(), name);
+    showInspector();
+    mark_.note = "added " + name + " from " + file + " (Ctrl+Z takes it out)";
+}
+
+void SceneEditor::showTemplates() {
+    mark_.inspector = {"Add from a template: Enter places it, Escape closes"};
+    for (const std::string& t : templates_) mark_.inspector.push_back("  " + t);
+    mark_.chosen = templateChosen_ + 1;
+}
+
+// The keys of the template list while it shows: all of them.
+bool SceneEditor::handleTemplateKey(SDL_Keycode key) {
+    if (templateChosen_ < 0) return false;
+    const int count = static_cast<int>(templates_.size());
+    if (key == SDLK_UP || key == SDLK_DOWN) {
+        templateChosen_ = std::clamp(templateChosen_ + (key == SDLK_UP ? -1 : 1), 0, count - 1);
+        showTemplates();
+    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) {
+        const int chosen = templateChosen_;
+        templateChosen_ = -1;
+        showInspector();
+        if (key != SDLK_ESCAPE) addFromTemplate(templates_[static_cast<std::size_t>(chosen)]);
+    }
+    return true;
 }
 
 void SceneEditor::editField(const FieldChange& change) {
@@ -253,13 +315,17 @@ void SceneEditor::handle(const SDL_Event& e) {
         showInspector();
     } else if (e.type == SDL_KEYDOWN) {
         const SDL_Keycode key = e.key.keysym.sym;
-        if (handleInspectorKey(key) || e.key.repeat) return;
+        if (handleTemplateKey(key) || handleInspectorKey(key) || e.key.repeat) return;
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         if (ctrl && key == SDLK_s) save();
         if (ctrl && key == SDLK_z && !shift) undo();
         if (ctrl && (key == SDLK_y || (key == SDLK_z && shift))) redo();
         if (key == SDLK_r && !ctrl) turn(shift ? -kTurn : kTurn);
         if (key == SDLK_DELETE) remove();
+        if (key == SDLK_a && !ctrl && !templates_.empty() && !dragging_) {
+            templateChosen_ = 0;
+            showTemplates();
+        }
         if (key == SDLK_ESCAPE) session_->world().application().quit();
     }
 }
@@ -280,12 +346,26 @@ int SceneEditor::playFrames(double) {
     return 0;
 }
 
+std::string SceneEditor::addedEntry(const std::string& path, const Placing& placing) const {
+    const auto file = added_.find(path);
+    const std::string instance = nlohmann::json(file == added_.end() ? "" : file->second).dump();
+    std::string entry = "{\"instance\": " + instance + ", \"name\": " + nlohmann::json(path).dump() +
+                        ", \"position\": " + positionValue(parsed_, {path, placing.position});
+    if (placing.degrees != 0) entry += ", \"rotation\": " + shortestNumber(placing.degrees);
+    return entry + "}";
+}
+
 bool SceneEditor::changedText(std::string& text, std::string& error) const {
     std::vector<ObjectEdit> edits;
+    std::vector<std::string> entries;
     for (const auto& [path, now] : moved_) {
         const Placing& was = saved_.at(path);
         if (now.removed) {
-            edits.push_back({path, "", ""});
+            if (!was.removed) edits.push_back({path, "", ""});
+            continue;
+        }
+        if (was.removed) {
+            entries.push_back(addedEntry(path, now));
             continue;
         }
         if (now.position != was.position)
@@ -296,7 +376,9 @@ bool SceneEditor::changedText(std::string& text, std::string& error) const {
     std::vector<FieldEdit> fields;
     for (const auto& [key, values] : fields_)
         fields.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key), values.now});
-    return rewriteObjects(text_, edits, text, error, fields);
+    // The objects added first, so that the fields edited on them find them in the file.
+    std::string withAdded;
+    return appendObjects(text_, entries, withAdded, error) && rewriteObjects(withAdded, edits, text, error, fields);
 }
 
 bool SceneEditor::save() {

@@ -7,6 +7,7 @@
 // other byte as it was, once the new text loads; Escape ends. The inspector down the right side
 // lists the selected object's components and fields: Up and Down choose a field, Enter edits it
 // (a switch turns at once), typing replaces its value, Enter takes it and Escape leaves it.
+// A lists the templates in that column: Enter places the one chosen at the camera's centre.
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ public:
     void remove();
     // The field's new value (JSON text) written into the running object, as a step to undo.
     void editField(const FieldChange& change);
+    // A copy of the template (its path under the content folder) at the camera's centre, on
+    // the grid, as a new top-level object of the scene; a step to undo.
+    void addFromTemplate(const std::string& file);
 
 private:
     // What the editor changes of an object: its local position and rotation, and whether it
@@ -72,10 +76,15 @@ private:
     void setField(const FieldChange& change);
     void finishDrag();
     bool handleInspectorKey(SDL_Keycode key);
+    bool handleTemplateKey(SDL_Keycode key);
+    void showTemplates();
+    std::string freeName(const std::string& base) const;
     void showInspector();
     void step(std::vector<Move>& from, std::vector<Move>& to, bool back);
     // The file's text with the changes made; false with `error` when they cannot be written.
     bool changedText(std::string& text, std::string& error) const;
+    // The scene file's entry of an object added from a template.
+    std::string addedEntry(const std::string& path, const Placing& placing) const;
 
     Vec3 worldPoint(int windowX, int windowY) const;
     void select(Vec3 at);
@@ -95,6 +104,9 @@ private:
     std::map<FieldKey, FieldValues> fields_;  // the fields changed since the last save
     std::vector<Move> done_, undone_;
     SceneInspector inspector_;
+    std::vector<std::string> templates_;        // the content's template files, by path
+    std::map<std::string, std::string> added_;  // path -> template file, of the objects added
+    int templateChosen_ = -1;                   // the template list's chosen row while it shows
     EditMark mark_;
 };
 

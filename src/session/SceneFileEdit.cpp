@@ -227,4 +227,29 @@ bool rewritePositions(const std::string& text, const std::vector<PositionEdit>& 
     return rewriteObjects(text, objectEdits, out, error);
 }
 
+bool appendObjects(const std::string& text, const std::vector<std::string>& entries, std::string& out,
+                   std::string& error) {
+    JsonValue scene;
+    if (!parsed(text, scene, error)) return false;
+    const JsonValue* list = scene.get("objects");
+    if (!list || !list->isArray()) {
+        error = "the file has no list of objects";
+        return false;
+    }
+    std::string added, indent;
+    std::size_t at = list->begin + 1;
+    if (!list->items.empty()) {
+        at = list->items.back().end;
+        const std::size_t newline = text.rfind('\n', list->items.back().begin);
+        const std::size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+        indent = text.substr(lineStart, list->items.back().begin - lineStart);
+        if (indent.find_first_not_of(" \t") != std::string::npos) indent = " ";  // not alone on its line
+    }
+    for (const std::string& entry : entries)
+        added += (added.empty() && list->items.empty() ? "" : ",\n" + indent) + entry;
+    out = text;
+    out.insert(at, added);
+    return true;
+}
+
 }  // namespace dustup

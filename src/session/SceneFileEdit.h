@@ -63,4 +63,10 @@ bool rewritePositions(const std::string& text, const std::vector<PositionEdit>& 
 bool rewriteObjects(const std::string& text, const std::vector<ObjectEdit>& edits, std::string& out, std::string& error,
                     const std::vector<FieldEdit>& fields = {});
 
+// `text` with `entries` (each an object's JSON text) added at the end of the file's "objects",
+// each on a line of its own indented as the last one there. False, with `error`, when the
+// text does not parse or has no list of objects.
+bool appendObjects(const std::string& text, const std::vector<std::string>& entries, std::string& out,
+                   std::string& error);
+
 }  // namespace dustup

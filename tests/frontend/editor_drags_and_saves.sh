@@ -4,7 +4,8 @@
 # the saved file differs from the original in the crate's value only. Redo; the crate is turned
 # (R), its sorting order typed into the inspector and that edit undone: saved, the crate has its
 # rotation and no field written. The edit done again, the first coin deleted, saved again: the
-# pot's value, the crate's rotation and field and the coin's entry change, nothing else. The file passes check and plays as edited.
+# pot's value, the crate's rotation and field and the coin's entry change, and a crate added from
+# the template list (A) is a new entry at the end of the file, nothing else. The file passes check and plays as edited.
 # Usage: editor_drags_and_saves.sh DUSTUP SOURCE
 set -u
 dustup=$1
@@ -46,6 +47,9 @@ xdotool key --window "\$window" ctrl+y; sleep 0.2
 xdotool mousemove --window "\$window" 465 209; sleep 0.2
 xdotool click 1; sleep 0.2
 xdotool key --window "\$window" Delete; sleep 0.2
+# A lists the templates by path: the crate's is the ninth; it is placed at the camera's centre.
+xdotool key --window "\$window" a; sleep 0.2
+xdotool key --window "\$window" Down Down Down Down Down Down Down Down Return; sleep 0.2
 xdotool key --window "\$window" ctrl+s; sleep 0.5
 xdotool key --window "\$window" Escape
 wait \$editor
@@ -75,7 +79,12 @@ expected='326,328c326,327
 <         {"instance": "templates/coin.json", "name": "Coin1", "position": [-3, 2.6]},
 ---
 >         {"instance": "templates/pot.json", "name": "Pot", "position": [-4, 1]},
->         {"instance": "templates/crate.json", "overrides": [{"kind": "SpriteRenderer", "fields": {"sortingOrder": 3}}], "rotation": 90, "name": "Crate", "position": [4.5, 1]},'
+>         {"instance": "templates/crate.json", "overrides": [{"kind": "SpriteRenderer", "fields": {"sortingOrder": 3}}], "rotation": 90, "name": "Crate", "position": [4.5, 1]},
+1653c1652,1653
+<     }
+---
+>     },
+>     {"instance": "templates/crate.json", "name": "Crate", "position": [0, 0]}'
 [ "$changes" = "$expected" ] || { echo "saved at the end, the file differs otherwise:"; echo "$changes"; cat "$work/log"; exit 1; }
 "$dustup" --content "$work/content" check >/dev/null || { echo "the saved content does not pass check"; exit 1; }
 cat > "$work/play.json" <<'JSON'
@@ -85,8 +94,9 @@ cat > "$work/play.json" <<'JSON'
   {"observe": {"object": "Entrance/Crate", "kind": "SpriteRenderer", "field": "sortingOrder"}, "expect": 3,
    "name": "the crate has the sorting order typed in"},
   {"observe": {"active": "Entrance/Coin1"}, "expect": null, "name": "the deleted coin is gone"},
-  {"observe": {"active": "Entrance/Coin2"}, "expect": true, "name": "the coin beside it stays"}]}
+  {"observe": {"active": "Entrance/Coin2"}, "expect": true, "name": "the coin beside it stays"},
+  {"observe": {"position": "Crate"}, "expect": [0, 0, 0], "name": "the crate added stands at the camera's centre"}]}
 JSON
 XDG_DATA_HOME="$work/data" "$dustup" --content "$work/content" sim "$work/play.json" >/dev/null ||
     { echo "the saved level does not play as edited"; exit 1; }
-echo "crate and pot dragged, the pot's move undone and done again, the crate turned and its field edited, a coin deleted, saved each time: only those values changed, and the level plays"
+echo "crate and pot dragged, the pot's move undone and done again, the crate turned and its field edited, a coin deleted, a crate added, saved each time: only those values changed, and the level plays"

@@ -196,3 +196,27 @@ TEST(SceneFileEdit, WritesFieldsWhereTheComponentIsGiven) {
     ASSERT_TRUE(rewriteObjects(scene, {{"Gate", "", ""}}, out, error, {{"Gate", "Door", 0, "open", "true"}})) << error;
     EXPECT_EQ(out.find("Door"), std::string::npos) << "a field of an object taken out is passed over";
 }
+
+TEST(SceneFileEdit, AddsObjectsAtTheEndOfTheList) {
+    const std::string coin = R"({"instance": "templates/coin.json", "name": "Coin", "position": [1, 2]})";
+    const std::string pot = R"({"instance": "templates/pot.json", "name": "Pot"})";
+    struct Case {
+        const char* what;
+        std::string scene, expected;
+    };
+    const Case cases[] = {
+        {"after the last, as indented", "{\"objects\": [\n    {\"name\": \"A\"},\n    {\"name\": \"B\"}\n]}\n",
+         "{\"objects\": [\n    {\"name\": \"A\"},\n    {\"name\": \"B\"},\n    " + coin + ",\n    " + pot + "\n]}\n"},
+        {"into an empty list", R"({"objects": []})", R"({"objects": [)" + coin + ",\n" + pot + "]}"},
+        {"after one on the same line", R"({"objects": [{"name": "A"}]})",
+         R"({"objects": [{"name": "A"},)" + std::string("\n ") + coin + ",\n " + pot + "]}"},
+    };
+    for (const Case& c : cases) {
+        std::string out, error;
+        ASSERT_TRUE(appendObjects(c.scene, {coin, pot}, out, error)) << c.what << ": " << error;
+        EXPECT_EQ(out, c.expected) << c.what;
+    }
+    std::string out, error;
+    EXPECT_FALSE(appendObjects(R"({"object": {"name": "T"}})", {coin}, out, error));
+    EXPECT_EQ(error, "the file has no list of objects");
+}
