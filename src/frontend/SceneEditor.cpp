@@ -12,9 +12,12 @@
 #include "platform/base/TextFile.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/ui/Camera.h"
+#include "player/PlayerMove.h"
 #include "session/GameSession.h"
 #include "session/RunningScope.h"
 #include "session/SceneFileEdit.h"
+#include "world/CameraFollow.h"
+#include "world/Rooms.h"
 
 namespace dustup {
 
@@ -190,6 +193,100 @@ void SceneEditor::addFromTemplate(const std::string& file) {
     mark_.note = "added " + name + " from " + file + " (Ctrl+Z takes it out)";
 }
 
+std::vector<Object*> SceneEditor::rooms() const {
+    std::vector<Object*> found;
+    auto walk = [&found](auto& self, Object& o) -> void {
+        if (o.getComponent<Rooms>()) found.push_back(&o);
+        for (const auto& child : o.children()) self(self, *child);
+    };
+    for (const auto& root : session_->world().roots()) walk(walk, *root);
+    return found;
+}
+
+int SceneEditor::cameraRoom(const std::vector<Object*>& rooms) const {
+    Camera* camera = session_->world().mainCamera();
+    if (!camera || rooms.empty()) return -1;
+    const Vec3 c = camera->transform().position();
+    int nearest = -1;
+    float best = INFINITY;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const Vec3 d = rooms[i]->transform.position() - c;
+        if (d.x * d.x + d.y * d.y < best) best = d.x * d.x + d.y * d.y, nearest = static_cast<int>(i);
+    }
+    return nearest;
+}
+
+void SceneEditor::nextRoom(int by) {
+    const std::vector<Object*> all = rooms();
+    const int at = cameraRoom(all);
+    if (at < 0) return;
+    const int count = static_cast<int>(all.size());
+    Object* room = all[static_cast<std::size_t>(((at + by) % count + count) % count)];
+    Transform& camera = session_->world().mainCamera()->transform();
+    const Vec3 to = room->transform.position();
+    camera.setPosition({to.x, to.y, camera.position().z});
+    mark_.note = "the camera on " + room->path() + " (F5 plays from here)";
+}
+
+void SceneEditor::forgetScene() {
+    done_.clear();
+    undone_.clear();
+    added_.clear();
+    selection_.clear();
+    dragging_ = false;
+    inspector_.show(nullptr, "");
+    showInspector();
+}
+
+void SceneEditor::playFromHere() {
+    if ((!moved_.empty() || !fields_.empty()) && !save()) return;  // the note says why
+    const std::vector<Object*> all = rooms();
+    const int at = cameraRoom(all);
+    const std::string room = at < 0 ? "" : all[static_cast<std::size_t>(at)]->path();
+    std::vector<LevelProblem> problems;
+    if (!session_->reloadContent(problems)) {
+        mark_.note = "not played: " +
+                     (problems.empty() ? std::string("the content does not load") : problemLines(problems).front());
+        return;
+    }
+    forgetScene();
+    // One frame first: the level switches its character on and aims its camera at the first room.
+    session_->runFrames(1);
+    World& world = session_->world();
+    Object* start = room.empty() ? nullptr : world.find(room);
+    if (start) {
+        const Vec3 to = start->transform.position();
+        if (const Ref<PlayerMove>& player = PlayerMove::instance.in(world))
+            player->transform().setPosition({to.x, to.y, player->transform().position().z});
+        if (const Ref<CameraFollow>& follow = CameraFollow::instance.in(world)) {
+            follow->ChangeTarget(start->ref());
+            Transform& camera = follow->transform();
+            camera.setPosition({to.x, to.y, camera.position().z});
+        }
+    }
+    playing_ = true;
+    mark_.outlined = false;
+    mark_.note = "playing from " + (room.empty() ? std::string("the start") : room) + ": F5 goes back to the editor";
+    logInfo("playing " + file_ + " from " + (room.empty() ? std::string("the start") : room));
+}
+
+// The scene as the file has it again, the camera where the play left it.
+void SceneEditor::backToEditing() {
+    playing_ = false;
+    World& world = session_->world();
+    const Vec3 camera = world.mainCamera() ? world.mainCamera()->transform().position() : Vec3{};
+    std::vector<LevelProblem> problems;
+    session_->reloadContent(problems);
+    if (world.mainCamera()) world.mainCamera()->transform().setPosition(camera);
+    forgetScene();
+    mark_.note = "editing " + file_ + " again";
+    logInfo("back to editing " + file_);
+}
+
+bool SceneEditor::claims(const SDL_Event& e) const {
+    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F5;
+}
+
 void SceneEditor::showTemplates() {
     mark_.inspector = {"Add from a template: Enter places it, Escape closes"};
     for (const std::string& t : templates_) mark_.inspector.push_back("  " + t);
@@ -315,6 +412,10 @@ void SceneEditor::handle(const SDL_Event& e) {
         showInspector();
     } else if (e.type == SDL_KEYDOWN) {
         const SDL_Keycode key = e.key.keysym.sym;
+        if (playing_) {
+            if (claims(e)) backToEditing();
+            return;
+        }
         if (handleTemplateKey(key) || handleInspectorKey(key) || e.key.repeat) return;
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         if (ctrl && key == SDLK_s) save();
@@ -322,6 +423,8 @@ void SceneEditor::handle(const SDL_Event& e) {
         if (ctrl && (key == SDLK_y || (key == SDLK_z && shift))) redo();
         if (key == SDLK_r && !ctrl) turn(shift ? -kTurn : kTurn);
         if (key == SDLK_DELETE) remove();
+        if (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN) nextRoom(key == SDLK_PAGEUP ? -1 : 1);
+        if (key == SDLK_F5 && !dragging_) playFromHere();
         if (key == SDLK_a && !ctrl && !templates_.empty() && !dragging_) {
             templateChosen_ = 0;
             showTemplates();

@@ -8,6 +8,8 @@
 // lists the selected object's components and fields: Up and Down choose a field, Enter edits it
 // (a switch turns at once), typing replaces its value, Enter takes it and Escape leaves it.
 // A lists the templates in that column: Enter places the one chosen at the camera's centre.
+// Page Up and Page Down take the camera to the room before or after; F5 saves and plays the
+// level from the camera's room, and F5 again comes back to the editor where the play got to.
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +37,8 @@ public:
 
     void handle(const SDL_Event& event) override;
     int playFrames(double realSeconds) override;
+    bool playing() const override { return playing_; }
+    bool claims(const SDL_Event& event) const override;
     const EditMark& mark() const { return mark_; }
 
     // Writes the changes back; false, with the note saying why, when the new text would not load.
@@ -49,6 +53,11 @@ public:
     // A copy of the template (its path under the content folder) at the camera's centre, on
     // the grid, as a new top-level object of the scene; a step to undo.
     void addFromTemplate(const std::string& file);
+    // The camera to the room `by` rooms on from the one nearest its centre, in the scene's order.
+    void nextRoom(int by);
+    // Saves, reads the content again and plays from the camera's room; back to editing again.
+    void playFromHere();
+    void backToEditing();
 
 private:
     // What the editor changes of an object: its local position and rotation, and whether it
@@ -79,6 +88,11 @@ private:
     bool handleTemplateKey(SDL_Keycode key);
     void showTemplates();
     std::string freeName(const std::string& base) const;
+    // The scene's rooms in tree order, and the place in them of the one nearest the camera.
+    std::vector<Object*> rooms() const;
+    int cameraRoom(const std::vector<Object*>& rooms) const;
+    // Everything the editor held of the scene let go: the scene was built again from the file.
+    void forgetScene();
     void showInspector();
     void step(std::vector<Move>& from, std::vector<Move>& to, bool back);
     // The file's text with the changes made; false with `error` when they cannot be written.
@@ -107,6 +121,7 @@ private:
     std::vector<std::string> templates_;        // the content's template files, by path
     std::map<std::string, std::string> added_;  // path -> template file, of the objects added
     int templateChosen_ = -1;                   // the template list's chosen row while it shows
+    bool playing_ = false;
     EditMark mark_;
 };
 

@@ -146,7 +146,7 @@ public:
         : window_(window), runner_(runner), files_(options.playerFiles), driver_(options.driver) {}
 
     // The events since the last frame: the window's own keys (F11 or Alt+Enter fullscreen)
-    // here, the rest to the frame runner, or, while a replay is shown, to its driver; false once
+    // here, the rest to the frame runner, or, while a driver plays, to it; false once
     // the window is asked to close.
     bool takeEvents() {
         bool open = true;
@@ -154,7 +154,7 @@ public:
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) open = false;
             if (e.type == SDL_KEYDOWN && !e.key.repeat && fullscreenKey(e.key.keysym)) continue;
-            if (!driver_)
+            if (!driver_ || (driver_->playing() && !driver_->claims(e)))
                 runner_.handle(e);
             else if (!runner_.takeOwnEvent(e))
                 driver_->handle(e);
@@ -202,7 +202,7 @@ void setIcon(SDL_Window* window, AssetStore& assets) {
 // One frame of the player's game on real time; false once a driver has no more frames.
 bool playFrame(World& world, FrameRunner& runner, Renderer& renderer, const ViewFit& fit, FrameClock& clock,
                const WindowOptions& options) {
-    if (options.driver) {
+    if (options.driver && !options.driver->playing()) {
         int played = options.driver->playFrames(clock.next());
         if (played == 0) renderer.draw(world, fit);  // paused: the same picture again
         return played >= 0;

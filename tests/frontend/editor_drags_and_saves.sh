@@ -5,7 +5,8 @@
 # (R), its sorting order typed into the inspector and that edit undone: saved, the crate has its
 # rotation and no field written. The edit done again, the first coin deleted, saved again: the
 # pot's value, the crate's rotation and field and the coin's entry change, and a crate added from
-# the template list (A) is a new entry at the end of the file, nothing else. The file passes check and plays as edited.
+# the template list (A) is a new entry at the end of the file, nothing else. Played from the
+# third room (F5) and back, the file is as saved. The file passes check and plays as edited.
 # Usage: editor_drags_and_saves.sh DUSTUP SOURCE
 set -u
 dustup=$1
@@ -51,6 +52,10 @@ xdotool key --window "\$window" Delete; sleep 0.2
 xdotool key --window "\$window" a; sleep 0.2
 xdotool key --window "\$window" Down Down Down Down Down Down Down Down Return; sleep 0.2
 xdotool key --window "\$window" ctrl+s; sleep 0.5
+# Page Down takes the camera on two rooms, to the corral; F5 plays from there, F5 comes back.
+xdotool key --window "\$window" Next Next; sleep 0.2
+xdotool key --window "\$window" F5; sleep 1
+xdotool key --window "\$window" F5; sleep 0.3
 xdotool key --window "\$window" Escape
 wait \$editor
 SCRIPT
@@ -86,6 +91,8 @@ expected='326,328c326,327
 >     },
 >     {"instance": "templates/crate.json", "name": "Crate", "position": [0, 0]}'
 [ "$changes" = "$expected" ] || { echo "saved at the end, the file differs otherwise:"; echo "$changes"; cat "$work/log"; exit 1; }
+grep -q "info: playing scenes/level1.json from Corral$" "$work/log" && grep -q "info: back to editing scenes/level1.json$" "$work/log" ||
+    { echo "no play from the corral and back:"; cat "$work/log"; exit 1; }
 "$dustup" --content "$work/content" check >/dev/null || { echo "the saved content does not pass check"; exit 1; }
 cat > "$work/play.json" <<'JSON'
 {"start": 1, "steps": [{"frames": 5},
@@ -99,4 +106,4 @@ cat > "$work/play.json" <<'JSON'
 JSON
 XDG_DATA_HOME="$work/data" "$dustup" --content "$work/content" sim "$work/play.json" >/dev/null ||
     { echo "the saved level does not play as edited"; exit 1; }
-echo "crate and pot dragged, the pot's move undone and done again, the crate turned and its field edited, a coin deleted, a crate added, saved each time: only those values changed, and the level plays"
+echo "crate and pot dragged, the pot's move undone and done again, the crate turned and its field edited, a coin deleted, a crate added, saved each time, played from the corral and back: only those values changed, and the level plays"
