@@ -21,48 +21,44 @@ cat > "$work/drive.sh" <<SCRIPT
 editor=\$!
 window=\$(xdotool search --sync --name '^Dustup$' | head -1)
 sleep 1
-xdotool mousemove --window "\$window" 1001 197; sleep 0.2
-xdotool mousedown 1; sleep 0.2
-xdotool mousemove --window "\$window" 950 250; sleep 0.2
-xdotool mousemove --window "\$window" 902 302; sleep 0.2
-xdotool mouseup 1; sleep 0.2
-xdotool mousemove --window "\$window" 279 197; sleep 0.2
-xdotool mousedown 1; sleep 0.2
-xdotool mousemove --window "\$window" 408 302; sleep 0.2
-xdotool mouseup 1; sleep 0.2
-xdotool key --window "\$window" ctrl+z; sleep 0.2
-xdotool key --window "\$window" ctrl+s; sleep 0.5
-cp "$work/content/scenes/level1.json" "$work/undone.json"
-xdotool key --window "\$window" ctrl+y; sleep 0.2
-xdotool mousemove --window "\$window" 902 302; sleep 0.2
-xdotool click 1; sleep 0.2
-xdotool key --window "\$window" r; sleep 0.2
+key() { xdotool key --window "\$window" "\$@"; sleep 0.2; }
+at() { xdotool mousemove --window "\$window" "\$1" "\$2"; sleep 0.2; }
+# Saved, and the file as it then is kept as \$1.
+save() { key ctrl+s; sleep 0.3; cp "$work/content/scenes/level1.json" "$work/\$1"; }
+at 1001 197; xdotool mousedown 1; sleep 0.2
+at 950 250; at 902 302; xdotool mouseup 1; sleep 0.2
+at 279 197; xdotool mousedown 1; sleep 0.2
+at 408 302; xdotool mouseup 1; sleep 0.2
+key ctrl+z
+save undone.json
+key ctrl+y
+at 902 302; xdotool click 1; sleep 0.2
+key r
 # The inspector opens on the crate's first field, its sprite; the sorting order is the sixth.
-xdotool key --window "\$window" Down Down Down Down Down Return; sleep 0.2
+key Down Down Down Down Down Return
 xdotool type --window "\$window" 3; sleep 0.2
-xdotool key --window "\$window" Return; sleep 0.2
-xdotool key --window "\$window" ctrl+z; sleep 0.2
-xdotool key --window "\$window" ctrl+s; sleep 0.5
-cp "$work/content/scenes/level1.json" "$work/field_undone.json"
-xdotool key --window "\$window" ctrl+y; sleep 0.2
-xdotool mousemove --window "\$window" 465 209; sleep 0.2
-xdotool click 1; sleep 0.2
-xdotool key --window "\$window" Delete; sleep 0.2
+key Return
+key ctrl+z
+save field_undone.json
+key ctrl+y
+at 465 209; xdotool click 1; sleep 0.2
+key Delete
 # A lists the templates by path: the crate's is the ninth; it is placed at the camera's centre.
-xdotool key --window "\$window" a; sleep 0.2
-xdotool key --window "\$window" Down Down Down Down Down Down Down Down Return; sleep 0.2
-xdotool key --window "\$window" ctrl+s; sleep 0.5
+key a
+key Down Down Down Down Down Down Down Down Return
+save last.json
 # Page Down takes the camera on two rooms, to the corral; F5 plays from there, F5 comes back.
-xdotool key --window "\$window" Next Next; sleep 0.2
-xdotool key --window "\$window" F5; sleep 1
-xdotool key --window "\$window" F5; sleep 0.3
-xdotool key --window "\$window" Escape
+key Next Next
+key F5; sleep 1
+key F5
+key Escape
 wait \$editor
 SCRIPT
 XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/data" ASAN_OPTIONS=detect_leaks=0 \
     timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/drive.sh"
 code=$?
 [ $code -eq 0 ] || { echo "the editor failed with $code"; cat "$work/log"; exit 1; }
+cmp -s "$work/last.json" "$work/content/scenes/level1.json" || { echo "playing from the editor changed the file"; exit 1; }
 changes=$(diff "$source/content/scenes/level1.json" "$work/undone.json")
 expected='327c327
 <         {"instance": "templates/crate.json", "name": "Crate", "position": [6.2, 2.8]},
