@@ -69,6 +69,15 @@ Vec3 SceneEditor::worldPoint(int windowX, int windowY) const {
     return camera ? camera->screenToWorld(screen) : screen;
 }
 
+// What the editor may change of a runtime object: what the file holds of it, or the object
+// added from a template that it belongs to.
+std::string SceneEditor::editableObject(const std::string& path) const {
+    std::string inFile = editablePath(parsed_, path);
+    if (!inFile.empty()) return inFile;
+    const std::string root = path.substr(0, path.find('/'));
+    return added_.count(root) ? root : "";
+}
+
 Object* SceneEditor::selected() const { return selection_.empty() ? nullptr : session_->world().find(selection_); }
 
 void SceneEditor::select(Vec3 at) {
@@ -79,7 +88,7 @@ void SceneEditor::select(Vec3 at) {
         if (!r->activeAndEnabled() || !r->sprite) continue;
         Vec3 half = halfSize(*r), c = r->transform().position();
         if (std::fabs(at.x - c.x) > half.x || std::fabs(at.y - c.y) > half.y || half.x * half.y >= best) continue;
-        std::string path = editablePath(parsed_, r->object().path());
+        std::string path = editableObject(r->object().path());
         if (path.empty()) continue;
         best = half.x * half.y;
         selection_ = path;
@@ -91,6 +100,7 @@ void SceneEditor::select(Vec3 at) {
         dragFrom_ = placingOf(*o);
     }
     mark_.note = o ? selection_ + "  (" + o->name + ")" : "nothing there the scene file places";
+    templateChosen_ = -1;  // a click closes the template list
     inspector_.show(o, selection_);
     showInspector();
 }
@@ -119,8 +129,7 @@ bool SceneEditor::Placing::operator==(const Placing& o) const {
 }
 
 SceneEditor::Placing SceneEditor::placingOf(const Object& o) const {
-    return {o.transform.localPosition(), wholeDegrees(o.transform.localRotation().angleZ()),
-            !objectInFile(parsed_, o.path())};
+    return {o.transform.localPosition(), wholeDegrees(o.transform.localRotation().angleZ()), !o.activeSelf()};
 }
 
 // A drag that moved its object is a step to undo.
@@ -186,6 +195,7 @@ void SceneEditor::addFromTemplate(const std::string& file) {
     const Placing placed{at, 0, false};
     Placing before = placed;
     before.removed = true;
+    saved_.emplace(name, before);  // the file has none of it
     change(name, before, placed);
     selection_ = name;
     inspector_.show(o.get(), name);
@@ -466,6 +476,10 @@ bool SceneEditor::changedText(std::string& text, std::string& error) const {
         if (now.removed) {
             if (!was.removed) edits.push_back({path, "", ""});
             continue;
+        }
+        if (was.removed && !added_.count(path)) {
+            error = path + " was deleted and saved: the file no longer has it to bring back";
+            return false;
         }
         if (was.removed) {
             entries.push_back(addedEntry(path, now));

@@ -104,6 +104,7 @@ private:
     void select(Vec3 at);
     void drag(Vec3 to, bool free);
     Object* selected() const;
+    std::string editableObject(const std::string& path) const;
 
     GameSession* session_ = nullptr;
     std::string file_;  // under the content folder

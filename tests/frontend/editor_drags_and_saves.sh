@@ -5,7 +5,7 @@
 # (R), its sorting order typed into the inspector and that edit undone: saved, the crate has its
 # rotation and no field written. The edit done again, the first coin deleted, saved again: the
 # pot's value, the crate's rotation and field and the coin's entry change, and a crate added from
-# the template list (A) is a new entry at the end of the file, nothing else. Played from the
+# the template list (A) and dragged is a new entry at the end of the file, nothing else. Played from the
 # third room (F5) and back, the file is as saved. The file passes check and plays as edited.
 # Usage: editor_drags_and_saves.sh DUSTUP SOURCE
 set -u
@@ -46,6 +46,9 @@ key Delete
 # A lists the templates by path: the crate's is the ninth; it is placed at the camera's centre.
 key a
 key Down Down Down Down Down Down Down Down Return
+# The new crate, at [0, 0] (640, 360), dragged to [1, -1] (698, 418).
+at 640 360; xdotool mousedown 1; sleep 0.2
+at 670 390; at 698 418; xdotool mouseup 1; sleep 0.2
 save last.json
 # Page Down takes the camera on two rooms, to the corral; F5 plays from there, F5 comes back.
 key Next Next
@@ -85,7 +88,7 @@ expected='326,328c326,327
 <     }
 ---
 >     },
->     {"instance": "templates/crate.json", "name": "Crate", "position": [0, 0]}'
+>     {"instance": "templates/crate.json", "name": "Crate", "position": [1, -1]}'
 [ "$changes" = "$expected" ] || { echo "saved at the end, the file differs otherwise:"; echo "$changes"; cat "$work/log"; exit 1; }
 grep -q "info: playing scenes/level1.json from Corral$" "$work/log" && grep -q "info: back to editing scenes/level1.json$" "$work/log" ||
     { echo "no play from the corral and back:"; cat "$work/log"; exit 1; }
@@ -98,7 +101,7 @@ cat > "$work/play.json" <<'JSON'
    "name": "the crate has the sorting order typed in"},
   {"observe": {"active": "Entrance/Coin1"}, "expect": null, "name": "the deleted coin is gone"},
   {"observe": {"active": "Entrance/Coin2"}, "expect": true, "name": "the coin beside it stays"},
-  {"observe": {"position": "Crate"}, "expect": [0, 0, 0], "name": "the crate added stands at the camera's centre"}]}
+  {"observe": {"position": "Crate"}, "expect": [1, -1, 0], "name": "the crate added stands where it was dragged"}]}
 JSON
 XDG_DATA_HOME="$work/data" "$dustup" --content "$work/content" sim "$work/play.json" >/dev/null ||
     { echo "the saved level does not play as edited"; exit 1; }
