@@ -3,8 +3,8 @@
 // mouse (outlined, its path shown), a drag moves it, snapped to half a tile unless Shift is
 // held; R turns it a quarter turn anticlockwise (Shift+R clockwise), Delete takes it out;
 // Ctrl+Z undoes a step, Ctrl+Y (or Ctrl+Shift+Z) does it again; Ctrl+S writes the changed
-// positions and rotations back into the scene file and takes out the entries deleted, every
-// other byte as it was, once the new text loads; Escape ends. The inspector down the right side
+// positions, rotations and fields back into the scene file, takes out the entries deleted and
+// adds those added, every other byte as it was, once the new text loads; Escape ends. The inspector down the right side
 // lists the selected object's components and fields: Up and Down choose a field, Enter edits it
 // (a switch turns at once), typing replaces its value, Enter takes it and Escape leaves it.
 // A lists the templates in that column: Enter places the one chosen at the camera's centre.
