@@ -15,6 +15,14 @@ ServicePageDrawing::~ServicePageDrawing() {
 
 namespace {
 
+// `line` cut to `letters` with "..." at its end when it is longer, never inside a letter.
+std::string cutToFit(const std::string& line, std::size_t letters) {
+    if (line.size() <= letters) return line;
+    std::size_t cut = letters - 3;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return line.substr(0, cut) + "...";
+}
+
 // The light ink of the pages' writing, the softer one of headings and the gold of the player's own.
 constexpr Color kPageInk{1, 0.96f, 0.86f, 1};
 constexpr Color kPageSoftInk{0.95f, 0.82f, 0.6f, 1};
@@ -41,7 +49,8 @@ SDL_FRect ServicePageDrawing::boxRect(const ScreenBox& box) const {
     return {topLeft.x, topLeft.y, box.width * painter_.fit().scale, box.height * painter_.fit().scale};
 }
 
-void ServicePageDrawing::drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold) {
+void ServicePageDrawing::drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold,
+                                   float alignX) {
     int pixelSize = std::max(4, static_cast<int>(std::lround(fontSize * painter_.fit().scale)));
     TextTexture& t = labels_[{text, pixelSize, bold}];
     t.used = true;
@@ -58,7 +67,7 @@ void ServicePageDrawing::drawLabel(const std::string& text, const ScreenBox& box
     SDL_FRect r = boxRect(box);
     SDL_SetTextureColorMod(t.texture, colourByte(c.r), colourByte(c.g), colourByte(c.b));
     SDL_SetTextureAlphaMod(t.texture, colourByte(c.a));
-    SDL_FRect dst{r.x + (r.w - static_cast<float>(t.width)) * 0.5f, r.y + (r.h - static_cast<float>(t.height)) * 0.5f,
+    SDL_FRect dst{r.x + (r.w - static_cast<float>(t.width)) * alignX, r.y + (r.h - static_cast<float>(t.height)) * 0.5f,
                   static_cast<float>(t.width), static_cast<float>(t.height)};
     SDL_RenderCopyF(painter_.target(), t.texture, nullptr, &dst);
 }
@@ -117,13 +126,8 @@ void ServicePageDrawing::drawProblems(const std::vector<std::string>& lines) {
                                ? "and " + std::to_string(lines.size() - kShown + 1) + " more problems"
                                : lines[i];
         // About half a font size a letter: a longer line is cut rather than run off both sides.
-        const auto fits = static_cast<std::size_t>(width / 10);
-        if (line.size() > fits) {
-            std::size_t cut = fits - 3;
-            while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // not inside a letter
-            line = line.substr(0, cut) + "...";
-        }
-        drawLabel(line, {0, top - kLine * static_cast<float>(i + 2) - 5, width, kLine}, 18, kPageInk);
+        drawLabel(cutToFit(line, static_cast<std::size_t>(width / 10)),
+                  {0, top - kLine * static_cast<float>(i + 2) - 5, width, kLine}, 18, kPageInk);
     }
 }
 
@@ -131,6 +135,26 @@ void ServicePageDrawing::drawNote(const std::string& line) {
     const float width = static_cast<float>(painter_.fit().screenWidth);
     painter_.fill(boxRect({0, 0, width, 36}), {0.05f, 0.05f, 0.1f, 0.8f});
     drawLabel(line, {0, 3, width, 30}, 20, kPageInk);
+}
+
+void ServicePageDrawing::drawInspector(const std::vector<std::string>& lines, int chosen) {
+    constexpr float kWidth = 400, kLine = 24, kMargin = 8;
+    constexpr std::size_t kLetters = 44;  // about what fits across the column at this size
+    const float right = static_cast<float>(painter_.fit().screenWidth);
+    const float top = static_cast<float>(painter_.fit().screenHeight);
+    const float left = right - kWidth;
+    const float bottom = 40;  // above the note
+    painter_.fill(boxRect({left, bottom, kWidth, top - bottom}), {0.05f, 0.05f, 0.1f, 0.8f});
+    const int fits = std::max(1, static_cast<int>((top - bottom - kMargin) / kLine));
+    const int first = std::max(0, chosen - fits + 2);
+    for (int i = first; i < static_cast<int>(lines.size()) && i - first < fits; ++i) {
+        const ScreenBox row{left + kMargin, top - kMargin - kLine * static_cast<float>(i - first + 1),
+                            kWidth - 2 * kMargin, kLine};
+        if (i == chosen) painter_.fill(boxRect(row), {0.35f, 0.25f, 0.1f, 0.9f});
+        const std::string& line = lines[static_cast<std::size_t>(i)];
+        const bool header = line.rfind("  ", 0) != 0;
+        drawLabel(cutToFit(line, kLetters), row, 16, header ? Color{1, 0.85f, 0.4f, 1} : kPageInk, header, 0);
+    }
 }
 
 ScreenBox ServicePageDrawing::drawPageBoard(const ServiceScreens& screens, ServiceScreens::Page page,

@@ -30,6 +30,9 @@ public:
     void drawProblems(const std::vector<std::string>& lines);
     // One line on a dark band along the bottom of the screen.
     void drawNote(const std::string& line);
+    // Lines on a dark column down the right side, from the top, `chosen` lit (and the lines
+    // before it passed over when it would fall below the column).
+    void drawInspector(const std::vector<std::string>& lines, int chosen);
     // Frees the labels not drawn since the last call.
     void endFrame() { dropUndrawnTexts(labels_); }
 
@@ -37,7 +40,9 @@ private:
     SDL_FRect wholeWindow() const;
     SDL_FRect boxRect(const ScreenBox& box) const;
     // A line of text centred in `box` (screen pixels), at a font size in reference pixels.
-    void drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold = false);
+    // `alignX` places it across the box: 0 at the left, 0.5 in the middle.
+    void drawLabel(const std::string& text, const ScreenBox& box, float fontSize, Color c, bool bold = false,
+                   float alignX = 0.5f);
     // The page's one control, outlined while the keyboard or the controller has its focus.
     void drawControl(const ScreenBox& box, const char* label, bool focused);
     // A phone's outline, its screen lit or dark.

@@ -151,7 +151,7 @@ public:
 
     // The events since the last frame (a virtual pad's, when a test plays one): the window's own
     // keys (F11 or Alt+Enter fullscreen, F12 a screenshot) here, the rest to the frame runner, or,
-    // while a replay is shown, to its driver; false once the window is asked to close.
+    // while a driver plays, to it; false once the window is asked to close.
     bool takeEvents() {
         if (pad_) pad_->play();
         bool open = true;
@@ -163,7 +163,7 @@ public:
                 screenshotAsked_ = true;
                 continue;
             }
-            if (!driver_)
+            if (!driver_ || (driver_->playing() && !driver_->claims(e)))
                 runner_.handle(e);
             else if (!runner_.takeOwnEvent(e))
                 driver_->handle(e);
@@ -227,7 +227,7 @@ struct FramePacing {
 // One frame of the player's game on real time; false once a driver has no more frames.
 bool playFrame(World& world, FrameRunner& runner, Renderer& renderer, const ViewFit& fit, double seconds,
                const WindowOptions& options) {
-    if (options.driver) {
+    if (options.driver && !options.driver->playing()) {
         int played = options.driver->playFrames(seconds);
         if (played == 0) renderer.draw(world, fit);  // paused: the same picture again
         return played >= 0;

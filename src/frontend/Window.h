@@ -24,6 +24,10 @@ public:
     virtual void handle(const SDL_Event& event) = 0;
     // Plays the frames due after `realSeconds` more of real time: how many ran, -1 once done.
     virtual int playFrames(double realSeconds) = 0;
+    // While true the player plays, as in `dustup play`: the events go to the game and its frames
+    // run on real time, but for those the driver `claims` (its key to take the game back).
+    virtual bool playing() const { return false; }
+    virtual bool claims(const SDL_Event&) const { return false; }
 };
 
 // Where the time to the first presented frame goes: each phase's milliseconds, printed on one

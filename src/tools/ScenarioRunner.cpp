@@ -18,6 +18,7 @@
 #include "platform/ui/Widget.h"
 #include "session/GameSession.h"
 #include "session/ReplayRecorder.h"
+#include "session/RunningScope.h"
 
 namespace dustup {
 
@@ -32,24 +33,6 @@ std::string shown(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohm
 constexpr int kTapFinger = 9;
 constexpr double kServicesWait = 15;  // seconds a frame waits at most for the services' answers  // a finger of its
                                       // own, so taps leave held fingers alone
-
-// Values written by a scenario name the objects of the running scene.
-class RunningScope : public ValueScope {
-public:
-    explicit RunningScope(GameSession& s) : session_(s) {}
-    Object* object(std::string_view path) override { return session_.world().find(path); }
-    const char* where() const override { return "the scene"; }
-    TemplateRef templateAt(std::string_view path, std::string& error) override {
-        std::vector<LevelProblem> problems;
-        TemplateRef t = session_.levels().templateFile(std::string(path), problems);
-        if (!t) error = "template '" + std::string(path) + "' does not load";
-        return t;
-    }
-    AssetStore& assets() override { return session_.assets(); }
-
-private:
-    GameSession& session_;
-};
 
 // Frames of the headless frame time in a span of seconds (in the span's own precision).
 template <class Seconds>

@@ -1,0 +1,123 @@
+// The scene editor's inspector lists a running object's components and fields from the kind
+// registry and turns what is typed into a field's new value: numbers, names, vectors and paths
+// as the level data writes them, a switch turned with one key, text that is no value refused.
+#include <gtest/gtest.h>
+
+#include "platform/core/Object.h"
+#include "platform/media/SpriteRenderer.h"
+#include "session/GameSession.h"
+#include "session/RunningScope.h"
+#include "session/SceneInspector.h"
+
+using namespace dustup;
+
+namespace {
+
+class SceneInspectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<LevelProblem> problems;
+        session = GameSession::open(DUSTUP_CONTENT_DIR, problems);
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(session->enterThroughMenu(1, 1, problems));
+        good = session->world().find("Good");
+        ASSERT_TRUE(good);
+        inspector.show(good, "Good");
+    }
+
+    // Chooses the row of `field` under the header `kind`; false when there is none.
+    bool chooseField(const std::string& kind, const std::string& field) {
+        const auto& lines = inspector.lines();
+        bool under = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("  ", 0) != 0) under = lines[i] == kind;
+            if (under && lines[i].rfind("  " + field + ": ", 0) == 0) {
+                inspector.choose(static_cast<int>(i) - inspector.chosen());
+                return inspector.chosen() == static_cast<int>(i);
+            }
+        }
+        return false;
+    }
+
+    // Enter, the old value erased, `text` typed, Enter.
+    std::optional<FieldChange> typeInto(const std::string& kind, const std::string& field, const std::string& text) {
+        EXPECT_TRUE(chooseField(kind, field)) << kind << "." << field;
+        EXPECT_FALSE(inspector.enter());
+        EXPECT_TRUE(inspector.typing());
+        while (!inspector.typed().empty()) inspector.erase();
+        inspector.type(text);
+        return inspector.enter();
+    }
+
+    std::unique_ptr<GameSession> session;
+    Object* good = nullptr;
+    SceneInspector inspector;
+};
+
+}  // namespace
+
+TEST_F(SceneInspectorTest, TypedValuesBecomeTheFieldsValues) {
+    struct Case {
+        const char* kind;
+        const char* field;
+        const char* typed;
+        const char* written;  // the value's JSON text
+        const char* shown;    // the line's value once taken
+    };
+    const Case cases[] = {
+        {"PlayerMove", "moveSpeed", "7.50", "7.50", "7.5"},
+        {"SpriteRenderer", "sortingOrder", "3", "3", "3"},
+        {"SpriteRenderer", "tileLayout", "Scatter", "\"Scatter\"", "\"Scatter\""},
+        {"SpriteRenderer", "tileSize", "[2, 1]", "[2, 1]", "[2, 1, 0]"},
+        {"SpriteRenderer", "sprite", "sprites/good.sprite:1", "\"sprites/good.sprite:1\"", "\"sprites/good.sprite:1\""},
+    };
+    RunningScope scope(*session);
+    for (const Case& c : cases) {
+        std::optional<FieldChange> change = typeInto(c.kind, c.field, c.typed);
+        ASSERT_TRUE(change) << c.field;
+        EXPECT_FALSE(inspector.typing());
+        EXPECT_EQ(change->path, "Good");
+        EXPECT_EQ(change->kind, c.kind);
+        EXPECT_EQ(change->field, c.field);
+        EXPECT_EQ(change->value, c.written);
+        EXPECT_EQ(applyFieldChange(*good, *change, scope), "") << c.field;
+        inspector.refresh();
+        EXPECT_EQ(inspector.lines()[static_cast<std::size_t>(inspector.chosen())],
+                  std::string("  ") + c.field + ": " + c.shown);
+    }
+}
+
+TEST_F(SceneInspectorTest, ASwitchTurnsAtOnceAndWhatIsNoValueIsRefused) {
+    auto renderer = good->getComponent<SpriteRenderer>();
+    ASSERT_TRUE(chooseField("SpriteRenderer", "flipX"));
+    std::optional<FieldChange> turned = inspector.enter();
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->value, renderer->flipX ? "false" : "true");
+    EXPECT_FALSE(inspector.typing());
+
+    ASSERT_TRUE(chooseField("PlayerMove", "moveSpeed"));
+    inspector.enter();
+    const std::string shown = inspector.typed();
+    ASSERT_FALSE(shown.empty());
+    inspector.erase();
+    inspector.type("9");
+    EXPECT_EQ(inspector.typed(), shown.substr(0, shown.size() - 1) + "9") << "a Backspace first amends the value";
+    inspector.cancel();
+    inspector.enter();
+    inspector.type("4");
+    inspector.type("2");
+    EXPECT_EQ(inspector.typed(), "42") << "typing first replaces the value";
+    inspector.cancel();
+
+    EXPECT_FALSE(typeInto("PlayerMove", "moveSpeed", "fast")) << "a word is no number";
+    EXPECT_TRUE(inspector.typing()) << "still typing, to mend it";
+    inspector.cancel();
+    EXPECT_FALSE(inspector.typing());
+
+    RunningScope scope(*session);
+    std::optional<FieldChange> far = typeInto("SpriteRenderer", "tileSize", "[5000, 1]");
+    ASSERT_TRUE(far);
+    EXPECT_NE(applyFieldChange(*good, *far, scope), "") << "past the field's range";
+    const FieldChange nowhere{"Good", "SpriteRenderer", 1, "flipX", "true"};
+    EXPECT_EQ(applyFieldChange(*good, nowhere, scope), "no SpriteRenderer.flipX on Good");
+}
