@@ -79,7 +79,12 @@ TEST_F(CheckTest, DeepFoldersAreOneProblemInLittleMemory) {
         << r.out.substr(0, 300);
     rusage usage{};
     ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "KB at most of a child";
+#ifdef __SANITIZE_ADDRESS__
+    constexpr long kMostKB = 1024 * 1024;  // the sanitizer's shadow memory comes on top
+#else
+    constexpr long kMostKB = 200 * 1024;
+#endif
+    EXPECT_LT(usage.ru_maxrss, kMostKB) << "KB at most of a child";
 }
 
 }  // namespace
