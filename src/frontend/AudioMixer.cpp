@@ -144,20 +144,28 @@ bool AudioMixer::isUnmadeTune(const AudioClip& clip) const {
 
 void AudioMixer::play(const AudioSource& source) {
     if (!opened_ || !source.clip) return;
-    // A tune not yet made waits for the next frame's start: the frame that asked for it is shown
-    // first (the menu's first frame does not wait for its tune).
+    // A tune not yet made waits until a frame has been shown since it was asked for: the frame
+    // that asked for it is shown first (the menu's first frame does not wait for its tune).
     if (isUnmadeTune(*source.clip)) {
-        if (std::find(waitingTunes_.begin(), waitingTunes_.end(), &source) == waitingTunes_.end())
-            waitingTunes_.push_back(&source);
+        auto asked = [&](const WaitingTune& w) { return w.source == &source; };
+        if (std::find_if(waitingTunes_.begin(), waitingTunes_.end(), asked) == waitingTunes_.end())
+            waitingTunes_.push_back({&source, false});
         return;
     }
     start(source);
 }
 
 void AudioMixer::startWaitingTunes() {
-    std::vector<const AudioSource*> waiting;
-    waiting.swap(waitingTunes_);
-    for (const AudioSource* source : waiting) start(*source);
+    std::vector<const AudioSource*> due;
+    std::erase_if(waitingTunes_, [&](WaitingTune& w) {
+        if (!w.aFrameShown) {
+            w.aFrameShown = true;  // the frame starting now is shown before the next start
+            return false;
+        }
+        due.push_back(w.source);
+        return true;
+    });
+    for (const AudioSource* source : due) start(*source);
 }
 
 void AudioMixer::start(const AudioSource& source) {
@@ -190,7 +198,7 @@ void AudioMixer::setMuted(bool muted) {
 
 void AudioMixer::stop(const AudioSource& source) {
     if (!opened_) return;
-    std::erase(waitingTunes_, &source);
+    std::erase_if(waitingTunes_, [&](const WaitingTune& w) { return w.source == &source; });
     for (int c = 0; c < kChannels; ++c)
         if (channelOwner_[c] == &source) {
             Mix_HaltChannel(c);

@@ -28,7 +28,7 @@ public:
 
     void play(const AudioSource& source) override;
     void stop(const AudioSource& source) override;
-    // Makes and starts the tunes asked for in the last frame (at a frame's start).
+    // At a frame's start: makes and starts the tunes asked for before the last frame was shown.
     void startWaitingTunes();
 
     // The player's volumes, 0 to 1: music (the tunes) and effects (every other sound). Sounds
@@ -58,7 +58,11 @@ private:
     std::string error_;
     std::vector<Mix_Chunk*> owned_;
     std::map<std::string, Sound> byPath_;
-    std::vector<const AudioSource*> waitingTunes_;  // asked to play before they were made
+    struct WaitingTune {
+        const AudioSource* source;
+        bool aFrameShown;  // a frame has begun since it was asked for
+    };
+    std::vector<WaitingTune> waitingTunes_;  // asked to play before they were made
     std::unordered_map<const AudioClip*, Sound> byClip_;
     const AudioSource* channelOwner_[kChannels] = {};
     float channelVolume_[kChannels] = {};  // the source's own volume of what each channel plays

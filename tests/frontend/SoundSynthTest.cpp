@@ -140,9 +140,10 @@ TEST_F(AudioMixerTest, PlayRestartsACueOnItsChannelWhileOtherCuesSoundOn) {
     EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
-// A tune not made yet starts at the next frame's start, made then; one stopped before that never
-// starts; a tune already made starts at once.
-TEST_F(AudioMixerTest, ATuneWaitsForTheNextFrameToBeMade) {
+// A tune not made yet waits until a frame has been shown since it was asked for (made at the
+// start of the frame after that); one stopped before never starts; a tune already made starts at
+// once.
+TEST_F(AudioMixerTest, ATuneWaitsUntilAFrameHasBeenShown) {
     AudioSource& tune = source("Tune", "sounds/music_menu.sound");
     AudioSource& other = source("Other", "sounds/music_level1.sound");
     tune.loop = other.loop = true;
@@ -150,6 +151,8 @@ TEST_F(AudioMixerTest, ATuneWaitsForTheNextFrameToBeMade) {
     tune.play();
     other.play();
     EXPECT_EQ(Mix_Playing(-1), 0) << "not made in the frame that asked";
+    mixer->startWaitingTunes();
+    EXPECT_EQ(Mix_Playing(-1), 0) << "nor at the start of the next frame, which is shown first";
     other.stop();
     mixer->startWaitingTunes();
     EXPECT_EQ(Mix_Playing(-1), 1) << "the waiting tune made and started, the stopped one not";
