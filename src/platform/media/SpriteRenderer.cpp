@@ -35,6 +35,7 @@ void SpriteRenderer::measure(std::uint32_t placement) const {
 void SpriteRenderer::place(std::uint32_t placement) const {
     Bounds& b = bounds_;
     b.placement = placement;
+    ++b.revision;
     if (!b.drawn) return;
     const Affine2& m = transform().localToWorld();
     // Axis-aligned box around the turned and scaled sprite.
