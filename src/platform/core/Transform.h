@@ -59,8 +59,6 @@ public:
     // Changes whenever the world placement does: what is worked out from the placement can be
     // kept while this stays the same.
     std::uint32_t placementVersion() const { return world(), version_; }
-    // Whether the world placement is still the one of that version, without working it out.
-    bool placementIs(std::uint32_t version) const { return !stale_ && version_ == version; }
 
 private:
     // The world placement, worked out from the parent chain when first asked for after a

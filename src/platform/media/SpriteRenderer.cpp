@@ -47,6 +47,7 @@ void SpriteRenderer::place(std::uint32_t placement) const {
 // A destroyed renderer leaves the list in the world's end-of-frame sweep.
 void SpriteRenderer::onEnterScene() {
     joinedAt_ = world().time().preciseClock();
+    followPlacement();
     world().renderers_.add(*this);
 }
 

@@ -64,6 +64,7 @@ public:
     // whether a camera sees it now, whether it is drawn at all, and the game clock. True when it
     // has just left the view.
     bool updateSeen(bool on, bool seen, bool drawn, double clock) {
+        clearChanged();
         testedOn_ = on;
         testedBounds_ = bounds_.revision;
         bool wasSeen = visible_;
@@ -80,15 +81,15 @@ public:
         return left;
     }
     // Whether a test under the views of the last one would give the answer it gave: the
-    // renderer is on or off as then (`on`), and when on it has been seen or given up on and its
-    // placement, sprite and tiling are those its bounds were last worked out from, for that test.
-    // An off renderer's test changes nothing once it has been made.
-    bool keepsAnswer(bool on) const {
-        if (on != testedOn_) return false;
-        if (!on) return true;
+    // renderer was not switched on or off, moved or destroyed since (placementOrStateChanged),
+    // and when it was on, it has been seen or given up on, and its sprite and tiling are those its
+    // bounds were last worked out from, for that test. An off renderer's test changes nothing once
+    // it has been made.
+    bool keepsAnswer() const {
+        if (placementOrStateChanged()) return false;
+        if (!testedOn_) return true;
         const Bounds& b = bounds_;
-        return settled_ & (b.revision == testedBounds_) & (b.sprite == sprite) & (b.tile == tileBits()) &&
-               transform().placementIs(b.placement);
+        return settled_ & (b.revision == testedBounds_) & (b.sprite == sprite) & (b.tile == tileBits());
     }
 
 protected:

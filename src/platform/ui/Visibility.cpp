@@ -1,7 +1,8 @@
 // The visibility pass of every world: each sprite renderer's "seen" flag is recomputed against
 // the views of the enabled cameras, and a renderer that leaves the view sends onInvisible to the
 // components of its object. Under the views of the last pass, a renderer that is as at its last
-// test keeps its answer (SpriteRenderer::keepsAnswer) and is not tested again.
+// test keeps its answer (SpriteRenderer::keepsAnswer) and is not tested again: the runtime marks
+// those switched, moved or destroyed since, and the pass compares only sprites and tilings.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -62,8 +63,8 @@ private:
                 if (i + kAhead < n) prefetchBlock<sizeof(Transform)>(&list[i + kAhead]->object().transform);
             }
             SpriteRenderer* r = list[i];
+            if (kSameViews && r->keepsAnswer()) continue;
             const bool on = r->activeAndEnabled();
-            if (kSameViews && r->keepsAnswer(on)) continue;
             const SpriteRenderer::Box* box = on ? r->bounds() : nullptr;
             if (r->updateSeen(on, box && seen(*box), box != nullptr, clock) && r->object().activeInScene()) {
                 const auto& components = r->object().components();
