@@ -46,6 +46,10 @@ public:
     bool activeAndEnabled() const { return enabled_ & objectActive_ & !destroyed_; }
     bool isDestroyed() const { return destroyed_; }
     bool created() const { return created_; }
+    // Set when the component is switched on or off (itself, its object or one above it), is
+    // destroyed or, once it follows its placement (followPlacement), when its object's world
+    // placement changes; cleared by the component that reads it (a renderer's visibility test).
+    bool placementOrStateChanged() const { return changed_; }
 
     Object& object() const { return *object_; }
     inline Transform& transform() const;  // defined with Object
@@ -69,6 +73,9 @@ protected:
     // Runtime parts joining or leaving the running scene (bodies, colliders, cameras).
     virtual void onEnterScene() {}
     virtual void onLeaveScene() {}
+    // From now on, a change of the object's world placement sets placementOrStateChanged.
+    void followPlacement();
+    void clearChanged() { changed_ = false; }
 
 private:
     [[noreturn]] void notInAScene() const;
@@ -93,6 +100,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool changed_ = true;  // placementOrStateChanged
     std::uint8_t skipped_ = 0;
 
     friend class Object;

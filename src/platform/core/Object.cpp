@@ -21,7 +21,10 @@ void Object::setActive(bool on) {
 
 void Object::updateActiveInScene(bool parentActive) {
     activeInScene_ = parentActive && activeSelf_;
-    for (auto& c : components_) c->objectActive_ = activeInScene_;
+    for (auto& c : components_) {
+        c->changed_ |= c->objectActive_ != activeInScene_;
+        c->objectActive_ = activeInScene_;
+    }
     for (auto& c : children_) c->updateActiveInScene(activeInScene_);
 }
 
@@ -87,7 +90,11 @@ void Object::releaseTree() {
         for (const auto& c : all[i]->children_) all.push_back(c);
     for (auto& o : all)
         for (auto& c : o->components_) clearReferences(*c);
-    for (auto& o : all) o->components_.clear();
+    for (auto& o : all) {
+        o->components_.clear();
+        o->placementFollower_ = nullptr;
+        o->manyPlacementFollowers_ = false;
+    }
     for (auto& o : all) o->children_.clear();
 }
 
@@ -98,6 +105,7 @@ Component& Object::addComponent(std::shared_ptr<Component> c, const Kind* kind) 
     c->world_ = world_;
     c->kind_ = kind;
     c->objectActive_ = activeInScene_;
+    c->changed_ = true;
     contactSkips_ = 0;
     Component& ref = *c;
     components_.push_back(std::move(c));

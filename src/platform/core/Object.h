@@ -98,12 +98,23 @@ private:
     std::shared_ptr<T> findInChildren(bool includeInactive) const;
     void transformChanged();
     void updateActiveInScene(bool parentActive);
+    // The world placement changed: tells the components that follow it (Component::followPlacement).
+    void placementChanged() {
+        if (manyPlacementFollowers_)
+            for (auto& c : components_) c->changed_ = true;
+        else if (placementFollower_)
+            placementFollower_->changed_ = true;
+    }
 
     World* world_;
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     ComponentList components_;
     PhysicsBody* body_ = nullptr;
+    // The component following the placement, the last to ask; when more than one has asked,
+    // every component is told. Emptied when the components go.
+    Component* placementFollower_ = nullptr;
+    bool manyPlacementFollowers_ = false;
     bool activeSelf_ = true;
     bool activeInScene_ = true;
     bool placed_ = false;  // handed to World::create: switching it on may create it
@@ -119,6 +130,7 @@ private:
 
     friend class Transform;
     friend class World;
+    friend class Component;
     friend class Physics;
     friend class PhysicsBody;
 };

@@ -108,6 +108,7 @@ void Transform::changed() {
 void Transform::markStale() {
     if (stale_) return;
     stale_ = true;
+    object_.placementChanged();
     for (const auto& child : object_.children()) child->transform.markStale();
 }
 

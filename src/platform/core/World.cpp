@@ -483,6 +483,7 @@ void World::destroyNow(Object& root) {
         for (auto& c : o->components_) {
             if (c->entered_) c->onLeaveScene();
             c->destroyed_ = true;
+            c->changed_ = true;
             for (std::size_t k = 0; k < std::size(calls_); ++k)
                 if (c->callIndex_[k] != Component::kNotCalled) {
                     calls_[k][c->callIndex_[k]] = nullptr;
@@ -506,6 +507,8 @@ void World::destroyNow(Object& root) {
             graveyard_.push_back(std::move(c));
         }
         o->components_.clear();
+        o->placementFollower_ = nullptr;
+        o->manyPlacementFollowers_ = false;
     }
     // Deepest first: clearing a parent's list may free its children.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) (*it)->children_.clear();

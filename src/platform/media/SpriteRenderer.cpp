@@ -35,6 +35,7 @@ void SpriteRenderer::measure(std::uint32_t placement) const {
 void SpriteRenderer::place(std::uint32_t placement) const {
     Bounds& b = bounds_;
     b.placement = placement;
+    ++b.revision;
     if (!b.drawn) return;
     const Affine2& m = transform().localToWorld();
     // Axis-aligned box around the turned and scaled sprite.
@@ -46,6 +47,7 @@ void SpriteRenderer::place(std::uint32_t placement) const {
 // A destroyed renderer leaves the list in the world's end-of-frame sweep.
 void SpriteRenderer::onEnterScene() {
     joinedAt_ = world().time().preciseClock();
+    followPlacement();
     world().renderers_.add(*this);
 }
 

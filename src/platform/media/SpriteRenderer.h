@@ -60,9 +60,13 @@ public:
             place(placement);
         return b.drawn ? &b.box : nullptr;
     }
-    // The visibility pass (ui/Visibility.cpp): whether a camera sees the renderer now, whether
-    // it is drawn at all, and the game clock. True when it has just left the view.
-    bool updateSeen(bool seen, bool drawn, double clock) {
+    // The visibility pass (ui/Visibility.cpp): whether the renderer is on (active and enabled),
+    // whether a camera sees it now, whether it is drawn at all, and the game clock. True when it
+    // has just left the view.
+    bool updateSeen(bool on, bool seen, bool drawn, double clock) {
+        clearChanged();
+        testedOn_ = on;
+        testedBounds_ = bounds_.revision;
         bool wasSeen = visible_;
         visible_ = seen;
         bool left = wasSeen && !seen;
@@ -75,6 +79,17 @@ public:
             left = true;
         }
         return left;
+    }
+    // Whether a test under the views of the last one would give the answer it gave: the
+    // renderer was not switched on or off, moved or destroyed since (placementOrStateChanged),
+    // and when it was on, it has been seen or given up on, and its sprite and tiling are those its
+    // bounds were last worked out from, for that test. An off renderer's test changes nothing once
+    // it has been made.
+    bool keepsAnswer() const {
+        if (placementOrStateChanged()) return false;
+        if (!testedOn_) return true;
+        const Bounds& b = bounds_;
+        return settled_ & (b.revision == testedBounds_) & (b.sprite == sprite) & (b.tile == tileBits());
     }
 
 protected:
@@ -92,7 +107,8 @@ private:
         std::uint64_t tile = 0;               // tileBits()
         float halfWidth = 0, halfHeight = 0;  // local units
         Box box{};
-        bool drawn = false;  // the sprite has a size
+        std::uint32_t revision = 0;  // counts the times the box was worked out
+        bool drawn = false;          // the sprite has a size
     };
     // Only the tile size's x and y make the bounds. They are compared by their bits: equal
     // bits give equal bounds.
@@ -107,6 +123,9 @@ private:
     bool visible_ = false;
     // Seen at least once, or given up on after staying unseen since it joined the scene.
     bool settled_ = false;
+    // What the last visibility test saw: on or off, and the box's revision.
+    bool testedOn_ = false;
+    std::uint32_t testedBounds_ = 0;
     double joinedAt_ = 0;  // game clock
 };
 

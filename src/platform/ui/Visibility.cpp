@@ -1,7 +1,10 @@
 // The visibility pass of every world: each sprite renderer's "seen" flag is recomputed against
 // the views of the enabled cameras, and a renderer that leaves the view sends onInvisible to the
-// components of its object.
+// components of its object. Under the views of the last pass, a renderer that is as at its last
+// test keeps its answer (SpriteRenderer::keepsAnswer) and is not tested again: the runtime marks
+// those switched, moved or destroyed since, and the pass compares only sprites and tilings.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/Prefetch.h"
@@ -23,6 +26,7 @@ public:
 private:
     void run() {
         // The views are taken once, as the pass starts.
+        lastViews_.swap(views_);
         views_.clear();
         for (Camera* cam : world_.cameras()) {
             if (!cam->activeAndEnabled()) continue;
@@ -30,13 +34,20 @@ private:
             cam->viewRect(vmin, vmax);
             views_.push_back({{vmin.x, vmin.y}, {vmax.x, vmax.y}});
         }
+        const bool sameViews = sameAsLast();
         if (world_.spriteRenderers().size() >= kPrefetchFrom)
-            update<true>();
+            sameViews ? update<true, true>() : update<true, false>();
         else
-            update<false>();
+            sameViews ? update<false, true>() : update<false, false>();
     }
 
-    template <bool kAskAhead>
+    // The views are those of the last pass, compared by their bits.
+    bool sameAsLast() const {
+        return views_.size() == lastViews_.size() &&
+               std::memcmp(views_.data(), lastViews_.data(), views_.size() * sizeof(SpriteRenderer::Box)) == 0;
+    }
+
+    template <bool kAskAhead, bool kSameViews>
     void update() {
         const std::vector<SpriteRenderer*>& renderers = world_.spriteRenderers();
         const double clock = world_.time().preciseClock();
@@ -52,8 +63,10 @@ private:
                 if (i + kAhead < n) prefetchBlock<sizeof(Transform)>(&list[i + kAhead]->object().transform);
             }
             SpriteRenderer* r = list[i];
-            const SpriteRenderer::Box* box = r->activeAndEnabled() ? r->bounds() : nullptr;
-            if (r->updateSeen(box && seen(*box), box != nullptr, clock) && r->object().activeInScene()) {
+            if (kSameViews && r->keepsAnswer()) continue;
+            const bool on = r->activeAndEnabled();
+            const SpriteRenderer::Box* box = on ? r->bounds() : nullptr;
+            if (r->updateSeen(on, box && seen(*box), box != nullptr, clock) && r->object().activeInScene()) {
                 const auto& components = r->object().components();
                 for (std::size_t k = 0; k < components.size(); ++k)
                     if (components[k]->activeAndEnabled()) components[k]->onInvisible();
@@ -70,7 +83,8 @@ private:
     }
 
     World& world_;
-    std::vector<SpriteRenderer::Box> views_;  // kept for its capacity
+    // This pass's views and the last one's, kept for their capacity.
+    std::vector<SpriteRenderer::Box> views_, lastViews_;
 };
 
 std::unique_ptr<WorldPart> makeVisibility(World& world) { return std::make_unique<Visibility>(world); }

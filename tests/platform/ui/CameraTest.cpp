@@ -1,7 +1,10 @@
 // The camera's screen/world conversions and the visibility of sprite renderers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/Harness.h"
 
 using namespace dustup;
@@ -83,4 +86,70 @@ TEST(Visibility, ThousandsOfRenderersDestroyedInOneFrameLeaveTheList) {
     h.frames(1);
     EXPECT_EQ(h.world().spriteRenderers().size(), 1500u);
     for (auto* r : h.world().spriteRenderers()) EXPECT_FALSE(r->isDestroyed());
+}
+
+// A renderer that stayed as it was keeps its answer between passes; each change that can move it
+// out of the view (or into it) is seen in the next pass, however long it stood still before.
+TEST(Visibility, AStillRendererIsTestedAgainWhenItOrTheViewChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(Harness&, Object& holder, SpriteRenderer&, Camera&)> change;
+        bool seen;
+        std::size_t leftCalls;  // onInvisible on the renderer's object
+        bool body = false;      // the renderer's object has a dynamic body
+    };
+    const float outside = 5.0f * 1280 / 720 + 3;
+    const Case cases[] = {
+        {"nothing", [](Harness&, Object&, SpriteRenderer&, Camera&) {}, true, 0},
+        {"moved by code",
+         [&](Harness&, Object&, SpriteRenderer& r, Camera&) {
+             r.transform().setPosition({outside, 0, 0});
+         },
+         false, 1},
+        {"its holder moved",
+         [&](Harness&, Object& holder, SpriteRenderer&, Camera&) {
+             holder.transform.setPosition({outside, 0, 0});
+         },
+         false, 1},
+        {"moved by its body",
+         [](Harness&, Object&, SpriteRenderer& r, Camera&) {
+             r.getComponent<Rigidbody>()->setVelocity({600, 0, 0});
+         },
+         false, 1, true},
+        {"a sprite without a size",
+         [](Harness&, Object&, SpriteRenderer& r, Camera&) { r.sprite = test::blankSprite(0, 16); }, false, 1},
+        {"switched off", [](Harness&, Object&, SpriteRenderer& r, Camera&) { r.setEnabled(false); }, false, 1},
+        {"its object switched off", [](Harness&, Object&, SpriteRenderer& r, Camera&) { r.object().setActive(false); },
+         false, 0},
+        {"the camera moved",
+         [&](Harness&, Object&, SpriteRenderer&, Camera& cam) {
+             cam.transform().setPosition({-outside, 0, -10});
+         },
+         false, 1},
+        {"the camera switched off", [](Harness&, Object&, SpriteRenderer&, Camera& cam) { cam.setEnabled(false); },
+         false, 1},
+        {"another camera switched on where it is",
+         [](Harness& h, Object&, SpriteRenderer&, Camera& cam) {
+             cam.transform().setPosition({-100, 0, -10});
+             h.camera(0, 0);
+         },
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        Camera& cam = h.camera();
+        Object& holder = h.object("Holder");
+        Probe& p = h.probed("Thing", &holder);
+        auto& r = p.object().addComponent<SpriteRenderer>();
+        r.sprite = test::blankSprite(16, 16);
+        if (c.body) p.object().addComponent<Rigidbody>().gravityScale = 0;
+        h.create(holder);
+        h.frames(5);
+        ASSERT_TRUE(r.isVisible());
+        c.change(h, holder, r, cam);
+        h.frames(10);
+        EXPECT_EQ(r.isVisible(), c.seen);
+        EXPECT_EQ(Probe::traceOf("Thing.invisible").size(), c.leftCalls);
+    }
 }
