@@ -44,7 +44,8 @@ private:
     // The views are those of the last pass, compared by their bits.
     bool sameAsLast() const {
         return views_.size() == lastViews_.size() &&
-               std::memcmp(views_.data(), lastViews_.data(), views_.size() * sizeof(SpriteRenderer::Box)) == 0;
+               (views_.empty() ||
+                std::memcmp(views_.data(), lastViews_.data(), views_.size() * sizeof(SpriteRenderer::Box)) == 0);
     }
 
     template <bool kAskAhead, bool kSameViews>
