@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "frontend/Renderer.h"
 #include "frontend/ServiceScreens.h"
@@ -360,21 +361,25 @@ bool InputMapper::focusKey(const SDL_KeyboardEvent& k, World& world) {
         if (!k.repeat) pressFocus(world);
         return true;
     }
-    switch (actionOf(k.keysym.scancode)) {
-        case kActionUp:
-            return moveFocus(world, FocusDirection::Up), true;
-        case kActionDown:
-            return moveFocus(world, FocusDirection::Down), true;
-        case kActionLeft:
-            return moveFocus(world, FocusDirection::Left), true;
-        case kActionRight:
-            return moveFocus(world, FocusDirection::Right), true;
-        case kActionDash:
-            if (!k.repeat) pressFocus(world);
+    const int action = actionOf(k.keysym.scancode);
+    if (moveFocusFor(action, world)) return true;
+    if (action != kActionDash) return false;
+    if (!k.repeat) pressFocus(world);
+    return true;
+}
+
+// A movement action moves the focus its way; false for any other action.
+bool InputMapper::moveFocusFor(int action, World& world) {
+    static constexpr std::pair<int, FocusDirection> kMoves[] = {{kActionUp, FocusDirection::Up},
+                                                                {kActionDown, FocusDirection::Down},
+                                                                {kActionLeft, FocusDirection::Left},
+                                                                {kActionRight, FocusDirection::Right}};
+    for (const auto& [moving, direction] : kMoves)
+        if (action == moving) {
+            moveFocus(world, direction);
             return true;
-        default:
-            return false;
-    }
+        }
+    return false;
 }
 
 // The first key or pad press shows the focus where it is; the next ones move it.
@@ -450,21 +455,10 @@ void InputMapper::fireAction(bool down) {
 
 // The movement buttons move the focus; A or the dash button presses it.
 bool InputMapper::focusPadButton(int action, Uint8 button, World& world) {
-    switch (action) {
-        case kActionUp:
-            return moveFocus(world, FocusDirection::Up), true;
-        case kActionDown:
-            return moveFocus(world, FocusDirection::Down), true;
-        case kActionLeft:
-            return moveFocus(world, FocusDirection::Left), true;
-        case kActionRight:
-            return moveFocus(world, FocusDirection::Right), true;
-        case kActionDash:
-            return pressFocus(world), true;
-        default:
-            if (button != SDL_CONTROLLER_BUTTON_A) return false;
-            return pressFocus(world), true;
-    }
+    if (moveFocusFor(action, world)) return true;
+    if (action != kActionDash && button != SDL_CONTROLLER_BUTTON_A) return false;
+    pressFocus(world);
+    return true;
 }
 
 void InputMapper::rumble(World& world) {

@@ -130,6 +130,7 @@ private:
     bool focusPadButton(int action, Uint8 button, World& world);
     void stickFocus(World& world);
     void moveFocus(World& world, FocusDirection direction);
+    bool moveFocusFor(int action, World& world);
     void pressFocus(World& world);
     // A button pressed for a key or a pad button: told to the recorder, then pressed.
     void pressRecorded(World& world, Button& button);

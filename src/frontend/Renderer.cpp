@@ -31,7 +31,7 @@ void Renderer::draw(World& world, const ViewFit& fit) {
     if (serviceScreens) pages_.draw(*serviceScreens);
     if (turnPrompt) pages_.drawTurnPrompt();
     if (contentProblems && !contentProblems->empty()) pages_.drawProblems(*contentProblems);
-    if (editMark && !editMark->inspector.empty()) pages_.drawInspector(editMark->inspector, editMark->chosen);
+    if (editMark && !editMark->fieldLines.empty()) pages_.drawFieldList(editMark->fieldLines, editMark->chosen);
     if (editMark && !editMark->note.empty()) pages_.drawNote(editMark->note);
     widgets_.endFrame();
     pages_.endFrame();

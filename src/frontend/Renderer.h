@@ -23,12 +23,12 @@ class AssetStore;
 class ServiceScreens;
 
 // What the window draws of the scene editor: the selection's outline in the world, a line of
-// text along the bottom and the inspector's lines down the right side, one of them chosen.
+// text along the bottom and the field list's lines down the right side, one of them chosen.
 struct EditMark {
     bool outlined = false;
     Vec3 centre, halfX, halfY;
     std::string note;
-    std::vector<std::string> inspector;
+    std::vector<std::string> fieldLines;
     int chosen = -1;
 };
 

@@ -101,17 +101,17 @@ void SceneEditor::select(Vec3 at) {
     }
     mark_.note = o ? selection_ + "  (" + o->name + ")" : "nothing there the scene file places";
     templateChosen_ = -1;  // a click closes the template list
-    inspector_.show(o, selection_);
-    showInspector();
+    fieldList_.show(o, selection_);
+    showFieldList();
 }
 
-// The inspector's lines into the mark, the field being typed into with what is typed so far.
-void SceneEditor::showInspector() {
-    mark_.inspector = inspector_.lines();
-    mark_.chosen = inspector_.chosen();
-    if (inspector_.typing() && mark_.chosen >= 0) {
-        std::string& line = mark_.inspector[static_cast<std::size_t>(mark_.chosen)];
-        line = line.substr(0, line.find(": ") + 2) + inspector_.typed() + "_";
+// The field list's lines into the mark, the field being typed into with what is typed so far.
+void SceneEditor::showFieldList() {
+    mark_.fieldLines = fieldList_.lines();
+    mark_.chosen = fieldList_.chosen();
+    if (fieldList_.typing() && mark_.chosen >= 0) {
+        std::string& line = mark_.fieldLines[static_cast<std::size_t>(mark_.chosen)];
+        line = line.substr(0, line.find(": ") + 2) + fieldList_.typed() + "_";
     }
 }
 
@@ -166,8 +166,8 @@ void SceneEditor::remove() {
     change(selection_, from, to);
     mark_.note = "deleted: " + selection_ + " (Ctrl+Z brings it back)";
     selection_.clear();
-    inspector_.show(nullptr, "");
-    showInspector();
+    fieldList_.show(nullptr, "");
+    showFieldList();
 }
 
 // `base`, or `base` with the first number after it that no top-level object has.
@@ -198,8 +198,8 @@ void SceneEditor::addFromTemplate(const std::string& file) {
     saved_.emplace(name, before);  // the file has none of it
     change(name, before, placed);
     selection_ = name;
-    inspector_.show(o.get(), name);
-    showInspector();
+    fieldList_.show(o.get(), name);
+    showFieldList();
     mark_.note = "added " + name + " from " + file + " (Ctrl+Z takes it out)";
 }
 
@@ -244,8 +244,8 @@ void SceneEditor::forgetScene() {
     added_.clear();
     selection_.clear();
     dragging_ = false;
-    inspector_.show(nullptr, "");
-    showInspector();
+    fieldList_.show(nullptr, "");
+    showFieldList();
 }
 
 void SceneEditor::playFromHere() {
@@ -298,8 +298,8 @@ bool SceneEditor::claims(const SDL_Event& e) const {
 }
 
 void SceneEditor::showTemplates() {
-    mark_.inspector = {"Add from a template: Enter places it, Escape closes"};
-    for (const std::string& t : templates_) mark_.inspector.push_back("  " + t);
+    mark_.fieldLines = {"Add from a template: Enter places it, Escape closes"};
+    for (const std::string& t : templates_) mark_.fieldLines.push_back("  " + t);
     mark_.chosen = templateChosen_ + 1;
 }
 
@@ -313,7 +313,7 @@ bool SceneEditor::handleTemplateKey(SDL_Keycode key) {
     } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) {
         const int chosen = templateChosen_;
         templateChosen_ = -1;
-        showInspector();
+        showFieldList();
         if (key != SDLK_ESCAPE) addFromTemplate(templates_[static_cast<std::size_t>(chosen)]);
     }
     return true;
@@ -354,8 +354,8 @@ void SceneEditor::setField(const FieldChange& change) {
     applyFieldChange(*o, change, scope);
     at->second.now = change.value;
     if (at->second.now == at->second.saved) fields_.erase(at);
-    inspector_.refresh();
-    showInspector();
+    fieldList_.refresh();
+    showFieldList();
 }
 
 void SceneEditor::place(const std::string& path, const Placing& placing) {
@@ -388,45 +388,45 @@ void SceneEditor::step(std::vector<Move>& from, std::vector<Move>& to, bool back
 void SceneEditor::undo() { step(done_, undone_, true); }
 void SceneEditor::redo() { step(undone_, done_, false); }
 
-// The keys the inspector takes: all of them while a value is typed. False for the others.
-bool SceneEditor::handleInspectorKey(SDL_Keycode key) {
-    const bool typing = inspector_.typing();
+// The keys the field list takes: all of them while a value is typed. False for the others.
+bool SceneEditor::handleFieldListKey(SDL_Keycode key) {
+    const bool typing = fieldList_.typing();
     if (key == SDLK_UP || key == SDLK_DOWN) {
-        inspector_.choose(key == SDLK_UP ? -1 : 1);
+        fieldList_.choose(key == SDLK_UP ? -1 : 1);
     } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        if (std::optional<FieldChange> change = inspector_.enter())
+        if (std::optional<FieldChange> change = fieldList_.enter())
             editField(*change);
-        else if (typing && inspector_.typing())
-            mark_.note = "not a value: " + inspector_.typed();
+        else if (typing && fieldList_.typing())
+            mark_.note = "not a value: " + fieldList_.typed();
     } else if (typing && key == SDLK_BACKSPACE) {
-        inspector_.erase();
+        fieldList_.erase();
     } else if (typing && key == SDLK_ESCAPE) {
-        inspector_.cancel();
+        fieldList_.cancel();
     } else if (!typing) {
         return false;
     }
-    showInspector();
+    showFieldList();
     return true;
 }
 
 void SceneEditor::handle(const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-        if (!inspector_.typing()) select(worldPoint(e.button.x, e.button.y));
+        if (!fieldList_.typing()) select(worldPoint(e.button.x, e.button.y));
     } else if (e.type == SDL_MOUSEMOTION && dragging_) {
         drag(worldPoint(e.motion.x, e.motion.y), (SDL_GetModState() & KMOD_SHIFT) != 0);
     } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && dragging_) {
         dragging_ = false;
         finishDrag();
-    } else if (e.type == SDL_TEXTINPUT && inspector_.typing()) {
-        inspector_.type(e.text.text);
-        showInspector();
+    } else if (e.type == SDL_TEXTINPUT && fieldList_.typing()) {
+        fieldList_.type(e.text.text);
+        showFieldList();
     } else if (e.type == SDL_KEYDOWN) {
         const SDL_Keycode key = e.key.keysym.sym;
         if (playing_) {
             if (claims(e)) backToEditing();
             return;
         }
-        if (handleTemplateKey(key) || handleInspectorKey(key) || e.key.repeat) return;
+        if (handleTemplateKey(key) || handleFieldListKey(key) || e.key.repeat) return;
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         if (ctrl && key == SDLK_s) save();
         if (ctrl && key == SDLK_z && !shift) undo();

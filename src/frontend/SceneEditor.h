@@ -4,12 +4,11 @@
 // held; R turns it a quarter turn anticlockwise (Shift+R clockwise), Delete takes it out;
 // Ctrl+Z undoes a step, Ctrl+Y (or Ctrl+Shift+Z) does it again; Ctrl+S writes the changed
 // positions, rotations and fields back into the scene file, takes out the entries deleted and
-// adds those added, every other byte as it was, once the new text loads; Escape ends. The inspector down the right side
-// lists the selected object's components and fields: Up and Down choose a field, Enter edits it
-// (a switch turns at once), typing replaces its value, Enter takes it and Escape leaves it.
-// A lists the templates in that column: Enter places the one chosen at the camera's centre.
-// Page Up and Page Down take the camera to the room before or after; F5 saves and plays the
-// level from the camera's room, and F5 again comes back to the editor where the play got to.
+// adds those added, every other byte as it was, once the new text loads; Escape ends. The field list down the right
+// side lists the selected object's components and fields: Up and Down choose a field, Enter edits it (a switch turns at
+// once), typing replaces its value, Enter takes it and Escape leaves it. A lists the templates in that column: Enter
+// places the one chosen at the camera's centre. Page Up and Page Down take the camera to the room before or after; F5
+// saves and plays the level from the camera's room, and F5 again comes back to the editor where the play got to.
 #include <map>
 #include <optional>
 #include <string>
@@ -20,7 +19,7 @@
 #include "frontend/Window.h"
 #include "platform/base/Math.h"
 #include "platform/data/JsonText.h"
-#include "session/SceneInspector.h"
+#include "session/ObjectFieldList.h"
 
 namespace dustup {
 
@@ -84,7 +83,7 @@ private:
     void change(const std::string& path, const Placing& from, const Placing& to);
     void setField(const FieldChange& change);
     void finishDrag();
-    bool handleInspectorKey(SDL_Keycode key);
+    bool handleFieldListKey(SDL_Keycode key);
     bool handleTemplateKey(SDL_Keycode key);
     void showTemplates();
     std::string freeName(const std::string& base) const;
@@ -93,7 +92,7 @@ private:
     int cameraRoom(const std::vector<Object*>& rooms) const;
     // Everything the editor held of the scene let go: the scene was built again from the file.
     void forgetScene();
-    void showInspector();
+    void showFieldList();
     void step(std::vector<Move>& from, std::vector<Move>& to, bool back);
     // The file's text with the changes made; false with `error` when they cannot be written.
     bool changedText(std::string& text, std::string& error) const;
@@ -118,7 +117,7 @@ private:
     std::map<std::string, Placing> saved_;    // path -> placing as the file has it, of those changed
     std::map<FieldKey, FieldValues> fields_;  // the fields changed since the last save
     std::vector<Move> done_, undone_;
-    SceneInspector inspector_;
+    ObjectFieldList fieldList_;
     std::vector<std::string> templates_;        // the content's template files, by path
     std::map<std::string, std::string> added_;  // path -> template file, of the objects added
     int templateChosen_ = -1;                   // the template list's chosen row while it shows

@@ -137,7 +137,7 @@ void ServicePageDrawing::drawNote(const std::string& line) {
     drawLabel(line, {0, 3, width, 30}, 20, kPageInk);
 }
 
-void ServicePageDrawing::drawInspector(const std::vector<std::string>& lines, int chosen) {
+void ServicePageDrawing::drawFieldList(const std::vector<std::string>& lines, int chosen) {
     constexpr float kWidth = 400, kLine = 24, kMargin = 8;
     constexpr std::size_t kLetters = 44;  // about what fits across the column at this size
     const float right = static_cast<float>(painter_.fit().screenWidth);

@@ -32,7 +32,7 @@ public:
     void drawNote(const std::string& line);
     // Lines on a dark column down the right side, from the top, `chosen` lit (and the lines
     // before it passed over when it would fall below the column).
-    void drawInspector(const std::vector<std::string>& lines, int chosen);
+    void drawFieldList(const std::vector<std::string>& lines, int chosen);
     // Frees the labels not drawn since the last call.
     void endFrame() { dropUndrawnTexts(labels_); }
 

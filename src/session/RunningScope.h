@@ -1,5 +1,5 @@
 #pragma once
-// Values written into a running game (a scenario's `set`, the scene editor's inspector) name
+// Values written into a running game (a scenario's `set`, the scene editor's field list) name
 // the objects of the running scene and the session's templates and assets.
 #include "platform/data/FieldValue.h"
 

@@ -2,7 +2,7 @@
 # The scene editor under Xvfb, driven with xdotool: a click selects level one's crate, a drag
 # moves it (snapped to half a tile), then the pot is dragged, the move undone and Ctrl+S saves:
 # the saved file differs from the original in the crate's value only. Redo; the crate is turned
-# (R), its sorting order typed into the inspector and that edit undone: saved, the crate has its
+# (R), its sorting order typed into the field list and that edit undone: saved, the crate has its
 # rotation and no field written. The edit done again, the first coin deleted, saved again: the
 # pot's value, the crate's rotation and field and the coin's entry change, and a crate added from
 # the template list (A) and dragged is a new entry at the end of the file, nothing else. Played from the
@@ -34,7 +34,7 @@ save undone.json
 key ctrl+y
 at 902 302; xdotool click 1; sleep 0.2
 key r
-# The inspector opens on the crate's first field, its sprite; the sorting order is the sixth.
+# The field list opens on the crate's first field, its sprite; the sorting order is the sixth.
 key Down Down Down Down Down Return
 xdotool type --window "\$window" 3; sleep 0.2
 key Return

@@ -1,5 +1,5 @@
 #pragma once
-// The scene editor's inspector: the selected object's components and their fields, from the kind
+// The scene editor's field list: the selected object's components and their fields, from the kind
 // registry, as lines of text, one of them chosen; a field is edited by typing its new value.
 // It knows no keys or pictures: the editor passes it what the keyboard gives and draws its lines.
 #include <optional>
@@ -26,14 +26,14 @@ struct FieldChange {
 
 // The field's value as JSON text: numbers in their shortest form, references as paths.
 std::string fieldValueText(const FieldInfo& f, const Component& c);
-// Whether the inspector edits fields of this type (lists, press actions and controllers it only shows).
+// Whether the field list edits fields of this type (lists, press actions and controllers it only shows).
 bool editableField(FieldType type);
 // The component `change` names on `object`, or null.
 Component* changedComponent(const Object& object, const FieldChange& change);
 // Writes the change's value into the running object; the problem, or "" when it was taken.
 std::string applyFieldChange(Object& object, const FieldChange& change, ValueScope& scope);
 
-class SceneInspector {
+class ObjectFieldList {
 public:
     // The rows of `object` (null: none), the first field chosen.
     void show(Object* object, const std::string& path);

@@ -1,4 +1,4 @@
-// The scene editor's inspector lists a running object's components and fields from the kind
+// The scene editor's field list shows a running object's components and fields from the kind
 // registry and turns what is typed into a field's new value: numbers, names, vectors and paths
 // as the level data writes them, a switch turned with one key, text that is no value refused.
 #include <gtest/gtest.h>
@@ -6,14 +6,14 @@
 #include "platform/core/Object.h"
 #include "platform/media/SpriteRenderer.h"
 #include "session/GameSession.h"
+#include "session/ObjectFieldList.h"
 #include "session/RunningScope.h"
-#include "session/SceneInspector.h"
 
 using namespace dustup;
 
 namespace {
 
-class SceneInspectorTest : public ::testing::Test {
+class ObjectFieldListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<LevelProblem> problems;
@@ -22,18 +22,18 @@ protected:
         ASSERT_TRUE(session->enterThroughMenu(1, 1, problems));
         good = session->world().find("Good");
         ASSERT_TRUE(good);
-        inspector.show(good, "Good");
+        fields.show(good, "Good");
     }
 
     // Chooses the row of `field` under the header `kind`; false when there is none.
     bool chooseField(const std::string& kind, const std::string& field) {
-        const auto& lines = inspector.lines();
+        const auto& lines = fields.lines();
         bool under = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].rfind("  ", 0) != 0) under = lines[i] == kind;
             if (under && lines[i].rfind("  " + field + ": ", 0) == 0) {
-                inspector.choose(static_cast<int>(i) - inspector.chosen());
-                return inspector.chosen() == static_cast<int>(i);
+                fields.choose(static_cast<int>(i) - fields.chosen());
+                return fields.chosen() == static_cast<int>(i);
             }
         }
         return false;
@@ -42,21 +42,21 @@ protected:
     // Enter, the old value erased, `text` typed, Enter.
     std::optional<FieldChange> typeInto(const std::string& kind, const std::string& field, const std::string& text) {
         EXPECT_TRUE(chooseField(kind, field)) << kind << "." << field;
-        EXPECT_FALSE(inspector.enter());
-        EXPECT_TRUE(inspector.typing());
-        while (!inspector.typed().empty()) inspector.erase();
-        inspector.type(text);
-        return inspector.enter();
+        EXPECT_FALSE(fields.enter());
+        EXPECT_TRUE(fields.typing());
+        while (!fields.typed().empty()) fields.erase();
+        fields.type(text);
+        return fields.enter();
     }
 
     std::unique_ptr<GameSession> session;
     Object* good = nullptr;
-    SceneInspector inspector;
+    ObjectFieldList fields;
 };
 
 }  // namespace
 
-TEST_F(SceneInspectorTest, TypedValuesBecomeTheFieldsValues) {
+TEST_F(ObjectFieldListTest, TypedValuesBecomeTheFieldsValues) {
     struct Case {
         const char* kind;
         const char* field;
@@ -75,44 +75,44 @@ TEST_F(SceneInspectorTest, TypedValuesBecomeTheFieldsValues) {
     for (const Case& c : cases) {
         std::optional<FieldChange> change = typeInto(c.kind, c.field, c.typed);
         ASSERT_TRUE(change) << c.field;
-        EXPECT_FALSE(inspector.typing());
+        EXPECT_FALSE(fields.typing());
         EXPECT_EQ(change->path, "Good");
         EXPECT_EQ(change->kind, c.kind);
         EXPECT_EQ(change->field, c.field);
         EXPECT_EQ(change->value, c.written);
         EXPECT_EQ(applyFieldChange(*good, *change, scope), "") << c.field;
-        inspector.refresh();
-        EXPECT_EQ(inspector.lines()[static_cast<std::size_t>(inspector.chosen())],
+        fields.refresh();
+        EXPECT_EQ(fields.lines()[static_cast<std::size_t>(fields.chosen())],
                   std::string("  ") + c.field + ": " + c.shown);
     }
 }
 
-TEST_F(SceneInspectorTest, ASwitchTurnsAtOnceAndWhatIsNoValueIsRefused) {
+TEST_F(ObjectFieldListTest, ASwitchTurnsAtOnceAndWhatIsNoValueIsRefused) {
     auto renderer = good->getComponent<SpriteRenderer>();
     ASSERT_TRUE(chooseField("SpriteRenderer", "flipX"));
-    std::optional<FieldChange> turned = inspector.enter();
+    std::optional<FieldChange> turned = fields.enter();
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->value, renderer->flipX ? "false" : "true");
-    EXPECT_FALSE(inspector.typing());
+    EXPECT_FALSE(fields.typing());
 
     ASSERT_TRUE(chooseField("PlayerMove", "moveSpeed"));
-    inspector.enter();
-    const std::string shown = inspector.typed();
+    fields.enter();
+    const std::string shown = fields.typed();
     ASSERT_FALSE(shown.empty());
-    inspector.erase();
-    inspector.type("9");
-    EXPECT_EQ(inspector.typed(), shown.substr(0, shown.size() - 1) + "9") << "a Backspace first amends the value";
-    inspector.cancel();
-    inspector.enter();
-    inspector.type("4");
-    inspector.type("2");
-    EXPECT_EQ(inspector.typed(), "42") << "typing first replaces the value";
-    inspector.cancel();
+    fields.erase();
+    fields.type("9");
+    EXPECT_EQ(fields.typed(), shown.substr(0, shown.size() - 1) + "9") << "a Backspace first amends the value";
+    fields.cancel();
+    fields.enter();
+    fields.type("4");
+    fields.type("2");
+    EXPECT_EQ(fields.typed(), "42") << "typing first replaces the value";
+    fields.cancel();
 
     EXPECT_FALSE(typeInto("PlayerMove", "moveSpeed", "fast")) << "a word is no number";
-    EXPECT_TRUE(inspector.typing()) << "still typing, to mend it";
-    inspector.cancel();
-    EXPECT_FALSE(inspector.typing());
+    EXPECT_TRUE(fields.typing()) << "still typing, to mend it";
+    fields.cancel();
+    EXPECT_FALSE(fields.typing());
 
     RunningScope scope(*session);
     std::optional<FieldChange> far = typeInto("SpriteRenderer", "tileSize", "[5000, 1]");

@@ -1,4 +1,4 @@
-#include "session/SceneInspector.h"
+#include "session/ObjectFieldList.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,7 +74,7 @@ std::string applyFieldChange(Object& object, const FieldChange& change, ValueSco
     return writeField(*f, *c, value, scope);
 }
 
-void SceneInspector::show(Object* object, const std::string& path) {
+void ObjectFieldList::show(Object* object, const std::string& path) {
     object_ = object;
     path_ = path;
     rows_.clear();
@@ -97,19 +97,19 @@ void SceneInspector::show(Object* object, const std::string& path) {
     refresh();
 }
 
-void SceneInspector::refresh() {
+void ObjectFieldList::refresh() {
     lines_.clear();
     for (const Row& row : rows_) lines_.push_back(line(row));
 }
 
-std::string SceneInspector::line(const Row& row) const {
+std::string ObjectFieldList::line(const Row& row) const {
     if (!row.field) return row.component->kind()->name + (row.component->enabled() ? "" : " (off)");
     std::string value = fieldValueText(*row.field, *row.component);
     if (!editableField(row.field->type) && value.size() > kShownValue) value = value.substr(0, kShownValue) + "...";
     return "  " + row.field->name + ": " + value;
 }
 
-void SceneInspector::choose(int by) {
+void ObjectFieldList::choose(int by) {
     if (typing_) return;
     const int count = static_cast<int>(rows_.size());
     for (int at = chosen_ + by; at >= 0 && at<count; at += by> 0 ? 1 : -1) {
@@ -120,11 +120,11 @@ void SceneInspector::choose(int by) {
     }
 }
 
-FieldChange SceneInspector::change(const Row& row, std::string value) const {
+FieldChange ObjectFieldList::change(const Row& row, std::string value) const {
     return {path_, row.component->kind()->name, row.nth, row.field->name, std::move(value)};
 }
 
-std::string SceneInspector::typedValue(const Row& row) const {
+std::string ObjectFieldList::typedValue(const Row& row) const {
     if (typedAsText(row.field->type) && !(isReference(row.field->type) && typed_ == "null"))
         return nlohmann::json(typed_).dump();
     JsonValue value;
@@ -132,7 +132,7 @@ std::string SceneInspector::typedValue(const Row& row) const {
     return parseJson(typed_, value, error) ? typed_ : "";
 }
 
-std::optional<FieldChange> SceneInspector::enter() {
+std::optional<FieldChange> ObjectFieldList::enter() {
     if (chosen_ < 0) return std::nullopt;
     const Row& row = rows_[static_cast<std::size_t>(chosen_)];
     if (!editableField(row.field->type)) return std::nullopt;
@@ -152,14 +152,14 @@ std::optional<FieldChange> SceneInspector::enter() {
     return change(row, value);
 }
 
-void SceneInspector::type(std::string_view text) {
+void ObjectFieldList::type(std::string_view text) {
     if (!typing_) return;
     if (fresh_) typed_.clear();
     fresh_ = false;
     typed_ += text;
 }
 
-void SceneInspector::erase() {
+void ObjectFieldList::erase() {
     fresh_ = false;
     if (!typing_ || typed_.empty()) return;
     std::size_t cut = typed_.size() - 1;
@@ -167,6 +167,6 @@ void SceneInspector::erase() {
     typed_.erase(cut);
 }
 
-void SceneInspector::cancel() { typing_ = false; }
+void ObjectFieldList::cancel() { typing_ = false; }
 
 }  // namespace dustup
